@@ -1,0 +1,43 @@
+# Adds every immediate subfolder of DIR that has a CMakeLists.txt.
+function(det_add_subdirs dir)
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Environment every test runs in: no display, software GL, silent OpenAL.
+set(DET_TEST_ENV
+  "SDL_VIDEODRIVER=offscreen"
+  "ALSOFT_DRIVERS=null"
+  "MESA_GLES_VERSION_OVERRIDE=2.0"
+  "LP_NUM_THREADS=2"
+  "DISPLAY="
+  "DET_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# det_test(<name> LABEL <label> SOURCES <files...> LIBS <libs...>)
+# One GoogleTest executable, registered test by test with CTest under the label.
+function(det_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} det_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${DET_TEST_ENV}" TIMEOUT 300)
+endfunction()
+
+# det_fuzzer(<name> SOURCES <files...> LIBS <libs...>)
+function(det_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY DET_FUZZERS ${name})
+endfunction()
