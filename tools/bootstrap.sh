@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Set-up, build and run or test on a fresh Debian 12 machine (as root, or with sudo available).
+#   tools/bootstrap.sh run   install what is missing, build, start the game
+#   tools/bootstrap.sh test  install what is missing, build, run the whole test suite
+#                            (normal and sanitizer builds, bounded fuzzing, content check)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+MODE=${1:-run}
+JOBS=$(nproc)
+
+PACKAGES=(
+  cmake ninja-build g++ clang pkg-config git
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+  libopenal-dev libopenal1
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libtinyxml2-dev libminizip-dev uthash-dev zlib1g-dev
+  libpng-dev libjpeg-dev libtiff-dev libcurl4-openssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  python3 python3-pil ffmpeg
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "bootstrap: installing ${missing[*]}"
+    local SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() { # build <dir> <cmake args...>
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  ninja -C "$dir" -j "$JOBS"
+}
+
+headless_env() {
+  export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_GLES_VERSION_OVERRIDE=2.0 LP_NUM_THREADS=2
+  unset DISPLAY WAYLAND_DISPLAY
+}
+
+run_fuzzers() { # bounded runs of every fuzzer over the seeds the tests wrote
+  local seeds=$1 seconds=${FUZZ_SECONDS:-10}
+  [ -d "$ROOT/fuzz" ] || return 0
+  CC=clang CXX=clang++ build "$ROOT/build-fuzz" -DDET_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local status=0
+  while IFS= read -r f; do
+    local name; name=$(basename "$f")
+    local corpus="$ROOT/build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    [ -d "$seeds/$name" ] && cp -n "$seeds/$name"/* "$corpus"/ 2>/dev/null || true
+    echo "fuzz: $name for ${seconds}s"
+    if ! "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+         -artifact_prefix="$ROOT/build-fuzz/$name-" "$corpus" >"$ROOT/build-fuzz/$name.log" 2>&1; then
+      echo "fuzz: $name FAILED"; tail -40 "$ROOT/build-fuzz/$name.log"; status=1
+    fi
+  done < <(find "$ROOT/build-fuzz/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort)
+  return $status
+}
+
+install_missing
+
+case "$MODE" in
+  run)
+    build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDET_TESTS=OFF -DDET_BENCH=OFF
+    exec "$ROOT/build/app/detective" --content "$ROOT/content" "${@:2}"
+    ;;
+  test)
+    headless_env
+    seeds="$ROOT/build/fuzz-seeds"
+    rm -rf "$seeds"; mkdir -p "$seeds"
+    build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    DET_FUZZ_SEEDS="$seeds" ctest --test-dir "$ROOT/build" -j "$JOBS" --output-on-failure
+    build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DDET_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir "$ROOT/build-asan" -j "$JOBS" --output-on-failure
+    if [ -f "$ROOT/tools/gen_content/generate.py" ]; then
+      /usr/bin/python3 "$ROOT/tools/gen_content/generate.py" --check
+    fi
+    run_fuzzers "$seeds"
+    echo "bootstrap: all tests passed"
+    ;;
+  *)
+    echo "usage: tools/bootstrap.sh run|test [game arguments]" >&2; exit 2 ;;
+esac
