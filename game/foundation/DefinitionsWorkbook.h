@@ -1,0 +1,101 @@
+// The definitions workbook "configs.xml" (Excel 2003 XML) and the reading conventions every worksheet loader shares.
+// Main thread only. The document is parsed on the first request and freed once loading is over.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+} // namespace tinyxml2
+
+// The parsed workbook, or null once released. The first call resolves and parses "configs.xml";
+// a missing or malformed file gives an empty (or partly filled) document, never an error.
+tinyxml2::XMLDocument* getDefinitionsWorkbook();
+// Deletes the document; every later request returns null.
+void releaseDefinitionsWorkbook();
+
+// Tests and tools: replace the workbook by the given text or file (re-arms a released workbook),
+// or forget everything so the next request opens "configs.xml" again.
+void setDefinitionsWorkbookText(const std::string& xml);
+void setDefinitionsWorkbookFile(const std::string& path);
+void resetDefinitionsWorkbook();
+
+// Number conversions of the loaders: the C library's atoi/atof rules (non-numbers read 0).
+int workbookInt(const char* text);
+float workbookFloat(const char* text);
+// Lists split at ';' like strtok: empty pieces are skipped.
+std::vector<int> workbookIntList(const char* text);
+std::vector<float> workbookFloatList(const char* text);
+std::vector<std::string> workbookTextList(const char* text);
+
+// One data row, read strictly by cell position (ss:Index is not honoured).
+// A missing cell or a cell without text reads as empty text, 0, false or an empty list.
+class WorkbookRow {
+public:
+    explicit WorkbookRow(const tinyxml2::XMLElement* row = nullptr) : row_(row) {}
+
+    const tinyxml2::XMLElement* element() const { return row_; }
+    // The cell element at a position (the first "Cell", then following siblings), or null.
+    const tinyxml2::XMLElement* cell(int column) const;
+    // The text of the cell's "Data", or null when the cell, its "Data" or its text is missing.
+    const char* rawText(int column) const;
+    bool hasData(int column) const;
+
+    std::string text(int column) const;
+    int integer(int column) const { return workbookInt(rawText(column)); }
+    float real(int column) const { return workbookFloat(rawText(column)); }
+    // Integer fields stored as floats, truncated towards zero.
+    int realAsInt(int column) const { return static_cast<int>(real(column)); }
+    bool flag(int column) const { return integer(column) != 0; }
+    std::vector<int> intList(int column) const { return workbookIntList(rawText(column)); }
+    std::vector<float> floatList(int column) const { return workbookFloatList(rawText(column)); }
+    std::vector<std::string> textList(int column) const { return workbookTextList(rawText(column)); }
+
+    // The "Data" text of a cell element (null when absent); for loaders that walk cells themselves.
+    static const char* cellText(const tinyxml2::XMLElement* cell);
+
+private:
+    const tinyxml2::XMLElement* row_;
+};
+
+// One worksheet, found by its "ss:Name" (the first of that name wins).
+class WorkbookSheet {
+public:
+    // Where the rows live: the worksheet's first child named "Table", or its first child element whatever its name.
+    enum class TableLookup { NamedTable, FirstChild };
+    // When the row walk stops.
+    enum class RowEnd {
+        MissingData,   // at the first row with no "Cell" or whose first cell has no "Data"
+        MissingText,   // as above, and also when that "Data" has no text
+        None           // never: every row after the header is read
+    };
+
+    WorkbookSheet() = default;
+    // Looks the worksheet up in the given document (null document: not found).
+    static WorkbookSheet find(const tinyxml2::XMLDocument* workbook, const char* name,
+                              TableLookup lookup = TableLookup::NamedTable);
+    // Looks the worksheet up in the definitions workbook.
+    static WorkbookSheet find(const char* name, TableLookup lookup = TableLookup::NamedTable);
+
+    bool exists() const { return table_ != nullptr; }
+    const tinyxml2::XMLElement* worksheet() const { return worksheet_; }
+    const tinyxml2::XMLElement* table() const { return table_; }
+
+    // The header row (never a data row), and the data rows after it up to the end test.
+    WorkbookRow header() const;
+    std::vector<WorkbookRow> rows(RowEnd end = RowEnd::MissingData) const;
+    // The first data row (for "var_data"); an empty row when there is none.
+    WorkbookRow firstRow() const;
+
+    template <class F>
+    void forEachRow(F&& visit, RowEnd end = RowEnd::MissingData) const
+    {
+        for (const WorkbookRow& row : rows(end))
+            visit(row);
+    }
+
+private:
+    const tinyxml2::XMLElement* worksheet_ = nullptr;
+    const tinyxml2::XMLElement* table_ = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "game/foundation/GameResources.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+ResourceResolver& resolverSlot()
+{
+    static ResourceResolver resolver;
+    return resolver;
+}
+
+std::string& documentsSlot()
+{
+    static std::string path;
+    return path;
+}
+
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string defaultDocumentsPath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg)
+        return withSlash(std::string(xdg) + "/detective");
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return withSlash(std::string(home) + "/.local/share/detective");
+    return std::string();
+}
+
+} // namespace
+
+std::string resolveGameResource(const std::string& name)
+{
+    const ResourceResolver& resolver = resolverSlot();
+    if (resolver)
+        return resolver(name);
+    return name;
+}
+
+std::string gameDocumentsPath()
+{
+    if (!documentsSlot().empty())
+        return documentsSlot();
+    return defaultDocumentsPath();
+}
+
+void setGameResourceResolver(ResourceResolver resolver)
+{
+    resolverSlot() = std::move(resolver);
+}
+
+void setGameDocumentsPath(const std::string& path)
+{
+    documentsSlot() = withSlash(path);
+}
+
+bool readGameFile(const std::string& path, std::string& out)
+{
+    out.clear();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[16384];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.append(buffer, got);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool writeGameFileAtomically(const std::string& path, const std::string& bytes)
+{
+    const std::string temp = path + ".tmp";
+    FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file) {
+        gameLog("files: cannot write '%s'", temp.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = (std::fflush(file) == 0) && ok;
+    ok = (fsync(fileno(file)) == 0) && ok;
+    ok = (std::fclose(file) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        gameLog("files: writing '%s' failed; the previous file is kept", path.c_str());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void gameLog(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}

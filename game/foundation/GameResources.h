@@ -1,0 +1,29 @@
+// Where the foundation finds bundle files and the documents folder.
+// The resolver defaults to the engine's file lookup once it is wired in; tests and tools can point it elsewhere.
+#pragma once
+#include <functional>
+#include <string>
+
+using ResourceResolver = std::function<std::string(const std::string& name)>;
+
+// Full path of a bundle resource (a missing file resolves to its own name).
+std::string resolveGameResource(const std::string& name);
+// Folder of the player's files (settings, saves), with a trailing '/' unless empty.
+std::string gameDocumentsPath();
+
+// Replaces the resolver (an empty function restores the default).
+void setGameResourceResolver(ResourceResolver resolver);
+// Replaces the documents folder (an empty text restores the default).
+void setGameDocumentsPath(const std::string& path);
+
+// Reads a whole file; false when it cannot be opened.
+bool readGameFile(const std::string& path, std::string& out);
+// Writes a file through a temporary file renamed into place, so a crash never leaves half a file.
+bool writeGameFileAtomically(const std::string& path, const std::string& bytes);
+
+// One log line on stderr with the subsystem prefix the caller gives ("strings: ...").
+void gameLog(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
