@@ -1,0 +1,33 @@
+// The achievement manager: the achievement definitions in list order and the unlocked achievement level.
+// One instance, made on first use and never destroyed; it owns the definitions.
+#pragma once
+#include <vector>
+
+class AchievementDefinition;
+
+class AchievementManager {
+public:
+    static AchievementManager* sharedManager();
+
+    // Appends a definition; the manager owns it afterwards.
+    void addAchievement(AchievementDefinition* definition);
+    // Ascending by order; equal orders end in no defined order.
+    void sortByOrder();
+    // With all false, only those whose required level is unlocked.
+    int countAchievements(bool all) const;
+    // Null outside the list.
+    AchievementDefinition* getAchievementAt(int index) const;
+    AchievementDefinition* findAchievement(int id) const;
+    bool isAvailable(const AchievementDefinition* definition) const;
+
+    int getLevelUnlocked() const { return levelUnlocked; }
+
+    // Tests: forget every definition and the level.
+    void clearForTests();
+
+private:
+    AchievementManager() = default;
+
+    std::vector<AchievementDefinition*> achievements;
+    int levelUnlocked = 0;
+};
