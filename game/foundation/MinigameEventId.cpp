@@ -1,0 +1,143 @@
+#include "game/foundation/MinigameEventId.h"
+
+#include <iterator>
+
+namespace {
+
+const MinigameEventInfo kInfos[] = {
+    {kEventPuzzleSelected, "kEventPuzzleSelected", "Puzzle Selected", "MinigameEventPuzzleSelected", "EventData<Puzzle*>"},
+    {kEventPuzzlesCollected, "kEventPuzzlesCollected", "Puzzles Collected", "MinigameEventPuzzlesCollected", "EventData<std::vector<Puzzle*>>"},
+    {kEventAbilityCancelled, "kEventAbilityCancelled", "Ability Cancelled", "MinigameEventAbilityCancelled", "EventData<Ability*>"},
+    {kEventAbilitySelected, "kEventAbilitySelected", "Ability Selected", "MinigameEventAbilitySelected", "EventData<Ability*>"},
+    {kEventAbilityActivated, "kEventAbilityActivated", "", "MinigameEventAbilityActivated", "EventData<Ability*>"},
+    {kEventAbilityWaiting, "kEventAbilityWaiting", "Ability Waiting", "MinigameEventAbilityWaiting", "EventData<Ability*>"},
+    {kEventTaskCompleted, "kEventTaskCompleted", "Task Completed", "MinigameEventTaskCompleted", "SpecialEventData<Task*>"},
+    {kEventTaskFailed, "kEventTaskFailed", "Task Failed", "MinigameEventTaskFailed", "EventData<Task*>"},
+    {kEventRequestSave, "kEventRequestSave", "Request Save", "MinigameEventRequestSave", "RequestSaveData"},
+    {kEventRequestLoad, "kEventRequestLoad", "Request Load", "MinigameEventRequestLoad", "RequestSaveData"},
+    {kEventHintMenuSelected, "kEventHintMenuSelected", "Hint menu selected", "MinigameEventHintSelected", "EventData<Hint*>"},
+    {kEventHintBought, "kEventHintBought", "Hint bought", "MinigameEventHintBought", "SpecialEventData<Hint*>"},
+    {kEventHintActivated, "kEventHintActivated", "Hint activated", "MinigameEventHintActivated", "EventData<Hint*>"},
+    {kEventCityBlockSelected, "kEventCityBlockSelected", "City Block Selected", "MinigameEventCityBlockSelected", "EventData<CityBlock*>"},
+    {kEventSuspectQuestionBought, "kEventSuspectQuestionBought", "Suspect Question Bought", "MinigameEventSuspectQuestionBought", "SuspectQuestionData"},
+    {kEventGameResumed, "kEventGameResumed", "Game Resumed", "EventResumeGame", "none"},
+    {kEventGoBack, "kEventGoBack", "Go back", "EventGoBack", "none"},
+    {kEventBackToOffice, "kEventBackToOffice", "Back To Office", "EventBackToOffice", "none"},
+    {kEventFinishCase, "kEventFinishCase", "Finish Case", "EventFinishCase", "none"},
+    {kEventStartCase, "kEventStartCase", "Start Case", "EventStartCase", "EventData<Case*>"},
+    {kEventNextMinigame, "kEventNextMinigame", "Next Minigame", "EventNextMinigame", "EventData<bool>"},
+    {kEventSuspectPhotoSelected, "kEventSuspectPhotoSelected", "Suspect Photo Selected", "MinigameEventPhotoSelected", "EventData<SuspectPhotoHelpStructure*>"},
+    {kEventResourceChanged, "kEventResourceChanged", "Resource Changed", "MinigameEventResourceChanged", "EventData<int>"},
+    {kEventAbilityUsed, "kEventAbilityUsed", "Ability Used", "MinigameEventAbilityUsed", "EventData<Ability*>"},
+    {kEventRoomEntered, "kEventRoomEntered", "Room Entered", "MinigameEventRoomEntered", "SpecialEventData<void*>"},
+    {kEventRoomsExited, "kEventRoomsExited", "Rooms Exited", "MinigameEventRoomExited", "SpecialEventData<void*>"},
+    {kEventRoomsFurnitureSearched, "kEventRoomsFurnitureSearched", "Rooms Furniture Searched", "MinigameEventFurnitureSearched", "SpecialEventData<void*>"},
+    {kEventRoomsItemSearched, "kEventRoomsItemSearched", "Rooms Item Searched", "MinigameEventRoomItemSearched", "SpecialEventData<void*>"},
+    {kEventRoomsTimePassed, "kEventRoomsTimePassed", "Rooms Time Passed", "MinigameEventTimePassed", "SpecialEventData<void*>"},
+    {kEventCityIconDiscovered, "kEventCityIconDiscovered", "City Icon Discovered", "MinigameEventCityIconDiscovered", "SpecialEventData<void*>"},
+    {kEventPuzzlesMoveDone, "kEventPuzzlesMoveDone", "Puzzles Move Done", "MinigameEventPuzzlesMoveDone", "SpecialEventData<void*>"},
+    {kEventRewardPopupClosed, "kEventRewardPopupClosed", "Reward Popup Closed", "MinigameEventSummaryPopupClosed", "none"},
+    {kEventFurnitureBought, "kEventFurnitureBought", "Furniture Bought", "MinigameEventFurnitureBought", "SpecialEventData<int>"},
+    {kEventFurnitureDelivered, "kEventFurnitureDelivered", "", "MinigameEventFurnitureDelivered", "SpecialEventData<int>"},
+    {kEventCaseSuccess, "kEventCaseSuccess", "Case Success", "MinigameEventCaseSuccess", "SpecialEventData<int>"},
+    {kEventCaseFailed, "kEventCaseFailed", "Case Failed", "MinigameEventCaseFailed", "SpecialEventData<int>"},
+    {kEventNewProfileCreated, "kEventNewProfileCreated", "New Profile created", "EventNewProfile", "none"},
+    {kEventStreetEnemyLeftTheNode, "kEventStreetEnemyLeftTheNode", "Street Enemy left the node", "MinigameEventStreetNodeEnemyLeft", "StreetEnemyLeftData"},
+    {kEventStreetEnemyPuzzleWasCollected, "kEventStreetEnemyPuzzleWasCollected", "Street Enemy puzzle was collected", "MinigameEventStreetEnemyPuzzleCollected", "EventData<int>"},
+    {kEventNewspapersUnlocked, "kEventNewspapersUnlocked", "Newspapers unlocked", "EventNewspapersUnlocked", "none"},
+    {kEventUpdatingStoryBar, "kEventUpdatingStoryBar", "Updating story bar", "MinigameEventUpdateStoryBar", "EventData<int>"},
+    {kEventDialogSectionFinished, "kEventDialogSectionFinished", "Dialog section finished", "MinigameEventDialogSectionFinished", "EventData<std::string>"},
+    {kEventSpawningAnEnemyPuzzle, "kEventSpawningAnEnemyPuzzle", "Spawning an Enemy Puzzle", "MinigameEventSpawnAnEnemyPuzzle", "EventData<Task*>"},
+    {kEventForceSpawningAnEnemyPuzzle, "kEventForceSpawningAnEnemyPuzzle", "ForceSpawning an Enemy Puzzle", "MinigameEventForceSpawnAnEnemyPuzzle", "EventData<Task*>"},
+    {kEventSwitchEnemies, "kEventSwitchEnemies", "", "MinigameEventSwitchEnemies", "SwitchEnemiesData"},
+    {kEventToolUnlocked, "kEventToolUnlocked", "Tool unlocked", "MinigameEventToolUnlocked", "EventData<int>"},
+    {kEventCaseStarted, "kEventCaseStarted", "Case started", "MinigameEventCaseStarted", "SpecialEventData<void*>"},
+    {kEventMinigameLoaded, "kEventMinigameLoaded", "Minigame loaded", "MinigameLoadedEvent", "SpecialEventData<int>"},
+    {kEventChainCollected, "kEventChainCollected", "Chain collected", "MinigameEventCollectChain", "none"},
+    {kEventCollectCancelled, "kEventCollectCancelled", "Collect cancelled", "MinigameEventCollectCancelled", "none"},
+    {kEventPuzzleChained, "kEventPuzzleChained", "Puzzle chained", "MinigameEventPuzzleChained", "PuzzleChainedData"},
+    {kEventCheckTheStoryBar, "kEventCheckTheStoryBar", "Check the story bar", "MinigameEventStoryBarCheck", "none"},
+    {kEventActivateThief, "kEventActivateThief", "activate thief", "MinigameEventActivateThief", "none"},
+    {kEventDeactivateThief, "kEventDeactivateThief", "deactivate thief", "MinigameEventDeactivateThief", "none"},
+    {kEventTutorialPopupClosed, "kEventTutorialPopupClosed", "Tutorial Note Closed", "MinigameEventTutorialPopupClosed", "SpecialEventData<TutorialNote*>"},
+    {kEventPhotoFlipped, "kEventPhotoFlipped", "Photo flipped", "MinigameEventPhotoFlipped", "EventData<bool>"},
+    {kEventAlarmCut, "kEventAlarmCut", "Alarm Cut", "MinigameEventAlarmCut", "AlarmCutData"},
+    {kEventRoomUnderAlarmTouched, "kEventRoomUnderAlarmTouched", "Room Under Alarm Touched", "MinigameEventRoomUnderAlarmTouched", "none"},
+    {kEventNewspapersMaxCountChanged, "kEventNewspapersMaxCountChanged", "Newspapers max count changed", "EventNewspaperMaxCountChanged", "none"},
+    {kEventHorizontalSwipe, "kEventHorizontalSwipe", "HorizontalSwipe", "EventHorizontalSwipe", "EventData<bool>"},
+    {kEventTutorialNoteClosed, "kEventTutorialNoteClosed", "Tutorial NoteClosed", "EventTutorialNoteClosed", "EventData<int>"},
+    {kEventChainRewardPopupRemoved, "kEventChainRewardPopupRemoved", "MinigameEventChainRewardPopupRemoved", "MinigameEventChainRewardPopupRemoved", "none"},
+    {kAchievementCaseFinished, "kAchievementCaseFinished", "Achievement - Case Finished", "AchievementEventCaseFinished", "EventData<int>"},
+    {kAchievementCaseMaxed, "kAchievementCaseMaxed", "Achievement - Case Maxed", "AchievementEventCaseMaxed", "EventData<int>"},
+    {kAchievementCaseFailed, "kAchievementCaseFailed", "Achievement - Case Failed", "AchievementEventCaseFailed", "EventData<Case*>"},
+    {kAchievementCaseSolved, "kAchievementCaseSolved", "Achievement - Case Solved", "AchievementEventCaseSolved", "none"},
+    {kAchievementCaseScoreImproved, "kAchievementCaseScoreImproved", "Achievement - Case Score Improved", "AchievementEventCaseScoreImproved", "none"},
+    {kAchievementChallangeFinished, "kAchievementChallangeFinished", "Achievement - Challange Finished", "kAchievementEventChallangeFinished", "none"},
+    {kAchievementAllChallangeInMinigame, "kAchievementAllChallangeInMinigame", "Achievement -kAchievementAllChallangeInMinigame", "AchievementEventAllChallangeInMinigame", "EventData<int>"},
+    {kAchievementToolUsedOfTypeInMinigame, "kAchievementToolUsedOfTypeInMinigame", "Achievement - Tool Used of type in minigame", "AchievementEventToolUsedOfTypeInMinigame", "EventData<AchievementIntIntStruct*>"},
+    {kAchievementToolUsed, "kAchievementToolUsed", "Achievement - Tool Used", "AchievementEventToolUsed", "none"},
+    {kAchievementToolUsedOfType, "kAchievementToolUsedOfType", "Achievement - Tool Used of type", "AchievementEventToolUsedOfType", "EventData<int>"},
+    {kAchievementResourceUsed, "kAchievementResourceUsed", "Achievement - Resource Used", "AchievementEventResourceGathered", "PuzzleGatheredData"},
+    {kAchievementPuzzlesCollectedByFinger, "kAchievementPuzzlesCollectedByFinger", "Achievement - Puzzles Collected by Finger", "AchievementEventPuzzlesCollectedByFinger", "EventData<std::vector<Puzzle*>>"},
+    {kAchievementSuspectSolved, "kAchievementSuspectSolved", "Achievement - Suspect Solved", "AchievementEventSuspectSolved", "none"},
+    {kAchievementCitySolved, "kAchievementCitySolved", "Achievement - City Solved", "AchievementEventCitySolved", "none"},
+    {kAchievementRoomsSolved, "kAchievementRoomsSolved", "Achievement - Rooms Solved", "AchievementEventRoomsSolved", "none"},
+    {kAchievementCityPlateSearched, "kAchievementCityPlateSearched", "Achievement - City Plate Searched", "AchievementEventCityPlateSearched", "none"},
+    {kAchievementSweetsFound, "kAchievementSweetsFound", "Achievement - Sweets Found", "AchievementEventSweetsFound", "EventData<int>"},
+    {kAchievementSlotsTokenFound, "kAchievementSlotsTokenFound", "Achievement - Slots Token Found", "AchievementEventSlotTokenFound", "none"},
+    {kAchievementRoomsResolvedWithTime, "kAchievementRoomsResolvedWithTime", "Achievement - Rooms Resolved with time", "AchievementEventRoomsSolvedWithTime", "EventData<int>"},
+    {kAchievementCitySolvedWithoutHint, "kAchievementCitySolvedWithoutHint", "Achievement - City solved without hint", "AchievementEventCitySolvedWithoutHint", "none"},
+    {kAchievementSuspectsSolvedWithoutHint, "kAchievementSuspectsSolvedWithoutHint", "Achievement - Suspects solved without hint", "AchievementEventSuspectsSolvedWithoutHint", "none"},
+    {kAchievementSlotsStar, "kAchievementSlotsStar", "Achievement -kAchievementSlotsStar", "AchievementEventSlotsStar", "none"},
+    {kAchievementSlotsMachineLost, "kAchievementSlotsMachineLost", "Achievement -kAchievementSlotsMachineLost", "AchievementEventSlotsLost", "none"},
+    {kAchievementSlotsMachineWin, "kAchievementSlotsMachineWin", "Achievement -kAchievementSlotsMachineWin", "AchievementEventSlotsWin", "none"},
+    {kAchievementGatherMoney, "kAchievementGatherMoney", "Achievement -kAchievementGatherMoney", "AchievementEventGatherMoney", "EventData<int>"},
+    {kAchievementGatherSweets, "kAchievementGatherSweets", "Achievement -kAchievementGatherSweets", "AchievementEventGatherSweets", "EventData<int>"},
+    {kAchievementRoomsSolvedZeroIntuition, "kAchievementRoomsSolvedZeroIntuition", "Achievement -kAchievementRoomsSolvedZeroIntuition", "AchievementEventRoomsSolvedZeroIntuition", "none"},
+    {kAchievementContactCriminals, "kAchievementContactCriminals", "Achievement -kAchievementContactCriminals", "AchievementEventContactCriminals", "none"},
+    {kAchievementContactPolice, "kAchievementContactPolice", "Achievement -kAchievementContactPolice", "AchievementEventContactPolice", "none"},
+    {kAchievementBuyFurniture, "kAchievementBuyFurniture", "Achievement -kAchievementBuyFurniture", "AchievementEventBuyFurniture", "none"},
+    {kAchievementBuyDecoration, "kAchievementBuyDecoration", "Achievement -kAchievementBuyDecoration", "AchievementEventBuyDecoration", "none"},
+    {kAchievementBuyDetectivePart, "kAchievementBuyDetectivePart", "Achievement -kAchievementBuyDetectivePart", "AchievementEventBuyDetectivePart", "none"},
+    {kAchievementChapterAsWoman, "kAchievementChapterAsWoman", "Achievement -kAchievementChapterAsWoman", "AchievementEventChapterAsWoman", "EventData<int>"},
+    {kAchievementChapterAsMan, "kAchievementChapterAsMan", "Achievement -kAchievementChapterAsMan", "AchievementEventChapterAsMan", "EventData<int>"},
+    {kEventForceAchievementCheck, "kEventForceAchievementCheck", "MinigameEventForceAchievementCheck", "MinigameEventForceAchievementCheck", "EventData<AchievementDefinition*>"},
+    {kEventQueueAchievementPopup, "kEventQueueAchievementPopup", "MinigameEventQueueAchievementPopup", "MinigameEventQueueAchievementPopup", "EventData<AchievementDefinition*>"},
+    {kEventBonusUnlocked, "kEventBonusUnlocked", "Bonus unlocked", "EventBonusCaseUnlocked", "EventData<int>"},
+    {kEventPosterUnlocked, "kEventPosterUnlocked", "Poster unlocked", "EventPosterUnlocked", "EventData<int>"},
+    {kEventShowConfirmAbandon, "kEventShowConfirmAbandon", "Show Confirm Abandon", "MinigameEventShowConfirmAbandonCallback", "none"},
+    {kEventShowContinue, "kEventShowContinue", "Show Continue", "EventShowContinuePopup", "none"},
+    {kEventAbandonContinue, "kEventAbandonContinue", "Abandon Continue", "EventAbandonContinue", "none"},
+    {kEventStreetAnimationDone, "kEventStreetAnimationDone", "kEventStreetAnimationDone", "EventStreetAnimationDone", "none"},
+    {kEventBoingTutorialNote, "kEventBoingTutorialNote", "Boing Tutorial Note", "EventBoingTutorialNote", "none"},
+    {kEventGUICategoryChanged, "kEventGUICategoryChanged", "MinigameEventGUICategoryChanged", "MinigameEventGUICategoryChanged", "none"},
+    {kEventDialogueSkipped, "kEventDialogueSkipped", "MinigameEventDialogueSkipped", "MinigameEventDialogueSkipped", "none"},
+    {kEventAddPuzzleToPuzzleFactory, "kEventAddPuzzleToPuzzleFactory", "MinigameEventAddPuzzleToPuzzleFactory", "MinigameEventAddPuzzleToPuzzleFactory", "PuzzleGatheredData"},
+    {kEventCustomizationCategoryCheck, "kEventCustomizationCategoryCheck", "CustomizationCategoryCheck", "EventCustomizationCategoryCheck", "none"},
+    {kEventQueueMoreMovesPopup, "kEventQueueMoreMovesPopup", "Queue more moves popup", "MinigameEventShowMoreMovesPopup", "none"},
+    {kEventAdOpen, "kEventAdOpen", "Ad Open", "EventAdOpen", "none"},
+    {kEventAdClosed, "kEventAdClosed", "Ad Closed", "EventAdClose", "EventData<int>"},
+    {kEventBonusTaskBecameVisible, "kEventBonusTaskBecameVisible", "Bonus task became visible", "MinigameEventBonusTaskBecameVisible", "EventData<BonusTaskBalloon*>"},
+    {kAchievementMaxBonusAchieved, "kAchievementMaxBonusAchieved", "Achievement -kAchievementMaxBonusAchieved", "AchievementMaxBonusAchieved", "none"},
+    {kEventBossFightAnswer, "kEventBossFightAnswer", "boss fight answer", "MinigameEventBossFightAnswer", "EventData<bool>"},
+    {kEventCaseCompletedWithClothesON, "kEventCaseCompletedWithClothesON", "Case Completed With Clothes ON", "EventCaseCompletedWithClothesOn", "CaseWithClothesOnData"},
+    {kEventPromoEnum, "kEventPromoEnum", "Promo enum", "EventPromoInfo", "EventData<PromoEnum>"}
+};
+
+} // namespace
+
+const MinigameEventInfo* findMinigameEventInfo(MinigameEventId id)
+{
+    for (const MinigameEventInfo& info : kInfos) {
+        if (info.id == id)
+            return &info;
+    }
+    return nullptr;
+}
+
+const MinigameEventInfo* minigameEventInfos(int* count)
+{
+    if (count)
+        *count = static_cast<int>(std::size(kInfos));
+    return kInfos;
+}

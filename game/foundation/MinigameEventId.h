@@ -1,0 +1,135 @@
+// The shared vocabulary of event ids. Ids are plain integers: unused ids (3, 11, 13 ...) may still be posted.
+#pragma once
+#include "game/foundation/MinigameEvent.h"
+
+constexpr MinigameEventId kEventPuzzleSelected = 1;
+constexpr MinigameEventId kEventPuzzlesCollected = 2;
+constexpr MinigameEventId kEventAbilityCancelled = 4;
+constexpr MinigameEventId kEventAbilitySelected = 5;
+constexpr MinigameEventId kEventAbilityActivated = 6;
+constexpr MinigameEventId kEventAbilityWaiting = 7;
+constexpr MinigameEventId kEventTaskCompleted = 8;
+constexpr MinigameEventId kEventTaskFailed = 9;
+constexpr MinigameEventId kEventRequestSave = 10;
+constexpr MinigameEventId kEventRequestLoad = 12;
+constexpr MinigameEventId kEventHintMenuSelected = 14;
+constexpr MinigameEventId kEventHintBought = 15;
+constexpr MinigameEventId kEventHintActivated = 16;
+constexpr MinigameEventId kEventCityBlockSelected = 17;
+constexpr MinigameEventId kEventSuspectQuestionBought = 19;
+constexpr MinigameEventId kEventGameResumed = 21;
+constexpr MinigameEventId kEventGoBack = 22;
+constexpr MinigameEventId kEventBackToOffice = 23;
+constexpr MinigameEventId kEventFinishCase = 24;
+constexpr MinigameEventId kEventStartCase = 25;
+constexpr MinigameEventId kEventNextMinigame = 26;
+constexpr MinigameEventId kEventSuspectPhotoSelected = 27;
+constexpr MinigameEventId kEventResourceChanged = 28;
+constexpr MinigameEventId kEventAbilityUsed = 29;
+constexpr MinigameEventId kEventRoomEntered = 30;
+constexpr MinigameEventId kEventRoomsExited = 31;
+constexpr MinigameEventId kEventRoomsFurnitureSearched = 32;
+constexpr MinigameEventId kEventRoomsItemSearched = 33;
+constexpr MinigameEventId kEventRoomsTimePassed = 34;
+constexpr MinigameEventId kEventCityIconDiscovered = 35;
+constexpr MinigameEventId kEventPuzzlesMoveDone = 36;
+constexpr MinigameEventId kEventRewardPopupClosed = 37;
+constexpr MinigameEventId kEventFurnitureBought = 38;
+constexpr MinigameEventId kEventFurnitureDelivered = 39;
+constexpr MinigameEventId kEventCaseSuccess = 40;
+constexpr MinigameEventId kEventCaseFailed = 41;
+constexpr MinigameEventId kEventNewProfileCreated = 42;
+constexpr MinigameEventId kEventStreetEnemyLeftTheNode = 43;
+constexpr MinigameEventId kEventStreetEnemyPuzzleWasCollected = 44;
+constexpr MinigameEventId kEventNewspapersUnlocked = 45;
+constexpr MinigameEventId kEventUpdatingStoryBar = 48;
+constexpr MinigameEventId kEventDialogSectionFinished = 49;
+constexpr MinigameEventId kEventSpawningAnEnemyPuzzle = 50;
+constexpr MinigameEventId kEventForceSpawningAnEnemyPuzzle = 51;
+constexpr MinigameEventId kEventSwitchEnemies = 52;
+constexpr MinigameEventId kEventToolUnlocked = 53;
+constexpr MinigameEventId kEventCaseStarted = 54;
+constexpr MinigameEventId kEventMinigameLoaded = 55;
+constexpr MinigameEventId kEventChainCollected = 56;
+constexpr MinigameEventId kEventCollectCancelled = 57;
+constexpr MinigameEventId kEventPuzzleChained = 58;
+constexpr MinigameEventId kEventCheckTheStoryBar = 59;
+constexpr MinigameEventId kEventActivateThief = 60;
+constexpr MinigameEventId kEventDeactivateThief = 61;
+constexpr MinigameEventId kEventTutorialPopupClosed = 63;
+constexpr MinigameEventId kEventPhotoFlipped = 64;
+constexpr MinigameEventId kEventAlarmCut = 65;
+constexpr MinigameEventId kEventRoomUnderAlarmTouched = 66;
+constexpr MinigameEventId kEventNewspapersMaxCountChanged = 67;
+constexpr MinigameEventId kEventHorizontalSwipe = 68;
+constexpr MinigameEventId kEventTutorialNoteClosed = 69;
+constexpr MinigameEventId kEventChainRewardPopupRemoved = 70;
+constexpr MinigameEventId kAchievementCaseFinished = 72;
+constexpr MinigameEventId kAchievementCaseMaxed = 73;
+constexpr MinigameEventId kAchievementCaseFailed = 74;
+constexpr MinigameEventId kAchievementCaseSolved = 75;
+constexpr MinigameEventId kAchievementCaseScoreImproved = 76;
+constexpr MinigameEventId kAchievementChallangeFinished = 77;
+constexpr MinigameEventId kAchievementAllChallangeInMinigame = 78;
+constexpr MinigameEventId kAchievementToolUsedOfTypeInMinigame = 80;
+constexpr MinigameEventId kAchievementToolUsed = 81;
+constexpr MinigameEventId kAchievementToolUsedOfType = 82;
+constexpr MinigameEventId kAchievementResourceUsed = 83;
+constexpr MinigameEventId kAchievementPuzzlesCollectedByFinger = 84;
+constexpr MinigameEventId kAchievementSuspectSolved = 85;
+constexpr MinigameEventId kAchievementCitySolved = 86;
+constexpr MinigameEventId kAchievementRoomsSolved = 87;
+constexpr MinigameEventId kAchievementCityPlateSearched = 88;
+constexpr MinigameEventId kAchievementSweetsFound = 89;
+constexpr MinigameEventId kAchievementSlotsTokenFound = 90;
+constexpr MinigameEventId kAchievementRoomsResolvedWithTime = 91;
+constexpr MinigameEventId kAchievementCitySolvedWithoutHint = 92;
+constexpr MinigameEventId kAchievementSuspectsSolvedWithoutHint = 93;
+constexpr MinigameEventId kAchievementSlotsStar = 95;
+constexpr MinigameEventId kAchievementSlotsMachineLost = 96;
+constexpr MinigameEventId kAchievementSlotsMachineWin = 97;
+constexpr MinigameEventId kAchievementGatherMoney = 100;
+constexpr MinigameEventId kAchievementGatherSweets = 101;
+constexpr MinigameEventId kAchievementRoomsSolvedZeroIntuition = 102;
+constexpr MinigameEventId kAchievementContactCriminals = 103;
+constexpr MinigameEventId kAchievementContactPolice = 104;
+constexpr MinigameEventId kAchievementBuyFurniture = 105;
+constexpr MinigameEventId kAchievementBuyDecoration = 106;
+constexpr MinigameEventId kAchievementBuyDetectivePart = 107;
+constexpr MinigameEventId kAchievementChapterAsWoman = 108;
+constexpr MinigameEventId kAchievementChapterAsMan = 109;
+constexpr MinigameEventId kEventForceAchievementCheck = 112;
+constexpr MinigameEventId kEventQueueAchievementPopup = 113;
+constexpr MinigameEventId kEventBonusUnlocked = 114;
+constexpr MinigameEventId kEventPosterUnlocked = 115;
+constexpr MinigameEventId kEventShowConfirmAbandon = 116;
+constexpr MinigameEventId kEventShowContinue = 117;
+constexpr MinigameEventId kEventAbandonContinue = 118;
+constexpr MinigameEventId kEventStreetAnimationDone = 119;
+constexpr MinigameEventId kEventBoingTutorialNote = 120;
+constexpr MinigameEventId kEventGUICategoryChanged = 121;
+constexpr MinigameEventId kEventDialogueSkipped = 122;
+constexpr MinigameEventId kEventAddPuzzleToPuzzleFactory = 123;
+constexpr MinigameEventId kEventCustomizationCategoryCheck = 124;
+constexpr MinigameEventId kEventQueueMoreMovesPopup = 125;
+constexpr MinigameEventId kEventAdOpen = 126;
+constexpr MinigameEventId kEventAdClosed = 127;
+constexpr MinigameEventId kEventBonusTaskBecameVisible = 132;
+constexpr MinigameEventId kAchievementMaxBonusAchieved = 133;
+constexpr MinigameEventId kEventBossFightAnswer = 134;
+constexpr MinigameEventId kEventCaseCompletedWithClothesON = 135;
+constexpr MinigameEventId kEventPromoEnum = 145;
+
+// What each id carries, for traces and diagnostics.
+struct MinigameEventInfo {
+    MinigameEventId id;
+    const char* constant;
+    const char* label;     // empty where the event has no label of its own
+    const char* eventClass;
+    const char* payload;   // "none" for a null payload
+};
+
+// The entry of an id, or null for an id that is not in use.
+const MinigameEventInfo* findMinigameEventInfo(MinigameEventId id);
+// Every id in use, ascending.
+const MinigameEventInfo* minigameEventInfos(int* count);
