@@ -1,0 +1,45 @@
+// One wearable piece of the detective (a row of "det_configurator") with its image layers.
+#pragma once
+#include "game/office/CustomizationLayer.h"
+#include <string>
+#include <vector>
+
+class CustomizationCategory;
+
+class CustomizationItem {
+public:
+    // Writes only when the value changes.
+    void setOwned(int value)
+    {
+        if (owned != value)
+            owned = value;
+    }
+    // Least form: stores the flag and marks a listed item's category for a new-items recount.
+    void setViewed(bool value);
+    // The layout path from after its first "/" up to its first ".".
+    std::string getShortName() const;
+
+    int id = 0;
+    int listOrder = 0;
+    int categoryId = 0;
+    CustomizationCategory* category = nullptr;
+    int price = 0;
+    int currency = 1;
+    std::string name;  // also the layered layout file of its images
+    bool unlisted = false;
+    bool listed = true;
+    int headType = 0;
+    int sex = 0;
+    int variantSet = 0;
+    bool noVariants = false;  // the "none" item of its category: never in a colour group
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int colorId = -1;
+    float previewScale = 1.0f;
+    int owned = 0;
+    bool viewed = false;
+    int groupKey = -1;
+    std::vector<CustomizationLayer> layers;
+};

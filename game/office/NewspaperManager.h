@@ -1,0 +1,38 @@
+// Newspapers: the spawn settings of "newspaper_spawns_def", the cap and the newspaper cases by tier.
+// One instance, made on first use, never destroyed.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class NewspaperManager {
+public:
+    static NewspaperManager* sharedManager();
+
+    // One worksheet row: maximum, spare value, seconds between two newspapers.
+    void configure(int max, int spare, int interval);
+    void setMaxNewspapers(int count) { maxNewspapers = count; }
+
+    int getDefaultMaxNewspapers() const { return defaultMaxNewspapers; }
+    int getMaxNewspapers() const { return maxNewspapers; }
+    int getSpare() const { return spare; }
+    int64_t getSpawnInterval() const { return spawnInterval; }
+    int getBaseSpawnInterval() const { return baseSpawnInterval; }
+
+private:
+    NewspaperManager() = default;
+
+    int defaultMaxNewspapers = 0;
+    int maxNewspapers = 0;
+    int spare = 0;
+    int64_t spawnInterval = 0;
+    int availableCases = 0;
+    bool rebaseEnabled = true;
+    std::map<int, std::vector<int>> casesByTier;
+    std::map<int, bool> tierUnlocked;
+    std::vector<int> newspaperCaseIds;
+    int stackSize = 0;
+    int topCaseId = -1;
+    int previousCaseId = -1;
+    int baseSpawnInterval = 0;
+};

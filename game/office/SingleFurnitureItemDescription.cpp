@@ -1,0 +1,124 @@
+#include "game/office/SingleFurnitureItemDescription.h"
+
+#include "game/office/OfficeFurnitureSlot.h"
+#include "game/rules/ActionList.h"
+#include <cstdlib>
+
+namespace {
+
+// Same splitting as every list of the workbook: at each ';', empty pieces skipped.
+std::vector<int> splitIds(const std::string& text)
+{
+    std::vector<int> ids;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            ids.push_back(std::atoi(text.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+    return ids;
+}
+
+const int kNewspaperPileSlot = 3;
+
+} // namespace
+
+SingleFurnitureItemDescription::~SingleFurnitureItemDescription()
+{
+    for (ActionList* list : actionLists)
+        delete list;
+}
+
+int SingleFurnitureItemDescription::getBuyableKind() const
+{
+    return isDecoration() ? kBuyableDecoration : kBuyableFurniture;
+}
+
+bool SingleFurnitureItemDescription::isInUse() const
+{
+    if (!slot)
+        return false;
+    if (slot->multiChoice)
+        return slot->isSelected(this);
+    return slot->currentItem() == this;
+}
+
+void SingleFurnitureItemDescription::setOwned(bool value)
+{
+    if (slotType() == kNewspaperPileSlot)
+        return;
+    owned = value;
+}
+
+bool SingleFurnitureItemDescription::equip(bool)
+{
+    if (!slot)
+        return true;
+    if (!slot->multiChoice) {
+        SingleFurnitureItemDescription* previous = slot->currentItem();
+        if (previous && previous != this)
+            previous->unequip();
+    }
+    slot->select(this);
+    return true;
+}
+
+bool SingleFurnitureItemDescription::unequip()
+{
+    if (!isDecoration() || !slot)
+        return false;
+    slot->deselect(this);
+    return true;
+}
+
+bool SingleFurnitureItemDescription::isDecoration() const
+{
+    return slot && slot->decoration;
+}
+
+int SingleFurnitureItemDescription::slotType() const
+{
+    return slot ? slot->id : -1;
+}
+
+std::string SingleFurnitureItemDescription::analyticsName() const
+{
+    size_t underscore = nameKey.find('_');
+    return underscore == std::string::npos ? nameKey : nameKey.substr(underscore + 1);
+}
+
+void SingleFurnitureItemDescription::resetProgress()
+{
+    delivered = false;
+    setSeen(false);
+    unlocked = false;
+}
+
+void SingleFurnitureItemDescription::setFurnitureUnlocks(const std::string& text)
+{
+    furnitureUnlocks = splitIds(text);
+}
+
+void SingleFurnitureItemDescription::setToolUnlocks(const std::string& text)
+{
+    toolUnlocks = splitIds(text);
+}
+
+void SingleFurnitureItemDescription::setBodyPartUnlocks(const std::string& text)
+{
+    bodyPartUnlocks = splitIds(text);
+}
+
+void SingleFurnitureItemDescription::setPaintUnlocks(const std::string& text)
+{
+    paintUnlocks = splitIds(text);
+}
+
+void SingleFurnitureItemDescription::addActionList(ActionList* list)
+{
+    if (list)
+        actionLists.push_back(list);
+}
