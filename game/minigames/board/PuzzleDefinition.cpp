@@ -1,0 +1,11 @@
+#include "game/minigames/board/PuzzleDefinition.h"
+
+bool PuzzleDefinition::isEnemyKind(int kind)
+{
+    switch (kind) {
+    case 11: case 12: case 18: case 19: case 20: case 21:
+        return true;
+    default:
+        return false;
+    }
+}

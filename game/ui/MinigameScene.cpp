@@ -1,0 +1,30 @@
+#include "game/ui/MinigameScene.h"
+
+MinigameScene::MinigameScene(int minigameType, Case* caseRecord)
+    : minigameType_(minigameType), caseRecord_(caseRecord)
+{
+    currentSlot() = this;
+    isCaseMinigame_ = true;
+}
+
+MinigameScene::MinigameScene(int minigameType) : minigameType_(minigameType), noTabBar_(true)
+{
+}
+
+MinigameScene::~MinigameScene()
+{
+    // Never leave the cell pointing at a destroyed scene.
+    if (currentSlot() == this)
+        currentSlot() = nullptr;
+}
+
+MinigameScene*& MinigameScene::currentSlot()
+{
+    static MinigameScene* cell = nullptr;
+    return cell;
+}
+
+MinigameScene* MinigameScene::current()
+{
+    return currentSlot();
+}
