@@ -17,14 +17,4 @@ void RealTicker::waitForTick() {
     ticks_ = passed + 1;
 }
 
-ManualTicker::ManualTicker(ManualClock* clock) : clock_(clock) {
-    if (clock_) startMicros_ = clock_->microseconds();
-}
-
-void ManualTicker::waitForTick() {
-    ++ticks_;
-    if (clock_)
-        clock_->setMicroseconds(startMicros_ + static_cast<int64_t>(ticks_ * 1000000 / kRefreshRate));
-}
-
 } // namespace host

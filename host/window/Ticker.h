@@ -1,11 +1,9 @@
 // The display refresh that stands in for the display link: 60 ticks a second. The real ticker
 // sleeps until the next refresh (a late caller skips the refreshes it missed, as a display link
-// does); the manual one returns at once and, when given a clock, moves it on by one refresh.
+// does); the manual one returns at once, for tests and fixed-step runs.
 #pragma once
 #include <chrono>
 #include <cstdint>
-
-#include "host/window/Clock.h"
 
 namespace host {
 
@@ -15,7 +13,11 @@ public:
     virtual ~Ticker() = default;
     // Waits for the next display refresh.
     virtual void waitForTick() = 0;
+    // Refreshes since the ticker started.
     uint64_t ticks() const { return ticks_; }
+    // Time of the last refresh on the refresh grid, in microseconds since the ticker started:
+    // exact (60 ticks are exactly one second), so clocks built on it do not drift.
+    int64_t tickMicroseconds() const { return static_cast<int64_t>(ticks_ * 1000000 / kRefreshRate); }
 
 protected:
     uint64_t ticks_ = 0;
@@ -32,13 +34,7 @@ private:
 
 class ManualTicker : public Ticker {
 public:
-    // The clock, when given, reads start + ticks / 60 s exactly (no drift from rounding).
-    explicit ManualTicker(ManualClock* clock = nullptr);
-    void waitForTick() override;
-
-private:
-    ManualClock* clock_;
-    int64_t startMicros_ = 0;
+    void waitForTick() override { ++ticks_; }
 };
 
 } // namespace host

@@ -1,9 +1,8 @@
-// Keyboard notices of the window stand-in, and the clocks and ticker that pace frames.
+// Keyboard notices of the window stand-in, and the ticker that paces frames.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "host/window/Clock.h"
 #include "host/window/Ticker.h"
 #include "host/window/manual/ManualWindow.h"
 
@@ -54,35 +53,20 @@ TEST(KeyboardNotices, HidingAClosedKeyboardSaysNothing) {
     EXPECT_TRUE(drain(w).empty());
 }
 
-TEST(ManualClock, SplitsMicrosecondsAndCanBeBroken) {
-    host::ManualClock clock(2500000);
-    host::TimeValue tv;
-    ASSERT_TRUE(clock.now(tv));
-    EXPECT_EQ(tv.seconds, 2);
-    EXPECT_EQ(tv.microseconds, 500000);
-    clock.advanceMicroseconds(-3000000);  // before the epoch: microseconds stay in range
-    ASSERT_TRUE(clock.now(tv));
-    EXPECT_EQ(tv.seconds, -1);
-    EXPECT_EQ(tv.microseconds, 500000);
-    clock.setBroken(true);
-    EXPECT_FALSE(clock.now(tv));
-}
-
-TEST(ManualTicker, SixtyTicksMoveTheClockByExactlyOneSecond) {
-    host::ManualClock clock(1000000);
-    host::ManualTicker ticker(&clock);
-    int64_t previous = clock.microseconds();
+TEST(ManualTicker, SixtyTicksAreExactlyOneSecondOnTheRefreshGrid) {
+    host::ManualTicker ticker;
+    int64_t previous = ticker.tickMicroseconds();
+    EXPECT_EQ(previous, 0);
     for (int i = 0; i < 60; ++i) {
         ticker.waitForTick();
-        const int64_t step = clock.microseconds() - previous;
+        const int64_t step = ticker.tickMicroseconds() - previous;
         EXPECT_TRUE(step == 16666 || step == 16667) << step;
-        previous = clock.microseconds();
+        previous = ticker.tickMicroseconds();
     }
     EXPECT_EQ(ticker.ticks(), 60u);
-    EXPECT_EQ(clock.microseconds(), 2000000);
-    // Two ticks a frame at 30 fps: 30 frames are exactly one second too.
+    EXPECT_EQ(ticker.tickMicroseconds(), 1000000);
     for (int i = 0; i < 60; ++i) ticker.waitForTick();
-    EXPECT_EQ(clock.microseconds(), 3000000);
+    EXPECT_EQ(ticker.tickMicroseconds(), 2000000);
 }
 
 } // namespace
