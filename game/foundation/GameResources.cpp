@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +78,21 @@ bool readGameFile(const std::string& path, std::string& out)
     bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
+}
+
+bool makeGameDirectories(const std::string& folder)
+{
+    if (folder.empty())
+        return true;
+    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty())
+            mkdir(part.c_str(), 0755);
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool writeGameFileAtomically(const std::string& path, const std::string& bytes)

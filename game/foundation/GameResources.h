@@ -18,6 +18,8 @@ void setGameDocumentsPath(const std::string& path);
 
 // Reads a whole file; false when it cannot be opened.
 bool readGameFile(const std::string& path, std::string& out);
+// Creates a folder and its missing parents; true when it exists afterwards.
+bool makeGameDirectories(const std::string& folder);
 // Writes a file through a temporary file renamed into place, so a crash never leaves half a file.
 bool writeGameFileAtomically(const std::string& path, const std::string& bytes);
 
