@@ -1,0 +1,149 @@
+// OpenAL Soft devices: the default output device, and the loopback device tests render from.
+#include "host/audio/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace host::audio {
+namespace {
+
+using MixerOutputRateProc = ALvoid (*)(const ALdouble);
+
+// Apple's mixer-rate extension, looked up once; OpenAL Soft has none and takes the rate as a context attribute.
+MixerOutputRateProc mixerOutputRateProc() {
+    static MixerOutputRateProc proc =
+        reinterpret_cast<MixerOutputRateProc>(alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
+    return proc;
+}
+
+class OpenALDeviceBase : public AudioDevice {
+public:
+    OpenALDeviceBase(ALCdevice* device, std::vector<ALCint> attrs) : device_(device), attrs_(std::move(attrs)) {
+        if (attrs_.empty() || attrs_.back() != 0) attrs_.push_back(0);
+        context_ = alcCreateContext(device_, attrs_.data());
+        if (context_) {
+            alcMakeContextCurrent(context_);
+        } else {
+            std::fprintf(stderr, "audio: the output device opened but no OpenAL context could be made\n");
+        }
+    }
+    ~OpenALDeviceBase() override {
+        notifyClosing();
+        for (ALCcontext* c : secondary_) {
+            if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
+            alcDestroyContext(c);
+        }
+        if (context_) {
+            if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context_);
+        }
+        alcCloseDevice(device_);
+    }
+    bool hasContext() const override { return context_ != nullptr; }
+    bool makeContextCurrent() override { return context_ && alcMakeContextCurrent(context_) == ALC_TRUE; }
+    void* context() const override { return context_; }
+    void* createSecondaryContext() override {
+        ALCcontext* c = alcCreateContext(device_, attrs_.data());
+        if (c) secondary_.push_back(c);
+        return c;
+    }
+    void destroySecondaryContext(void* context) override {
+        auto* c = static_cast<ALCcontext*>(context);
+        auto it = std::find(secondary_.begin(), secondary_.end(), c);
+        if (it == secondary_.end()) return;
+        secondary_.erase(it);
+        if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(c);
+    }
+
+protected:
+    ALCdevice* device_;
+    std::vector<ALCint> attrs_;
+    ALCcontext* context_ = nullptr;
+    std::vector<ALCcontext*> secondary_;
+};
+
+class OpenALOutputDevice final : public OpenALDeviceBase {
+public:
+    using OpenALDeviceBase::OpenALDeviceBase;
+};
+
+class OpenALLoopbackDevice final : public LoopbackAudioDevice {
+public:
+    OpenALLoopbackDevice(ALCdevice* device, int rate, LPALCRENDERSAMPLESSOFT render)
+        : device_(device), rate_(rate), render_(render) {
+        attrs_ = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, rate, 0};
+        context_ = alcCreateContext(device_, attrs_.data());
+        if (context_) alcMakeContextCurrent(context_);
+    }
+    ~OpenALLoopbackDevice() override {
+        notifyClosing();
+        for (ALCcontext* c : secondary_) {
+            if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
+            alcDestroyContext(c);
+        }
+        if (context_) {
+            if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context_);
+        }
+        alcCloseDevice(device_);
+    }
+    bool hasContext() const override { return context_ != nullptr; }
+    bool makeContextCurrent() override { return context_ && alcMakeContextCurrent(context_) == ALC_TRUE; }
+    void* context() const override { return context_; }
+    void* createSecondaryContext() override {
+        ALCcontext* c = alcCreateContext(device_, attrs_.data());
+        if (c) secondary_.push_back(c);
+        return c;
+    }
+    void destroySecondaryContext(void* context) override {
+        auto* c = static_cast<ALCcontext*>(context);
+        auto it = std::find(secondary_.begin(), secondary_.end(), c);
+        if (it == secondary_.end()) return;
+        secondary_.erase(it);
+        if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(c);
+    }
+    std::vector<short> render(int frames) override {
+        std::vector<short> out(static_cast<size_t>(std::max(frames, 0)) * 2, 0);
+        if (frames > 0) render_(device_, out.data(), frames);
+        return out;
+    }
+    int rate() const override { return rate_; }
+
+private:
+    ALCdevice* device_;
+    int rate_;
+    LPALCRENDERSAMPLESSOFT render_;
+    std::vector<ALCint> attrs_;
+    ALCcontext* context_ = nullptr;
+    std::vector<ALCcontext*> secondary_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioDevice> openOpenALDevice(float mixerRate) {
+    if (MixerOutputRateProc proc = mixerOutputRateProc()) proc(mixerRate);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        std::fprintf(stderr, "audio: no audio output device; the game runs silent\n");
+        return nullptr;
+    }
+    return std::make_unique<OpenALOutputDevice>(device, std::vector<ALCint>{ALC_FREQUENCY, static_cast<ALCint>(mixerRate), 0});
+}
+
+std::unique_ptr<LoopbackAudioDevice> LoopbackAudioDevice::create(int rate) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !render) return nullptr;
+    ALCdevice* device = open(nullptr);
+    if (!device) return nullptr;
+    return std::make_unique<OpenALLoopbackDevice>(device, rate, render);
+}
+
+} // namespace host::audio
