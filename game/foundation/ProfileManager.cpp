@@ -25,6 +25,7 @@
 #include "game/shop/SlotsRewardDefinition.h"
 
 #include <cctype>
+#include <iterator>
 #include <tinyxml2.h>
 
 using Lookup = WorkbookSheet::TableLookup;
