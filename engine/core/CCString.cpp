@@ -1,0 +1,96 @@
+#include "engine/core/CCString.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace engine {
+
+CCString::CCString(const char* text) : m_string(text ? text : "") {}
+
+CCString::CCString(std::string text) : m_string(std::move(text)) {}
+
+CCString* CCString::create(const std::string& text)
+{
+    auto* string = new CCString(text);
+    string->autorelease();
+    return string;
+}
+
+CCString* CCString::createWithFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text;
+    if (length > 0) {
+        std::vector<char> buffer(static_cast<size_t>(length) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        text.assign(buffer.data(), static_cast<size_t>(length));
+    }
+    va_end(args);
+    return create(text);
+}
+
+CCString* CCString::createWithData(const unsigned char* bytes, unsigned long length)
+{
+    if (!bytes)
+        return nullptr;
+    auto* scratch = new (std::nothrow) char[length + 1];
+    if (!scratch)
+        return nullptr;
+    std::memcpy(scratch, bytes, length);
+    scratch[length] = '\0';
+    CCString* string = create(std::string(scratch)); // ends at the first zero byte
+    delete[] scratch;
+    return string;
+}
+
+CCString* CCString::createWithContentsOfFile(const char* path)
+{
+    if (!path)
+        return nullptr;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    static const unsigned char empty = 0;
+    return createWithData(bytes.empty() ? &empty : bytes.data(), bytes.size());
+}
+
+int CCString::intValue() const { return m_string.empty() ? 0 : std::atoi(m_string.c_str()); }
+
+float CCString::floatValue() const
+{
+    return m_string.empty() ? 0.0f : static_cast<float>(std::atof(m_string.c_str()));
+}
+
+bool CCString::boolValue() const
+{
+    if (m_string.empty())
+        return false;
+    return !(m_string == "0" || m_string == "false");
+}
+
+int CCString::compare(const char* text) const { return std::strcmp(m_string.c_str(), text ? text : ""); }
+
+CCObject* CCString::copyIntoZone(CCCopyZone*) { return new CCString(m_string); }
+
+bool CCString::isSameObject(const CCObject* other) const
+{
+    auto* string = dynamic_cast<const CCString*>(other);
+    return string && string->m_string == m_string;
+}
+
+} // namespace engine
