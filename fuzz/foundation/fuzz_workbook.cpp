@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the definitions workbook reader and walks every worksheet the way loaders do.
+#include "game/foundation/DefinitionsWorkbook.h"
+#include "game/foundation/TunableValues.h"
+
+#include <cstdint>
+#include <string>
+#include <tinyxml2.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    setDefinitionsWorkbookText(std::string(reinterpret_cast<const char*>(data), size));
+    tinyxml2::XMLDocument* document = getDefinitionsWorkbook();
+    const tinyxml2::XMLElement* root = document ? document->FirstChildElement("Workbook") : nullptr;
+    for (const tinyxml2::XMLElement* ws = root ? root->FirstChildElement("Worksheet") : nullptr; ws;
+         ws = ws->NextSiblingElement()) {
+        const char* name = ws->Attribute("ss:Name");
+        if (!name)
+            continue;
+        for (auto lookup : {WorkbookSheet::TableLookup::NamedTable, WorkbookSheet::TableLookup::FirstChild}) {
+            WorkbookSheet sheet = WorkbookSheet::find(name, lookup);
+            for (auto end : {WorkbookSheet::RowEnd::MissingData, WorkbookSheet::RowEnd::MissingText,
+                             WorkbookSheet::RowEnd::None}) {
+                sheet.forEachRow(
+                    [](const WorkbookRow& row) {
+                        for (int column = -1; column < 40; ++column) {
+                            (void)row.text(column);
+                            (void)row.integer(column);
+                            (void)row.realAsInt(column);
+                            (void)row.flag(column);
+                            (void)row.intList(column);
+                            (void)row.floatList(column);
+                        }
+                    },
+                    end);
+            }
+        }
+    }
+    TunableValues::load();
+    loadDailyBonusRewards();
+    releaseDefinitionsWorkbook();
+    return 0;
+}

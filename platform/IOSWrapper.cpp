@@ -1,0 +1,76 @@
+#include "platform/IOSWrapper.h"
+
+#include "host/defaults/UserDefaults.h"
+
+using host::defaults::UserDefaults;
+
+IOSWrapper::IOSWrapper()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (!defaults.boolForKey("SecondRun")) {
+        for (const char* key : {"SecondRun", "ThirdRun", "MusicState", "SoundState", "NOTIFICATION_TYPE_DAY",
+                                "NOTIFICATION_TYPE_ORDER", "NOTIFICATION_TYPE_SWEETS", "NOTIFICATION_TYPE_NEWSPAPER"})
+            defaults.setBool(key, true);
+        defaults.setBool("SkipTransitions", false);
+        defaults.synchronize();
+    }
+    if (!defaults.boolForKey("ThirdRun")) {
+        // An installation whose first run wrote only "SecondRun"; written out with the next synchronize.
+        defaults.setBool("ThirdRun", true);
+        defaults.setBool("SkipTransitions", false);
+    }
+}
+
+IOSWrapper* IOSWrapper::getInstance()
+{
+    static IOSWrapper* instance = new IOSWrapper();
+    return instance;
+}
+
+bool IOSWrapper::isMusicEnabled()
+{
+    return getUserDefaultBool("MusicState");
+}
+
+bool IOSWrapper::isSoundEnabled()
+{
+    return getUserDefaultBool("SoundState");
+}
+
+bool IOSWrapper::getSkipTransitions()
+{
+    return getUserDefaultBool("SkipTransitions");
+}
+
+void IOSWrapper::setMusicEnabled(bool enabled)
+{
+    setUserDefaultBool("MusicState", enabled);
+}
+
+void IOSWrapper::setSoundEnabled(bool enabled)
+{
+    setUserDefaultBool("SoundState", enabled);
+}
+
+void IOSWrapper::setSkipTransitions(bool skip)
+{
+    setUserDefaultBool("SkipTransitions", skip);
+}
+
+bool IOSWrapper::getUserDefaultBool(const char* key)
+{
+    return key && UserDefaults::standard().boolForKey(key);
+}
+
+void IOSWrapper::setUserDefaultBool(const char* key, bool value)
+{
+    if (!key)
+        return;
+    UserDefaults::standard().setBool(key, value);
+    UserDefaults::standard().synchronize();
+}
+
+void IOSWrapper::initRewardedVideo()
+{
+    // No advertising identifier on this host: nothing starts.
+}
