@@ -1,6 +1,6 @@
 // One wearable piece of the detective (a row of "det_configurator") with its image layers.
 #pragma once
-#include "game/office/CustomizationLayer.h"
+#include "game/foundation/LayeredLayout.h"
 #include <string>
 #include <vector>
 

@@ -30,7 +30,7 @@ public:
     bool affectsOfficeView() const override { return true; }
     bool isRepeatable() const override { return false; }
     bool hasQuantityLimit() const override { return false; }
-    int getSortOrder() const override { return chainPosition; }
+    int getSortOrder() const override { return secondValue; }
     int getSubgroupId() const override { return shopSubgroupId; }
     void setSubgroupId(int value) override { shopSubgroupId = value; }
     bool needsDelivery() const override { return true; }
@@ -68,7 +68,7 @@ public:
     std::string image;
     OfficeFurnitureSlot* slot = nullptr;
     int price = 0;
-    int secondValue = 0;
+    int secondValue = 0;  // also its place in the shop list
     int deliverySeconds = 0;
     bool startUnlocked = false;
     bool flag8 = false;

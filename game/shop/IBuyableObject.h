@@ -70,8 +70,9 @@ public:
     void setCurrencyValue(int value) { currency = value; }
 
 protected:
-    // No virtual destructor on purpose: the objects are never deleted through this interface.
-    ~IBuyableObject() = default;
+    // The objects are never deleted through this interface; the destructor is virtual so that the
+    // owners of each kind may delete through their own base without a warning.
+    virtual ~IBuyableObject() = default;
 
     std::vector<ShopItemCell*> cells;
     bool seen = false;
