@@ -8,6 +8,7 @@
 
 #include <uthash.h>
 
+#include "engine/core/CCDirector.h"
 #include "engine/core/CCLog.h"
 #include "engine/render/CCGLStateCache.h"
 #include "engine/render/CCMatrixStack.h"
@@ -37,12 +38,14 @@ const char* const kUniformHeader =
     "uniform vec4 CC_Random01;\n"
     "//CC INCLUDES END\n\n";
 
-float zeroTime() { return 0.0f; }
-CCGLProgram::TimeSource g_timeSource = zeroTime;
+// Frame time: frames drawn since start x the animation interval, so it follows frames, not the clock.
+float frameTime() {
+    if (!CCDirector::hasInstance()) return 0.0f;
+    CCDirector* director = CCDirector::instance();
+    return static_cast<float>(director->getTotalFrames() * director->getAnimationInterval());
+}
 
 } // namespace
-
-void CCGLProgram::setTimeSource(TimeSource source) { g_timeSource = source ? source : zeroTime; }
 
 CCGLProgram::~CCGLProgram() {
     if (m_vertexShader) glDeleteShader(m_vertexShader);
@@ -125,7 +128,7 @@ void CCGLProgram::setBuiltinUniforms() {
     setUniformMat4(m_uniforms[kUniformMVPMatrix], mvp.mat, 1);
 
     if (m_usesTime) {
-        const float t = g_timeSource();
+        const float t = frameTime();
         setUniformVec4(m_uniforms[kUniformTime], t / 10.0f, t, t * 2.0f, t * 4.0f);
         setUniformVec4(m_uniforms[kUniformSinTime], t / 8.0f, t / 4.0f, t / 2.0f, std::sin(t));
         setUniformVec4(m_uniforms[kUniformCosTime], t / 8.0f, t / 4.0f, t / 2.0f, std::cos(t));

@@ -58,11 +58,6 @@ public:
     // Link status and log, for diagnostics (the engine itself does not check them).
     bool linked() const;
 
-    // Where the frame time of the time uniforms comes from: frames drawn x animation interval.
-    // The director installs its own; the default answers 0.
-    using TimeSource = float (*)();
-    static void setTimeSource(TimeSource source);
-
 private:
     GLuint m_program = 0;
     GLuint m_vertexShader = 0;
