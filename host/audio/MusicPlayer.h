@@ -39,6 +39,8 @@ public:
     // Stops and drops what was prepared; the position stays where it was.
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
+    // The last interruption paused it while it played, and nothing has started, paused or stopped it since.
+    virtual bool pausedByInterruption() const = 0;
     // Seconds into the file; 0 again once playing has finished.
     virtual double currentTime() const = 0;
     virtual void setCurrentTime(double seconds) = 0;

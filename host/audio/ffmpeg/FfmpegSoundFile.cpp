@@ -84,6 +84,7 @@ private:
     static int readPacket(void* opaque, uint8_t* buf, int size);
     static int64_t seekMemory(void* opaque, int64_t offset, int whence);
     void close();
+    bool startsWithRifx() const;
     bool openDecoder(std::string* why);
     bool decodeMore();
     bool convertFrame(AVFrame* frame);
@@ -168,6 +169,21 @@ void FfmpegSoundFile::close() {
     consumedRaw_ = false;
 }
 
+bool FfmpegSoundFile::startsWithRifx() const {
+    char magic[4] = {0, 0, 0, 0};
+    if (fromMemory_) {
+        if (mem_.size() < 4) return false;
+        std::memcpy(magic, mem_.data(), 4);
+    } else {
+        std::FILE* f = std::fopen(path_.c_str(), "rb");
+        if (!f) return false;
+        size_t n = std::fread(magic, 1, 4, f);
+        std::fclose(f);
+        if (n != 4) return false;
+    }
+    return std::memcmp(magic, "RIFX", 4) == 0;
+}
+
 bool FfmpegSoundFile::openSource(std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;
@@ -217,6 +233,8 @@ bool FfmpegSoundFile::openSource(std::string* why) {
         f.floatSamples = isFloat;
         f.bigEndian = bigEndian;
         f.bitsPerChannel = av_get_bits_per_sample(par->codec_id);
+        // FFmpeg reads a big-endian RIFX wave file as if it were little-endian: the magic tells.
+        if (std::strcmp(fmt_->iformat->name, "wav") == 0 && startsWithRifx()) f.bigEndian = true;
     }
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
         f.durationSeconds = static_cast<double>(st->duration) * av_q2d(st->time_base);

@@ -68,6 +68,7 @@ public:
     void pause() override;
     void stop() override;
     bool isPlaying() const override { return playing_; }
+    bool pausedByInterruption() const override { return pausedByInterruption_; }
     double currentTime() const override;
     void setCurrentTime(double seconds) override;
     double duration() const override { return file_->format().durationSeconds; }
@@ -86,7 +87,9 @@ public:
         releaseAL();
     }
     void beginInterruption() override {
+        bool wasPlaying = playing_;
         if (playing_) pause();
+        pausedByInterruption_ = wasPlaying;
         if (delegate_) delegate_->musicPlayerBeginInterruption(*this);
     }
     void endInterruption() override {
@@ -122,6 +125,7 @@ private:
     long long loopsLeft_ = 0;
     bool playing_ = false;
     bool fileEnded_ = false;
+    bool pausedByInterruption_ = false;
     MusicPlayerDelegate* delegate_ = nullptr;
 };
 
@@ -238,6 +242,7 @@ bool OpenALMusicPlayer::prepareToPlay() {
 }
 
 bool OpenALMusicPlayer::play() {
+    pausedByInterruption_ = false;
     if (playing_) return true;
     if (!ensureAL()) return false;
     ContextScope scope(context_);
@@ -250,6 +255,7 @@ bool OpenALMusicPlayer::play() {
 }
 
 void OpenALMusicPlayer::pause() {
+    pausedByInterruption_ = false;
     if (!playing_) return;
     playing_ = false;
     ContextScope scope(context_);
@@ -257,6 +263,7 @@ void OpenALMusicPlayer::pause() {
 }
 
 void OpenALMusicPlayer::stop() {
+    pausedByInterruption_ = false;
     playing_ = false;
     if (!context_) return;
     long long position = static_cast<long long>(std::llround(currentTime() * rate_));
