@@ -8,7 +8,24 @@
 namespace {
 // Text cells hold at most 2047 bytes.
 constexpr size_t kMaxTextBytes = 2047;
+
+std::function<PlayerProfile*()>& providerSlot()
+{
+    static std::function<PlayerProfile*()> provider;
+    return provider;
+}
 } // namespace
+
+PlayerProfile* currentPlayerProfile()
+{
+    const auto& provider = providerSlot();
+    return provider ? provider() : nullptr;
+}
+
+void setCurrentProfileProvider(std::function<PlayerProfile*()> provider)
+{
+    providerSlot() = std::move(provider);
+}
 
 PlayerProfile::PlayerProfile(const std::string& name)
 {

@@ -2,6 +2,7 @@
 // being played, the cash-in switch and bonus, the stored higher-type resources and the case categories
 // marked new. Main thread only; the profile manager owns the current profile.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,3 +81,8 @@ private:
     std::map<int, int> higherResourceMaxima;
     std::vector<int> recentlyUnlockedCaseCategories;
 };
+
+// The current profile as the profile manager reports it (null when none is loaded). The profile manager
+// installs the provider; until then, and after an empty provider is installed, there is no current profile.
+PlayerProfile* currentPlayerProfile();
+void setCurrentProfileProvider(std::function<PlayerProfile*()> provider);
