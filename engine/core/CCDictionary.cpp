@@ -6,6 +6,7 @@
 #include "engine/core/CCInteger.h"
 #include "engine/core/CCLog.h"
 #include "engine/core/CCString.h"
+#include "engine/render/CCFileUtils.h"
 
 namespace engine {
 
@@ -222,8 +223,9 @@ CCObject* CCDictionary::copyIntoZone(CCCopyZone*)
 
 CCDictionary* CCDictionary::loadFromFile(const char* path)
 {
-    CCLog("Engine: CCDictionary::loadFromFile(%s): property lists are not readable yet", path ? path : "(null)");
-    return nullptr;
+    if (!path)
+        return nullptr;
+    return CCFileUtils::instance()->dictionaryFromPlist(path);
 }
 
 CCDictionary* CCDictionary::createFromFile(const char* path)

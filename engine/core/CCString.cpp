@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/render/CCFileUtils.h"
+
 namespace engine {
 
 CCString::CCString(const char* text) : m_string(text ? text : "") {}
@@ -56,17 +58,13 @@ CCString* CCString::createWithContentsOfFile(const char* path)
 {
     if (!path)
         return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
+    unsigned long size = 0;
+    unsigned char* bytes = CCFileUtils::instance()->readWholeFile(path, "rb", &size);
+    if (!bytes)
         return nullptr;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    static const unsigned char empty = 0;
-    return createWithData(bytes.empty() ? &empty : bytes.data(), bytes.size());
+    CCString* string = createWithData(bytes, size);
+    delete[] bytes;
+    return string;
 }
 
 int CCString::intValue() const { return m_string.empty() ? 0 : std::atoi(m_string.c_str()); }
