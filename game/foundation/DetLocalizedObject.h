@@ -1,6 +1,8 @@
 // Mix-in of every node that shows localised text: switching the language calls relocalize on each such node
-// of the running scene.
+// of the running scene. The node classes here are the plain bases the game's screens derive from.
 #pragma once
+#include "engine/core/CCNode.h"
+#include "engine/core/CCNodeRGBA.h"
 
 class DetLocalizedObject {
 public:
@@ -9,6 +11,23 @@ public:
     virtual void relocalize() = 0;
 };
 
-// Relocalises the director's running scene: each node that is a DetLocalizedObject, then its children in
-// child order, recursively. Nothing happens without a running scene.
+// Visits a node tree in this order: the node itself (when it is a DetLocalizedObject), then each child in child
+// order, depth first. The child count is read again after every child, so a relocalize that adds or removes
+// children of its parent cannot make the walk read past the end.
+void relocalizeNodeTree(engine::CCNode* node);
+// The walk from the director's running scene; nothing happens without a director or a running scene.
 void relocalizeRunningScene();
+
+// A node whose relocalize does nothing; subclasses override it.
+class DetLocalizedNode : public engine::CCNode, public DetLocalizedObject {
+public:
+    static DetLocalizedNode* create();
+    void relocalize() override {}
+};
+
+// A colour node whose relocalize does nothing; subclasses override it.
+class DetLocalizedNodeRGBA : public engine::CCNodeRGBA, public DetLocalizedObject {
+public:
+    static DetLocalizedNodeRGBA* create();
+    void relocalize() override {}
+};
