@@ -1,5 +1,7 @@
 #include "engine/audio/CDNotificationCenter.h"
 
+#include "engine/audio/CDConfig.h"
+
 #include <algorithm>
 
 namespace engine {

@@ -77,6 +77,8 @@ public:
     void setNumberOfLoops(long long loops) override {
         loops_ = loops;
         loopsLeft_ = loops;
+        // A stream prepared to end at the file's end goes on when loops are asked for later.
+        if (loops != 0 && fileEnded_ && !file_->failed()) fileEnded_ = false;
     }
     long long numberOfLoops() const override { return loops_; }
     void setDelegate(MusicPlayerDelegate* delegate) override { delegate_ = delegate; }
@@ -248,6 +250,7 @@ bool OpenALMusicPlayer::play() {
     ContextScope scope(context_);
     fillQueue();
     if (queue_.empty()) return false;
+    alGetError();
     alSourcePlay(source_);
     if (alGetError() != AL_NO_ERROR) return false;
     playing_ = true;
