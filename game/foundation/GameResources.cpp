@@ -1,8 +1,10 @@
 #include "game/foundation/GameResources.h"
 
+#include "engine/core/CCLog.h"
+#include "engine/render/CCFileUtils.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,13 +31,7 @@ std::string withSlash(std::string path)
 
 std::string defaultDocumentsPath()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return withSlash(std::string(xdg) + "/detective");
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return withSlash(std::string(home) + "/.local/share/detective");
-    return std::string();
+    return engine::CCFileUtils::instance()->documentsPath();
 }
 
 } // namespace
@@ -45,7 +41,7 @@ std::string resolveGameResource(const std::string& name)
     const ResourceResolver& resolver = resolverSlot();
     if (resolver)
         return resolver(name);
-    return name;
+    return engine::CCFileUtils::instance()->resolvePath(name);
 }
 
 std::string gameDocumentsPath()
@@ -117,9 +113,10 @@ bool writeGameFileAtomically(const std::string& path, const std::string& bytes)
 
 void gameLog(const char* format, ...)
 {
+    char line[4096];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+    engine::CCLog("%s", line);
 }

@@ -1,5 +1,5 @@
 // Where the foundation finds bundle files and the documents folder.
-// The resolver defaults to the engine's file lookup once it is wired in; tests and tools can point it elsewhere.
+// By default both come from the engine's file utilities; tests and tools can point them elsewhere.
 #pragma once
 #include <functional>
 #include <string>
@@ -23,7 +23,7 @@ bool makeGameDirectories(const std::string& folder);
 // Writes a file through a temporary file renamed into place, so a crash never leaves half a file.
 bool writeGameFileAtomically(const std::string& path, const std::string& bytes);
 
-// One log line on stderr with the subsystem prefix the caller gives ("strings: ...").
+// One engine log line; the caller gives the subsystem prefix ("strings: ...").
 void gameLog(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
