@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CCActionManager.h"
 #include "engine/core/CCAutoreleasePoolStack.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCNode.h"
@@ -22,9 +23,16 @@ protected:
         director = engine::CCDirector::instance();
         director->setClock(&clock);
     }
+    // The director's purge: unschedules everything, exits and cleans up the running scene and
+    // releases the director, which breaks the node <-> scheduler and node <-> action-manager
+    // reference cycles a test leaves behind.
     void TearDown() override
     {
-        if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->release();
+        if (!engine::CCDirector::hasInstance()) return;
+        engine::CCDirector* d = engine::CCDirector::instance();
+        d->getActionManager()->clearAll();
+        d->end();
+        d->mainLoop();
     }
     // One display-link call after exactly 1/30 s.
     void frame()
