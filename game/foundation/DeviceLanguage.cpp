@@ -1,5 +1,7 @@
 #include "game/foundation/DeviceLanguage.h"
 
+#include "engine/platform/CCApplication.h"
+
 namespace {
 
 std::function<int()>& sourceSlot()
@@ -13,7 +15,11 @@ std::function<int()>& sourceSlot()
 int currentDeviceLanguage()
 {
     const std::function<int()>& source = sourceSlot();
-    return source ? source() : kDeviceLanguageEnglish;
+    if (source)
+        return source();
+    // Without an application object (tools, tests) the device speaks English.
+    engine::CCApplication* application = engine::CCApplication::instance();
+    return application ? static_cast<int>(application->currentLanguage()) : kDeviceLanguageEnglish;
 }
 
 void setDeviceLanguageSource(std::function<int()> source)

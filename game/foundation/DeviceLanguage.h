@@ -1,5 +1,5 @@
 // The device's preferred language as the application object reports it (0 English, 1 Chinese, 4 German,
-// 12 Polish ...). Tests and the host can replace the source.
+// 12 Polish ...); English without an application object. Tests can replace the source.
 #pragma once
 #include <functional>
 

@@ -1,3 +1,4 @@
+#include "engine/platform/CCApplication.h"
 #include "game/foundation/DeviceLanguage.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/Settings.h"
@@ -111,4 +112,23 @@ TEST_F(SettingsTest, SaveCreatesAMissingDocumentsFolder)
     setGameDocumentsPath(dir.path() + "/new/folder");
     EXPECT_TRUE(settings->save());
     EXPECT_TRUE(det::test::fileExists(dir.path() + "/new/folder/settings.rvk"));
+}
+
+namespace {
+
+class LocaleApplication : public engine::CCApplication {
+public:
+    bool onLaunch() override { return false; }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    engine::CCDeviceLanguage currentLanguage() override { return engine::kCCLanguagePolish; }
+};
+
+} // namespace
+
+TEST(DeviceLanguage, ComesFromTheApplicationObject)
+{
+    EXPECT_EQ(currentDeviceLanguage(), kDeviceLanguageEnglish); // no application object
+    LocaleApplication application;
+    EXPECT_EQ(currentDeviceLanguage(), kDeviceLanguagePolish);
 }
