@@ -13,6 +13,7 @@ GLExtFunctions g_functions;
 bool g_resolved = false;
 bool g_disableVao = false;
 bool g_disableMap = false;
+bool g_disableUint = false;
 
 void* defaultLoader(const char* name) {
     using EglLookup = void* (*)(const char*);
@@ -58,7 +59,7 @@ const GLExtFunctions& glExt() {
                 g_functions.unmapBuffer = nullptr;
             }
         }
-        g_functions.elementIndexUint = hasExtension("GL_OES_element_index_uint");
+        g_functions.elementIndexUint = !g_disableUint && hasExtension("GL_OES_element_index_uint");
         g_resolved = true;
     }
     return g_functions;
@@ -66,9 +67,10 @@ const GLExtFunctions& glExt() {
 
 void glExtReset() { g_resolved = false; }
 
-void glExtDisable(bool vertexArrays, bool mapBuffer) {
+void glExtDisable(bool vertexArrays, bool mapBuffer, bool elementIndexUint) {
     g_disableVao = vertexArrays;
     g_disableMap = mapBuffer;
+    g_disableUint = elementIndexUint;
     g_resolved = false;
 }
 

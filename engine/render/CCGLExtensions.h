@@ -23,7 +23,7 @@ struct GLExtFunctions {
 const GLExtFunctions& glExt();
 // Forgets the entry points so the next glExt() looks them up again (new context, tests).
 void glExtReset();
-// Test hook: behave as if the context had no vertex array objects / no buffer mapping.
-void glExtDisable(bool vertexArrays, bool mapBuffer);
+// Test hook: behave as if the context lacked vertex array objects, buffer mapping or 32-bit indices.
+void glExtDisable(bool vertexArrays, bool mapBuffer, bool elementIndexUint = false);
 
 } // namespace engine
