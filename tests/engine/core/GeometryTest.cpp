@@ -5,6 +5,7 @@
 
 #include "engine/core/CCAffineTransform.h"
 #include "engine/core/CCGeometry.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -64,6 +65,8 @@ TEST(GeometryTest, RectFromText)
     };
     for (const RectCase& c : cases)
         EXPECT_TRUE(rectFromString(c.text).equals(c.rect)) << c.text;
+    det::test::writeFuzzSeed("fuzz_geometry_text", "rect.txt", "{{1.5, -2}, {3,4}}");
+    det::test::writeFuzzSeed("fuzz_geometry_text", "point.txt", "{ -3 , 4.25 }");
     EXPECT_TRUE(rectFromString(nullptr).equals(kRectZero));
 }
 
