@@ -1,0 +1,293 @@
+#include "app/Runner.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <cxxabi.h>
+#include <typeinfo>
+
+#include "app/DemoApplication.h"
+#include "app/NodeDump.h"
+#include "engine/core/CCClock.h"
+#include "engine/core/CCDirector.h"
+#include "engine/core/CCEGLViewProtocol.h"
+#include "engine/core/CCScene.h"
+#include "engine/platform/AppController.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/render/CCFileUtils.h"
+#include "host/window/Screenshot.h"
+#include "host/window/Ticker.h"
+#include "host/window/sdl/SdlWindow.h"
+
+#ifndef DET_DEFAULT_CONTENT_DIR
+#define DET_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+namespace {
+
+using host::HostEvent;
+
+// --fixed-step: the clock reads the ticker's exact refresh grid, so every frame advances it by
+// exactly the animation interval (two refreshes at 30 fps).
+class TickerClock : public engine::CCClock {
+public:
+    explicit TickerClock(const host::Ticker& ticker) : m_ticker(ticker) {
+        engine::CCSystemClock::shared()->now(m_start);
+    }
+    bool now(engine::CCTimeValue& out) override {
+        const int64_t us = m_start.microseconds + m_ticker.tickMicroseconds();
+        out.seconds = m_start.seconds + us / 1000000;
+        out.microseconds = us % 1000000;
+        return true;
+    }
+
+private:
+    const host::Ticker& m_ticker;
+    engine::CCTimeValue m_start;
+};
+
+bool makeFolders(const std::string& path) {
+    if (path.empty()) return true;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (partial.empty()) continue;
+        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/detective";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/detective";
+}
+
+std::string sceneName(engine::CCScene* scene) {
+    if (!scene) return "none";
+    int status = 0;
+    char* d = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : typeid(*scene).name();
+    std::free(d);
+    return name;
+}
+
+} // namespace
+
+Runner::Runner(const Options& options) : m_options(options) {}
+
+Runner::~Runner() {
+    // The director first (its scenes draw with the view's context), then the view, then the window.
+    if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->release();
+    engine::CCDirectorCaller::destroy();
+    m_controller.reset();
+    m_window.reset();
+}
+
+bool Runner::prepare(int& exitCode) {
+    exitCode = 2;
+    if (!m_options.inputFile.empty()) {
+        std::string error;
+        if (!m_script.load(m_options.inputFile, error)) {
+            std::fprintf(stderr, "detective: %s\n", error.c_str());
+            return false;
+        }
+        m_hasScript = true;
+    }
+    exitCode = 1;
+    if (m_options.headless) {
+        // No display needed: SDL's offscreen driver over EGL, unless the caller chose a driver.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    engine::CCFileUtils::setBundleRoot(m_options.contentDir.empty() ? DET_DEFAULT_CONTENT_DIR : m_options.contentDir);
+    const std::string dataDir = m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir;
+    if (!makeFolders(dataDir)) std::fprintf(stderr, "detective: cannot create data folder %s\n", dataDir.c_str());
+    engine::CCFileUtils::setDocumentsRoot(dataDir);
+    if (m_options.screenshotEvery > 0 && !makeFolders(m_options.screenshotDir)) {
+        std::fprintf(stderr, "detective: cannot create screenshot folder %s\n", m_options.screenshotDir.c_str());
+        return false;
+    }
+    if (!m_options.traceFile.empty()) {
+        m_trace.open(m_options.traceFile, std::ios::trunc);
+        if (!m_trace) {
+            std::fprintf(stderr, "detective: cannot write trace %s\n", m_options.traceFile.c_str());
+            return false;
+        }
+    }
+    std::srand(m_options.seed ? *m_options.seed : static_cast<unsigned>(std::time(nullptr)));
+
+    host::WindowConfig config;
+    config.title = "Detective";
+    config.width = m_options.windowWidth;
+    config.height = m_options.windowHeight;
+    config.fullscreen = m_options.fullscreen;
+    config.hidden = m_options.headless;
+    m_window = host::SdlWindow::create(config);
+    if (!m_window) {
+        std::fprintf(stderr, "detective: no window with an OpenGL ES 2.0 context could be opened\n");
+        return false;
+    }
+    exitCode = 0;
+    return true;
+}
+
+void Runner::injectTouch(int type, int finger, float x, float y) {
+    engine::CCEGLViewProtocol* view = engine::CCDirector::instance()->getGLView();
+    if (!view) return;
+    // Design points (origin bottom left) -> view points (origin top left) -> surface pixels.
+    const float viewY = view->designResolution().height - y;
+    const engine::CCRect2D vp = view->viewportRect();
+    const float px = x * view->getScaleX() + vp.origin.x;
+    const float py = viewY * view->getScaleY() + vp.origin.y;
+    m_window->inject(HostEvent::touch(static_cast<HostEvent::Type>(type), kScriptTouchIdBase + finger, px, py));
+}
+
+void Runner::deliverScriptFrame(int64_t frame) {
+    if (!m_hasScript) return;
+    using K = ScriptStep::Kind;
+    using T = HostEvent::Type;
+    for (const ScriptStep& s : m_script.takeFrame(frame)) {
+        switch (s.kind) {
+        case K::Down: injectTouch(static_cast<int>(T::TouchesBegan), s.finger, s.x, s.y); break;
+        case K::Move: injectTouch(static_cast<int>(T::TouchesMoved), s.finger, s.x, s.y); break;
+        case K::Up: injectTouch(static_cast<int>(T::TouchesEnded), s.finger, s.x, s.y); break;
+        case K::Cancel: injectTouch(static_cast<int>(T::TouchesCancelled), s.finger, s.x, s.y); break;
+        case K::BackKey: m_window->inject(HostEvent::simple(T::BackKey)); break;
+        case K::MenuKey: m_window->inject(HostEvent::simple(T::MenuKey)); break;
+        case K::Backspace: m_window->inject(HostEvent::simple(T::DeleteBackward)); break;
+        case K::Text: m_window->inject(HostEvent::typed(s.text)); break;
+        case K::FocusLost: m_window->inject(HostEvent::simple(T::ResignActive)); break;
+        case K::FocusGained: m_window->inject(HostEvent::simple(T::BecomeActive)); break;
+        case K::Minimize:
+            m_window->inject(HostEvent::simple(T::ResignActive));
+            m_window->inject(HostEvent::simple(T::EnterBackground));
+            break;
+        case K::Restore:
+            m_window->inject(HostEvent::simple(T::EnterForeground));
+            m_window->inject(HostEvent::simple(T::BecomeActive));
+            break;
+        case K::Quit: m_window->inject(HostEvent::simple(T::Quit)); break;
+        case K::Screenshot: m_shotsThisFrame.push_back(s.text); break;
+        }
+    }
+}
+
+void Runner::beforeFrame(int64_t frame) {
+    engine::EAGLView* view = m_controller->view();
+    m_everyThisFrame = m_options.screenshotEvery > 0 && (frame + 1) % m_options.screenshotEvery == 0;
+    m_finalThisFrame = !m_options.screenshotFile.empty() && m_options.frames && frame + 1 == *m_options.frames;
+    if (m_everyThisFrame || m_finalThisFrame || !m_shotsThisFrame.empty())
+        view->captureNextFrame();
+    else
+        view->cancelCaptureRequest();
+}
+
+bool Runner::writeCapture(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!m_controller->view()->takeCapture(rgba, w, h) || !host::writePngFile(path, w, h, rgba)) {
+        std::fprintf(stderr, "detective: screenshot %s not written\n", path.c_str());
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Runner::afterFrame(int64_t frame, bool drawn) {
+    if (!drawn) {
+        // Paused in the background: nothing was presented to capture.
+        for (const std::string& shot : m_shotsThisFrame)
+            std::fprintf(stderr, "detective: frame %lld was not drawn; screenshot %s skipped\n",
+                         static_cast<long long>(frame), shot.c_str());
+    } else {
+        for (const std::string& shot : m_shotsThisFrame) writeCapture(shot);
+        if (m_everyThisFrame) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame + 1));
+            writeCapture(m_options.screenshotDir + name);
+        }
+        if (m_finalThisFrame) m_finalCaptured = true;
+    }
+    m_shotsThisFrame.clear();
+    traceSceneChange(frame);
+    return true;
+}
+
+void Runner::traceSceneChange(int64_t frame) {
+    if (!m_trace.is_open()) return;
+    engine::CCScene* scene = engine::CCDirector::instance()->getRunningScene();
+    if (scene == m_tracedScene) return;
+    m_tracedScene = scene;
+    m_trace << "frame " << frame << " scene " << sceneName(scene) << "\n";
+    m_trace.flush();
+}
+
+bool Runner::finish() {
+    bool ok = !m_failed;
+    if (!m_options.screenshotFile.empty()) {
+        // Without a frame limit every frame was kept; with one, the last frame's capture, or
+        // (when the last frame was not drawn) the latest one before it.
+        if (!m_finalCaptured && !(m_controller->view() && m_controller->view()->hasCapture()))
+            std::fprintf(stderr, "detective: no frame was drawn for screenshot %s\n", m_options.screenshotFile.c_str());
+        ok = writeCapture(m_options.screenshotFile) && ok;
+    }
+    if (!m_options.dumpNodesFile.empty()) {
+        std::ofstream out(m_options.dumpNodesFile, std::ios::trunc);
+        if (!out) {
+            std::fprintf(stderr, "detective: cannot write node dump %s\n", m_options.dumpNodesFile.c_str());
+            ok = false;
+        } else {
+            dumpNodeTree(engine::CCDirector::instance()->getRunningScene(), out);
+        }
+    }
+    return ok;
+}
+
+int Runner::run() {
+    int exitCode = 0;
+    if (!prepare(exitCode)) return exitCode;
+
+    std::unique_ptr<host::Ticker> ticker;
+    if (m_options.fixedStep)
+        ticker = std::make_unique<host::ManualTicker>();
+    else
+        ticker = std::make_unique<host::RealTicker>();
+    TickerClock fixedClock(*ticker);
+    if (m_options.fixedStep) engine::CCDirector::instance()->setClock(&fixedClock);
+
+    DemoApplication application;
+    m_controller = std::make_unique<engine::AppController>(*m_window);
+    if (!m_controller->didFinishLaunching()) {
+        std::fprintf(stderr, "detective: start-up failed\n");
+        return 1;
+    }
+    if (!m_options.screenshotFile.empty() && !m_options.frames) m_controller->view()->setCaptureEveryFrame(true);
+    traceSceneChange(-1);
+
+    int64_t frame = 0;
+    deliverScriptFrame(frame);
+    while (!m_options.frames || frame < *m_options.frames) {
+        ticker->waitForTick();
+        if (!m_controller->pumpEvents()) break;
+        beforeFrame(frame);
+        const uint32_t presentedBefore = m_controller->view()->presentedFrames();
+        if (!m_controller->onDisplayRefresh()) continue;
+        afterFrame(frame, m_controller->view()->presentedFrames() != presentedBefore);
+        ++frame;
+        deliverScriptFrame(frame);
+    }
+    const bool ok = finish();
+    engine::CCDirector::instance()->setClock(nullptr);
+    return ok ? 0 : 1;
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+// The program's run: window, application delegate and demo application, then the loop of
+// display refreshes with scripted input, screenshots, a scene trace and the node dump at exit.
+// Exit codes: 0 done, 1 a run-time failure (no window, a screenshot not written), 2 bad input.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+
+namespace engine {
+class AppController;
+class CCScene;
+}
+
+namespace host {
+class Window;
+}
+
+namespace app {
+
+class Runner {
+public:
+    explicit Runner(const Options& options);
+    ~Runner();
+    int run();
+
+    // Host touch ids of scripted fingers (clear of SDL's finger and mouse ids in practice).
+    static constexpr int64_t kScriptTouchIdBase = 1000000;
+
+private:
+    bool prepare(int& exitCode);
+    void deliverScriptFrame(int64_t frame);
+    void injectTouch(int type, int finger, float designX, float designY);
+    void beforeFrame(int64_t frame);
+    bool afterFrame(int64_t frame, bool drawn);
+    bool writeCapture(const std::string& path);
+    void traceSceneChange(int64_t frame);
+    bool finish();
+
+    Options m_options;
+    InputScript m_script;
+    bool m_hasScript = false;
+    std::unique_ptr<host::Window> m_window;
+    std::unique_ptr<engine::AppController> m_controller;
+    std::vector<std::string> m_shotsThisFrame;
+    bool m_everyThisFrame = false;
+    bool m_finalThisFrame = false;
+    bool m_finalCaptured = false;
+    std::ofstream m_trace;
+    engine::CCScene* m_tracedScene = nullptr;
+    bool m_failed = false;
+};
+
+} // namespace app
