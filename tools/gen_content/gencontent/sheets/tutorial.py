@@ -1,0 +1,36 @@
+"""The worksheet "tutorial": one step per id of the office (1-48), the puzzle board (100-139), the suspect
+questioning (201-217), the city map (301-318) and the room search (401-417).
+Columns: 0 id, 1 note key, 2 placement (1-9), 3 tap to continue, 4 pictures, 5 their scales, 6 their counters
+(";" lists; empty when the note shows no picture)."""
+from ..model import Sheet
+
+STEP_IDS = (list(range(1, 49)) + list(range(100, 140)) + list(range(201, 218)) + list(range(301, 319))
+            + list(range(401, 418)))
+
+# Steps that a game action ends (a chain, a hold, a purchase, a tap on an object) rather than a tap on the note.
+ACTION_STEPS = {1, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 101, 102, 104, 105, 107, 109, 126, 131, 203, 205, 303,
+                306, 403, 406}
+
+# step -> (pictures, scales, counters)
+PICTURES = {
+    100: ("tutorial_piece_01.png", "1", "-1"),
+    103: ("tutorial_piece_01.png;tutorial_piece_02.png", "1;1", "3;3"),
+    106: ("tutorial_piece_03.png", "1.2", "-1"),
+    110: ("tutorial_chain_01.png;tutorial_chain_02.png;tutorial_chain_03.png", "0.8;0.8;0.8", "-1;-1;-1"),
+    123: ("tutorial_newspaper.png", "1", "1"),
+    202: ("tutorial_question.png", "1", "-1"),
+    210: ("tutorial_photo.png;tutorial_question.png", "1;0.9", "-1;2"),
+    302: ("tutorial_hint.png", "1", "-1"),
+    310: ("tutorial_footprint.png", "1", "-1"),
+    402: ("tutorial_clock.png;tutorial_door.png", "1;1", "120;-1"),
+}
+
+
+def sheets():
+    rows = []
+    for n, step in enumerate(STEP_IDS):
+        pictures, scales, counters = PICTURES.get(step, ("", "", ""))
+        tap = 0 if step in ACTION_STEPS else 1
+        rows.append([step, f"TUT_{step}", n % 9 + 1, tap, pictures, scales, counters])
+    return [Sheet("tutorial", ["id", "noteKey", "placement", "tap", "pictures", "scales", "counters"], rows,
+                  key_columns=(1,))]
