@@ -46,6 +46,12 @@ bool CCArray::initWithCapacity(uint32_t capacity)
     return true;
 }
 
+CCObject* CCArray::objectAtIndex(uint32_t index) const
+{
+    ENGINE_CHECK_RET(index < m_data->count, nullptr, "CCArray::objectAtIndex beyond the count");
+    return m_data->items[index];
+}
+
 CCObject* CCArray::lastObject() const { return m_data->count > 0 ? m_data->items[m_data->count - 1] : nullptr; }
 
 void CCArray::addObject(CCObject* object)
@@ -69,6 +75,7 @@ void CCArray::removeAllObjects() { m_data->removeAll(); }
 void CCArray::replaceObjectAtIndex(uint32_t index, CCObject* object)
 {
     ENGINE_CHECK(object, "CCArray::replaceObjectAtIndex given null; element kept");
+    ENGINE_CHECK(index < m_data->count, "CCArray::replaceObjectAtIndex beyond the count; nothing replaced");
     m_data->insertAt(object, index);
     m_data->removeAt(index + 1, true);
 }

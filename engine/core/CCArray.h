@@ -1,4 +1,5 @@
-// Array of retained objects over a CCObjectVector. Indexes are not checked; null objects are refused.
+// Array of retained objects over a CCObjectVector. Null objects and indexes beyond the count are
+// refused with a log line.
 #pragma once
 #include "engine/core/CCObject.h"
 #include "engine/core/CCObjectVector.h"
@@ -27,7 +28,8 @@ public:
     uint32_t count() const { return m_data->count; }
     uint32_t capacity() const { return m_data->capacity; }
     uint32_t indexOfObject(const CCObject* object) const { return m_data->indexOf(object); }
-    CCObject* objectAtIndex(uint32_t index) const { return m_data->items[index]; }
+    // Null (and a log line) for an index at or beyond the count.
+    CCObject* objectAtIndex(uint32_t index) const;
     // Null when empty.
     CCObject* lastObject() const;
     bool containsObject(const CCObject* object) const { return m_data->contains(object); }

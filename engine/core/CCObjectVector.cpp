@@ -65,6 +65,8 @@ uint32_t CCObjectVector::indexOf(const CCObject* object) const
 void CCObjectVector::append(CCObject* object)
 {
     ENGINE_CHECK(object, "null object refused by array append");
+    if (count >= capacity)
+        growToFit(1); // the caller should have made room; never write past the items
     object->retain();
     items[count++] = object;
 }
@@ -79,6 +81,7 @@ void CCObjectVector::appendWithGrowth(CCObject* object)
 void CCObjectVector::insertAt(CCObject* object, uint32_t index)
 {
     ENGINE_CHECK(object, "null object refused by array insert");
+    ENGINE_CHECK(index <= count, "array insert index beyond the count; nothing inserted");
     growToFit(1);
     std::memmove(items + index + 1, items + index, sizeof(CCObject*) * (count - index));
     object->retain();
@@ -88,6 +91,7 @@ void CCObjectVector::insertAt(CCObject* object, uint32_t index)
 
 void CCObjectVector::removeAt(uint32_t index, bool releaseObject)
 {
+    ENGINE_CHECK(index < count, "array remove index beyond the count; nothing removed");
     CCObject* object = items[index];
     // Move the tail first so the array is consistent if the release destroys something that looks at it.
     --count;

@@ -1,5 +1,5 @@
 // Growable C array of retained CCObject pointers: the storage of CCArray and of the action manager's
-// lists. Index arguments are not checked: callers keep them below the count.
+// lists. Indexes beyond the count and null objects are refused with a log line.
 #pragma once
 #include <cstdint>
 

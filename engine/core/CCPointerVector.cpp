@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/CCLog.h"
+
 namespace engine {
 
 namespace {
@@ -55,6 +57,7 @@ void CCPointerVector::append(void* value)
 
 void CCPointerVector::insertAt(void* value, uint32_t index)
 {
+    ENGINE_CHECK(index <= count, "pointer list insert index beyond the count; nothing inserted");
     if (count + 1 >= capacity)
         resize(this, capacity * 2);
     std::memmove(items + index + 1, items + index, sizeof(void*) * (count - index));
@@ -64,6 +67,7 @@ void CCPointerVector::insertAt(void* value, uint32_t index)
 
 void CCPointerVector::removeAt(uint32_t index)
 {
+    ENGINE_CHECK(index < count, "pointer list remove index beyond the count; nothing removed");
     --count;
     std::memmove(items + index, items + index + 1, sizeof(void*) * (count - index));
 }

@@ -1,5 +1,5 @@
 // Growable C array of raw pointers that retains nothing: bookkeeping lists. It always keeps one free
-// slot at the end. Index arguments are not checked.
+// slot at the end. Indexes beyond the count are refused with a log line.
 #pragma once
 #include <cstdint>
 

@@ -213,6 +213,28 @@ TEST_F(ContainersTest, NullInsertsAreRefusedAndLogged)
     array->removeAllObjects();
 }
 
+TEST_F(ContainersTest, IndexesBeyondTheCountAreRefused)
+{
+    CCObject a, b;
+    CCArray* array = CCArray::create();
+    array->addObject(&a);
+    EXPECT_EQ(array->objectAtIndex(1), nullptr);
+    array->insertObject(&b, 2);
+    array->removeObjectAtIndex(1);
+    array->replaceObjectAtIndex(1, &b);
+    ASSERT_EQ(array->count(), 1u);
+    EXPECT_EQ(array->objectAtIndex(0), &a);
+    EXPECT_EQ(b.retainCount(), 1u);
+    int value = 0;
+    CCPointerVector* pointers = CCPointerVector::make(1);
+    pointers->insertAt(&value, 1);
+    pointers->removeAt(0);
+    EXPECT_EQ(pointers->count, 0u);
+    CCPointerVector::destroy(pointers);
+    EXPECT_EQ(logLines.size(), 6u);
+    array->removeAllObjects();
+}
+
 TEST_F(ContainersTest, ArrayCopyHoldsCopiesWithOneReferenceEach)
 {
     CCArray* array = CCArray::create();
