@@ -1,6 +1,8 @@
 #include "game/foundation/AudioManager.h"
 
 #include "game/foundation/AudioManagerImpl.h"
+#include "game/foundation/AudioManagerImpliOS.h"
+#include "platform/IOSWrapper.h"
 #include "game/foundation/DefinitionsWorkbook.h"
 #include "game/foundation/PlayerProfile.h"
 
@@ -23,6 +25,16 @@ bool isRoundRobin(int soundId)
 const unsigned kNoHandle = static_cast<unsigned>(-1);
 
 } // namespace
+
+AudioManager* AudioManager::getInstance()
+{
+    static AudioManager* facade = [] {
+        IOSWrapper::getInstance();
+        return new AudioManager(std::make_unique<AudioManagerImpliOS>(), IOSWrapper::isSoundEnabled(),
+                                IOSWrapper::isMusicEnabled());
+    }();
+    return facade;
+}
 
 AudioManager::AudioManager(std::unique_ptr<AudioManagerImpl> impl, bool soundOn, bool musicOn)
     : backEnd(std::move(impl))
