@@ -1,0 +1,78 @@
+"""Layered picture layouts of the characters and the detective's body (ipad/suspects_definitions/)."""
+from ..sheets.characters import CHARACTERS, LINEUPS, layout_file
+
+FOLDER = "ipad/suspects_definitions/"
+
+# Highest value of each of the twelve feature groups: race, gender, height, nose, mouth, hair length, hair type,
+# hair colour, hat, upper face, lower face, middle face.
+FEATURE_MAX = [3, 2, 3, 3, 3, 4, 2, 6, 2, 4, 4, 3]
+HAT, UPPER_FACE, GENDER = 8, 9, 1
+# In line-up 1 exactly one suspect wears a hat and one wears glasses.
+LINEUP_ONE = set(LINEUPS[1][0])
+HAT_WEARER, GLASSES_WEARER = 165, 168
+
+
+def description(npc_id):
+    values = [1 + (npc_id * 7 + group * 3) % top for group, top in enumerate(FEATURE_MAX)]
+    values[GENDER] = 1 + npc_id % 2
+    if npc_id in LINEUP_ONE:
+        values[HAT] = 1 if npc_id == HAT_WEARER else 0
+        values[UPPER_FACE] = 1 if npc_id == GLASSES_WEARER else 0
+    return values
+
+
+def number(value):
+    return str(int(value)) if float(value).is_integer() else repr(float(value))
+
+
+def layer(image, x, y, depth, rotation=0, scale_x=1, scale_y=1, alpha=255, anchor_x=0.5, anchor_y=0.5):
+    return (f'  <layer image="{image}">\n'
+            f'    <item x="{number(x)}" y="{number(y)}" rotation="{number(rotation)}" depth="{depth}" '
+            f'scaleX="{number(scale_x)}" scaleY="{number(scale_y)}" alpha="{number(alpha)}" '
+            f'anchorX="{number(anchor_x)}" anchorY="{number(anchor_y)}"/>\n'
+            '  </layer>\n')
+
+
+def layout(layers, values=None):
+    attr = f' description="{",".join(str(v) for v in values)}"' if values is not None else ""
+    return f'<?xml version="1.0" encoding="UTF-8"?>\n<items{attr}>\n' + "".join(layers) + "</items>\n"
+
+
+def npc_layout(npc_id):
+    values = description(npc_id)
+    # The first layer is the frame and the last the shadow: portraits leave both out.
+    layers = [
+        layer("suspect_frame.png", 0, 0, 10),
+        layer(f"suspect_body_{values[GENDER]}.png", 0, 60, 1),
+        layer(f"suspect_head_{values[0]}.png", 0, -20, 2),
+        layer(f"suspect_hair_{values[7]}.png", 0, -55, 3),
+    ]
+    if values[HAT]:
+        layers.append(layer("suspect_hat.png", 0, -80, 5, rotation=-5))
+    if values[UPPER_FACE]:
+        layers.append(layer("suspect_glasses.png", 0, -25, 4, alpha=230))
+    layers.append(layer("suspect_shadow.png", 0, 100, 0, scale_y=0.5, alpha=128))
+    return layout(layers, values)
+
+
+# One layer per wardrobe category, named by the category's prefix; the second set is the woman's.
+DETECTIVE_PARTS = [
+    ("glowa", 0, -40, 2), ("wlos", 0, -70, 4), ("oczy", 0, -45, 3), ("nos", 0, -35, 3), ("usta", 0, -20, 3),
+    ("wasy", 0, -28, 4), ("okular", 0, -45, 5), ("cialo", 0, 60, 1), ("hat", 0, -95, 6),
+]
+
+
+def detective_layout(sex):
+    layers = []
+    for prefix, x, y, depth in DETECTIVE_PARTS:
+        if prefix == "wasy" and sex == 2:
+            prefix = "kolczyki"
+        layers.append(layer(f"{prefix}_base.png", x + (2 if sex == 2 else 0), y, depth))
+    return layout(layers)
+
+
+def files(context):
+    out = {FOLDER + layout_file(npc_id): npc_layout(npc_id) for npc_id in CHARACTERS}
+    out[FOLDER + "detective_01.xml"] = detective_layout(1)
+    out[FOLDER + "detective_02.xml"] = detective_layout(2)
+    return out
