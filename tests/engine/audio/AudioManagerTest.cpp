@@ -274,6 +274,29 @@ TEST_F(AudioManagerTest, ResignBehaviourPausesAndResumesChannels) {
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
 }
 
+TEST(AudioManagerWithoutDevice, MusicAndEffectsFailQuietly) {
+    host::audio::LocalAudioSession session;
+    host::audio::AudioSession::setShared(&session);
+    host::audio::AudioDevice::setFactory([](float) { return std::unique_ptr<host::audio::AudioDevice>(); });
+    det::test::TempDir dir;
+    std::string music = dir.write("m.wav", det::test::makeWav(det::test::WavSpec{}, det::test::sineFrames(4410, 1)));
+    {
+        CDAudioManager manager(kAMM_FxOnly);
+        EXPECT_FALSE(manager.soundEngine()->functioning());
+        manager.playBackgroundMusic(music, true);
+        EXPECT_EQ(manager.backgroundMusic()->state(), 1);
+        EXPECT_FALSE(manager.isBackgroundMusicPlaying());
+        host::audio::MusicPlayer::updateAll();
+        session.beginInterruption();
+        session.endInterruption();
+        EXPECT_FALSE(manager.isBackgroundMusicPlaying());
+        manager.setMute(true);
+        manager.setMute(false);
+    }
+    host::audio::AudioDevice::setFactory(nullptr);
+    host::audio::AudioSession::setShared(nullptr);
+}
+
 TEST(CDFloatInterpolator, CurvesGiveTheirValues) {
     struct Case {
         int type;

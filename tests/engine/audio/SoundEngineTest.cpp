@@ -329,6 +329,37 @@ TEST_F(SoundEngineTest, BufferManagerDecodesOnceAndReusesFreedIds) {
     EXPECT_EQ(manager.nextBufferId(), 3);
 }
 
+TEST(SoundEngineOnTheDefaultDevice, PlaysOnWhateverOpenALSoftOpens) {
+    // Under ctest that is the null driver; with no driver and no sound card there is no device.
+    CDSoundEngine engine;
+    det::test::TempDir dir;
+    std::string tone = dir.write("t.wav", det::test::makeWav(WavSpec{}, det::test::sineFrames(4410, 1)));
+    if (!engine.functioning()) {
+        EXPECT_EQ(engine.playSound(0, 0, 1, 0, 1, false), CDPlayRefused);
+        GTEST_SKIP() << "no OpenAL output device here";
+    }
+    EXPECT_EQ(engine.sourceTotal(), 32);
+    ASSERT_TRUE(engine.loadBuffer(0, tone));
+    ALuint s = engine.playSound(0, 0, 1, 0, 1, false);
+    EXPECT_NE(s, CDPlayRefused);
+    EXPECT_NE(s, CDNoSource);
+}
+
+TEST(SoundEngineMixerRate, TheRateSetBeforeStartIsTheDevicesAndDefaultsTo44100) {
+    std::vector<float> rates;
+    host::audio::AudioDevice::setFactory([&](float rate) {
+        rates.push_back(rate);
+        return std::unique_ptr<host::audio::AudioDevice>();
+    });
+    { CDSoundEngine first; }
+    EXPECT_FLOAT_EQ(CDSoundEngine::mixerSampleRate(), 44100.0f);
+    CDSoundEngine::setMixerSampleRate(22050.0f);
+    { CDSoundEngine second; }
+    CDSoundEngine::setMixerSampleRate(44100.0f);
+    host::audio::AudioDevice::setFactory(nullptr);
+    EXPECT_EQ(rates, (std::vector<float>{44100.0f, 22050.0f}));
+}
+
 TEST(SoundEngineWithoutDevice, RunsSilentAndRefusesEverything) {
     host::audio::AudioDevice::setFactory([](float) { return std::unique_ptr<host::audio::AudioDevice>(); });
     {
