@@ -1,5 +1,7 @@
 #include "game/office/NewspaperManager.h"
 
+#include "game/foundation/Case.h"
+
 NewspaperManager* NewspaperManager::sharedManager()
 {
     static NewspaperManager* manager = new NewspaperManager();
@@ -13,4 +15,23 @@ void NewspaperManager::configure(int max, int spare_, int interval)
     spare = spare_;
     spawnInterval = interval;
     baseSpawnInterval = interval;
+    buildCaseLists();
+}
+
+void NewspaperManager::buildCaseLists()
+{
+    // Rebuilt, not appended: a second worksheet row must not count every newspaper case twice.
+    newspaperCaseIds.clear();
+    casesByTier.clear();
+    // The tier of a newspaper case is its fifth case column.
+    for (Case* newspaperCase : getCasesOfType(2)) {
+        newspaperCaseIds.push_back(newspaperCase->id);
+        casesByTier[newspaperCase->value5].push_back(newspaperCase->id);
+    }
+}
+
+const std::vector<int>* NewspaperManager::getCasesOfTier(int tier) const
+{
+    auto it = casesByTier.find(tier);
+    return it == casesByTier.end() ? nullptr : &it->second;
 }

@@ -9,8 +9,10 @@ class NewspaperManager {
 public:
     static NewspaperManager* sharedManager();
 
-    // One worksheet row: maximum, spare value, seconds between two newspapers.
+    // One worksheet row: maximum, spare value, seconds between two newspapers; then the case lists.
     void configure(int max, int spare, int interval);
+    // Appends every newspaper case (case type 2 the detective may play) to the lists, by its tier.
+    void buildCaseLists();
     void setMaxNewspapers(int count) { maxNewspapers = count; }
 
     int getDefaultMaxNewspapers() const { return defaultMaxNewspapers; }
@@ -18,6 +20,9 @@ public:
     int getSpare() const { return spare; }
     int64_t getSpawnInterval() const { return spawnInterval; }
     int getBaseSpawnInterval() const { return baseSpawnInterval; }
+    const std::vector<int>& getNewspaperCaseIds() const { return newspaperCaseIds; }
+    // The newspaper cases of a tier (null when the tier has none).
+    const std::vector<int>* getCasesOfTier(int tier) const;
 
 private:
     NewspaperManager() = default;
