@@ -4,6 +4,9 @@
 #include "engine/audio/CDNotificationCenter.h"
 #include "engine/audio/CDSoundEngine.h"
 #include "engine/audio/CDSoundSource.h"
+#include "engine/core/CCArray.h"
+#include "engine/core/CCInteger.h"
+#include "engine/core/CCString.h"
 #include "host/audio/AudioDevice.h"
 #include "support/TestFiles.h"
 #include "tests/host/audio/SoundFixtures.h"
@@ -222,6 +225,14 @@ TEST_F(SoundEngineTest, SourceGroupsTakeConsecutiveSlotsAndOverlargeTotalsAreCut
     }
     engine->defineSourceGroups(nullptr, 3);
     EXPECT_EQ(engine->sourceGroupTotal(), 0);
+
+    // From an array of numbers; anything that is not a number counts as 0.
+    CCArray* groups = CCArray::createWithObjects(CCInteger::create(4), CCString::create("8"), CCInteger::create(6), nullptr);
+    engine->defineSourceGroups(groups);
+    ASSERT_EQ(engine->sourceGroupTotal(), 3);
+    EXPECT_EQ(engine->sourceGroup(0)->totalSources, 4);
+    EXPECT_EQ(engine->sourceGroup(1)->totalSources, 0);
+    EXPECT_EQ(engine->sourceGroup(2)->sourceStatuses.front(), 4 << 1);
 }
 
 TEST_F(SoundEngineTest, BlockedGroupRefusesAndStopsItsSounds) {
