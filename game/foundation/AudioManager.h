@@ -6,13 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "game/foundation/AudioManagerImpl.h"
 #include "game/foundation/SoundDefinition.h"
 
 namespace tinyxml2 {
 class XMLDocument;
 }
-
-class AudioManagerImpl;
 
 class AudioManager {
 public:

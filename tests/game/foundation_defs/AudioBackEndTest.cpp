@@ -45,8 +45,8 @@ protected:
         bundle.write("Sound_Export_iOS/tone_a.wav", toneWav(440, 100));
         bundle.write("Sound_Export_iOS/tone_b.wav", toneWav(660, 100));
         bundle.write("Sound_Export_iOS/theme.wav", toneWav(220, 300));
+        engine::CCFileUtils::purge();
         engine::CCFileUtils::setBundleRoot(bundle.path());
-        engine::CCFileUtils::instance()->clearPathCache();
         a.file = "tone_a.wav";
         b.file = "tone_b.wav";
         theme.file = "theme.wav";
@@ -57,6 +57,7 @@ protected:
     {
         engine::SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
         engine::SimpleAudioEngine::sharedEngine()->stopAllEffects();
+        engine::CCFileUtils::purge();
     }
 
     det::test::TempDir bundle;
