@@ -80,9 +80,15 @@ void CCArray::replaceObjectAtIndex(uint32_t index, CCObject* object)
     m_data->removeAt(index + 1, true);
 }
 
-CCObject* CCArray::copyIntoZone(CCCopyZone*)
+CCObject* CCArray::copyIntoZone(CCCopyZone* zone)
 {
-    auto* copy = new CCArray(m_data->count);
+    CCArray* copy;
+    if (zone && zone->object) {
+        copy = static_cast<CCArray*>(zone->object); // a subclass's copy, already created
+        copy->initWithCapacity(m_data->count);
+    } else {
+        copy = new CCArray(m_data->count);
+    }
     for (uint32_t i = 0; i < m_data->count; ++i) {
         CCObject* element = m_data->items[i];
         if (!element)

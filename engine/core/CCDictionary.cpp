@@ -202,9 +202,15 @@ CCArray* CCDictionary::allKeys() const
     return keys;
 }
 
-CCObject* CCDictionary::copyIntoZone(CCCopyZone*)
+CCObject* CCDictionary::copyIntoZone(CCCopyZone* zone)
 {
-    auto* copy = new CCDictionary();
+    CCDictionary* copy;
+    if (zone && zone->object) {
+        copy = static_cast<CCDictionary*>(zone->object);
+        copy->removeAllObjects();
+    } else {
+        copy = new CCDictionary();
+    }
     copy->m_keyKind = m_keyKind;
     for (CCDictionaryEntry* entry = m_entries; entry; entry = entry->next()) {
         CCObject* value = entry->object->copy();

@@ -42,7 +42,7 @@ CCString* CCString::createWithFormat(const char* format, ...)
 
 CCString* CCString::createWithData(const unsigned char* bytes, unsigned long length)
 {
-    if (!bytes)
+    if (!bytes || length == static_cast<unsigned long>(-1))
         return nullptr;
     auto* scratch = new (std::nothrow) char[length + 1];
     if (!scratch)
@@ -83,7 +83,15 @@ bool CCString::boolValue() const
 
 int CCString::compare(const char* text) const { return std::strcmp(m_string.c_str(), text ? text : ""); }
 
-CCObject* CCString::copyIntoZone(CCCopyZone*) { return new CCString(m_string); }
+CCObject* CCString::copyIntoZone(CCCopyZone* zone)
+{
+    if (zone && zone->object) {
+        auto* copy = static_cast<CCString*>(zone->object);
+        copy->m_string = m_string;
+        return copy;
+    }
+    return new CCString(m_string);
+}
 
 bool CCString::isSameObject(const CCObject* other) const
 {

@@ -60,7 +60,10 @@ void CCTimer::update(float dt)
         ++m_timesExecuted;
     }
 
-    if (!m_runForever && m_timesExecuted > m_repeat && m_scheduler)
+    // Only while this timer is still the one scheduled: a callback that unscheduled it and scheduled
+    // the same callback again must keep its new timer.
+    if (!m_runForever && m_timesExecuted > m_repeat && m_scheduler &&
+        m_scheduler->timerFor(m_callback, m_target) == this)
         m_scheduler->unscheduleCallback(m_callback, m_target);
 }
 

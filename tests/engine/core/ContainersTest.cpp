@@ -457,6 +457,33 @@ TEST_F(ContainersTest, StringCompareCopyAndSameness)
     EXPECT_FALSE(hello.isSameObject(&plain));
 }
 
+// A subclass copies through the zone: it creates its own object and lets the base fill it.
+class TaggedString : public CCString {
+public:
+    explicit TaggedString(const char* text) : CCString(text) {}
+    int tag = 0;
+    CCObject* copyIntoZone(CCCopyZone* zone) override
+    {
+        auto* copy = zone && zone->object ? static_cast<TaggedString*>(zone->object) : new TaggedString("");
+        CCCopyZone own{copy};
+        CCString::copyIntoZone(&own);
+        copy->tag = tag;
+        return copy;
+    }
+};
+
+TEST_F(ContainersTest, CopyFillsTheObjectGivenInTheZone)
+{
+    TaggedString original("text");
+    original.tag = 3;
+    auto* copy = dynamic_cast<TaggedString*>(original.copy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getString(), "text");
+    EXPECT_EQ(copy->tag, 3);
+    EXPECT_EQ(copy->retainCount(), 1u);
+    copy->release();
+}
+
 TEST_F(ContainersTest, StringFromDataEndsAtTheFirstZeroByte)
 {
     const unsigned char bytes[] = {'a', 'b', 0, 'c'};

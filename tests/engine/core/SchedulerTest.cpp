@@ -292,6 +292,22 @@ TEST_F(SchedulerTest, TimerThatRemovesAnEarlierTimerDoesNotSkipTheNextOne)
     EXPECT_EQ(log, Log({"r:tick", "r:tock", "r:update"}));
 }
 
+TEST_F(SchedulerTest, LastFiringThatReschedulesItsCallbackKeepsTheNewTimer)
+{
+    Recorder* r = make("r");
+    scheduler->scheduleCallbackFull(kTick, r, 0.0f, 0, 0.0f, false);
+    r->onTick = [&] {
+        scheduler->unscheduleCallback(kTick, r);
+        scheduler->scheduleCallback(kTick, r, 0.0f, false);
+        r->onTick = nullptr;
+    };
+    frames(4, 0.1f);
+    // Frame 2 fires the old timer; the new one joins that walk (starting its clock) and fires on
+    // frames 3 and 4.
+    EXPECT_EQ(log, Log({"r:tick", "r:tick", "r:tick"}));
+    EXPECT_TRUE(scheduler->isCallbackScheduled(kTick, r));
+}
+
 TEST_F(SchedulerTest, PausedTargetsNeitherUpdateNorFire)
 {
     Recorder* r = make("r");
