@@ -40,7 +40,9 @@ TEST(Inflate, ZlibAndGzipStreamsAreDetectedAndGrowTheirBuffer) {
         const unsigned n = inflateBuffer(u(packed), static_cast<unsigned>(packed.size()), &out);
         ASSERT_EQ(n, image.size());  // 300 KB through a 256 KB hint
         EXPECT_EQ(taken(out, n), image);
-        det::test::writeFuzzSeed("fuzz_inflate", gzip ? "noise.gz" : "noise.zlib", packed.substr(0, 4096));
+        // The fuzzer reads a two-byte output hint first.
+        det::test::writeFuzzSeed("fuzz_inflate", gzip ? "noise.gz" : "noise.zlib",
+                                 std::string("\x01\x00", 2) + det::test::deflateBytes(noise(5000, 9), gzip));
     }
 }
 

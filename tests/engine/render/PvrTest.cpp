@@ -54,7 +54,9 @@ protected:
 
 TEST_F(PvrTest, Version2MipmapChainLoadsEveryLevel) {
     const std::string file = det::test::pvrV2(4, 4, 0x12, 0xff000000u, rgbaChain(4, 4));
-    det::test::writeFuzzSeed("fuzz_pvr", "v2_rgba_mips.pvr", file);
+    // The fuzzer reads a leading byte of GL support flags (1 PVRTC, 2 BGRA).
+    det::test::writeFuzzSeed("fuzz_pvr", "v2_rgba_mips.pvr", "\x03" + file);
+    det::test::writeFuzzSeed("fuzz_pvr", "v2_rgba_mips.pvr.ccz", std::string(1, '\0') + det::test::ccz(file));
     CCTexturePVR* pvr = new CCTexturePVR();
     ASSERT_TRUE(pvr->parseV2(u(file), file.size()));
     ASSERT_EQ(pvr->levelCount(), 3u);
@@ -114,7 +116,7 @@ TEST_F(PvrTest, UncompressedFormatsOfBothVersions) {
 TEST_F(PvrTest, Version3FlagsAndMetadata) {
     const std::string file = det::test::pvrV3(2, 2, det::test::pvrV3Format("rgba", 8, 8, 8, 8), 2,
                                               det::test::repeat(kRed, 4) + kBlue, 0x02, std::string(16, 'x'));
-    det::test::writeFuzzSeed("fuzz_pvr", "v3_rgba_mips.pvr", file);
+    det::test::writeFuzzSeed("fuzz_pvr", "v3_rgba_mips.pvr", "\x03" + file);
     CCTexturePVR* pvr = new CCTexturePVR();
     ASSERT_TRUE(pvr->parseV3(u(file), file.size()));
     EXPECT_TRUE(pvr->isPremultiplied());
@@ -151,6 +153,8 @@ TEST_F(PvrTest, EmptyDataLoadsWithoutAGLTexture) {
 TEST_F(PvrTest, PvrtcNeedsSupportAndUsesTwoByTwoBlocksAtLeast) {
     const std::string v2 = det::test::pvrV2(1, 1, 0x19, 0xff, std::string(32, '\x55'));
     const std::string v3 = det::test::pvrV3(16, 8, 1, 1, std::string(16 * 8 * 2 / 8, '\x55'));
+    det::test::writeFuzzSeed("fuzz_pvr", "v2_pvrtc4.pvr", "\x01" + v2);
+    det::test::writeFuzzSeed("fuzz_pvr", "v3_pvrtc2.pvr", "\x01" + v3);
     CCTexturePVR* pvr = new CCTexturePVR();
     EXPECT_FALSE(pvr->parseV2(u(v2), v2.size())) << "this GL reports no PVRTC";
     EXPECT_FALSE(pvr->parseV3(u(v3), v3.size()));
