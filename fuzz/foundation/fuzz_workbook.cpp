@@ -1,5 +1,9 @@
-// Feeds arbitrary bytes to the definitions workbook reader and walks every worksheet the way loaders do.
+// Feeds arbitrary bytes to the definitions workbook reader, walks every worksheet the way loaders do, then
+// runs the game's loaders over it.
+#include "game/foundation/AudioManager.h"
+#include "game/foundation/CaseDefinitions.h"
 #include "game/foundation/DefinitionsWorkbook.h"
+#include "game/foundation/ProfileManager.h"
 #include "game/foundation/TunableValues.h"
 
 #include <cstdint>
@@ -35,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
-    TunableValues::load();
-    loadDailyBonusRewards();
+    // Every loader of the game reads the same document, in the launch order.
+    resetGameDefinitions();
+    loadGameDefinitions();
+    AudioManager::getInstance()->loadSoundTableFrom(getDefinitionsWorkbook());
+    ProfileManager::getInstance()->loadDefinitionsFrom(getDefinitionsWorkbook());
     releaseDefinitionsWorkbook();
     return 0;
 }

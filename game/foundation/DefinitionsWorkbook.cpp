@@ -148,6 +148,17 @@ float workbookFloat(const char* text)
     return static_cast<float>(value);
 }
 
+int workbookFloatToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT_MAX;
+    if (value <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
 std::vector<int> workbookIntList(const char* text)
 {
     return splitList<int>(text, [](const std::string& piece) { return workbookInt(piece.c_str()); });

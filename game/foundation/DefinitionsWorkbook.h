@@ -24,6 +24,8 @@ void resetDefinitionsWorkbook();
 // Number conversions of the loaders: the C library's atoi/atof rules (non-numbers read 0).
 int workbookInt(const char* text);
 float workbookFloat(const char* text);
+// Truncates towards zero; values past the int range stop at its ends.
+int workbookFloatToInt(float value);
 // Lists split at ';' like strtok: empty pieces are skipped.
 std::vector<int> workbookIntList(const char* text);
 std::vector<float> workbookFloatList(const char* text);
@@ -45,8 +47,8 @@ public:
     std::string text(int column) const;
     int integer(int column) const { return workbookInt(rawText(column)); }
     float real(int column) const { return workbookFloat(rawText(column)); }
-    // Integer fields stored as floats, truncated towards zero.
-    int realAsInt(int column) const { return static_cast<int>(real(column)); }
+    // Integer fields stored as floats, truncated towards zero (clamped to the int range).
+    int realAsInt(int column) const { return workbookFloatToInt(real(column)); }
     bool flag(int column) const { return integer(column) != 0; }
     std::vector<int> intList(int column) const { return workbookIntList(rawText(column)); }
     std::vector<float> floatList(int column) const { return workbookFloatList(rawText(column)); }

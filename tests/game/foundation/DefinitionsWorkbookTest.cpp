@@ -159,6 +159,10 @@ TEST(WorkbookValues, NumbersFollowAtoiAndAtof)
         EXPECT_FLOAT_EQ(workbookFloat(c.text), c.real);
     }
     EXPECT_EQ(workbookInt(nullptr), 0);
+    EXPECT_EQ(workbookFloatToInt(12.9f), 12);
+    EXPECT_EQ(workbookFloatToInt(-12.9f), -12);
+    EXPECT_EQ(workbookFloatToInt(1e30f), 2147483647); // would be undefined as a plain cast
+    EXPECT_EQ(workbookFloatToInt(-1e30f), -2147483647 - 1);
 }
 
 TEST(WorkbookValues, ListsSkipEmptyPieces)
