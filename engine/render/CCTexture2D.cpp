@@ -125,7 +125,9 @@ bool CCTexture2D::initFromPvrFile(const char* path) {
     if (m_name) glStateDeleteTexture(m_name);
     m_name = pvr->glName();
     m_contentSize = CCSize2D(static_cast<float>(m_widthInPixels), static_cast<float>(m_heightInPixels));
-    m_premultiplied = g_pvrPremultipliedDefault;
+    // Version 3 files say whether their colour is premultiplied; drawing them otherwise gives
+    // dark or bright fringes. Version 2 files carry no such flag and take the default.
+    m_premultiplied = pvr->forcePremultiplied() ? pvr->isPremultiplied() : g_pvrPremultipliedDefault;
     m_format = pvr->pixelFormat();
     m_hasMipmaps = pvr->levelCount() > 1;
     pvr->release();

@@ -126,6 +126,14 @@ TEST_F(PvrTest, Version3FlagsAndMetadata) {
     EXPECT_EQ(pvr->level(1).length, 4u);
     EXPECT_FALSE(pvr->parseV2(u(file), file.size())) << "a version 3 file is not a version 2 one";
     pvr->release();
+
+    // The texture follows the file's premultiplied flag.
+    CCTexture2D* flagged = load("flagged.pvr", file);
+    ASSERT_NE(flagged, nullptr);
+    EXPECT_TRUE(flagged->isPremultiplied());
+    CCTexture2D* straight = load("straight.pvr", det::test::pvrV3(1, 1, det::test::pvrV3Format("rgba", 8, 8, 8, 8), 1, kRed));
+    ASSERT_NE(straight, nullptr);
+    EXPECT_FALSE(straight->isPremultiplied());
 }
 
 TEST_F(PvrTest, GzipAndCczContainers) {
