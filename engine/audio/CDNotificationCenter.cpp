@@ -16,34 +16,31 @@ CDNotificationCenter& CDNotificationCenter::defaultCenter() {
 }
 
 void CDNotificationCenter::addObserver(const void* observer, const std::string& name, std::function<void()> callback) {
-    entries_.push_back({observer, name, std::move(callback), false});
+    std::lock_guard<std::mutex> lock(lock_);
+    entries_.push_back({observer, name, std::move(callback)});
 }
 
 void CDNotificationCenter::removeObserver(const void* observer, const std::string& name) {
-    for (Entry& e : entries_)
-        if (e.observer == observer && (name.empty() || e.name == name)) e.removed = true;
-    // Entries are only erased when no post is under way, so a post never walks a moved vector.
-    if (posting_ == 0)
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
-                       entries_.end());
+    std::lock_guard<std::mutex> lock(lock_);
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return e.observer == observer && (name.empty() || e.name == name); }),
+                   entries_.end());
 }
 
 void CDNotificationCenter::post(const std::string& name) {
-    ++posting_;
-    const size_t count = entries_.size();  // observers added while posting wait for the next post
-    for (size_t i = 0; i < count; ++i) {
-        if (entries_[i].removed || entries_[i].name != name) continue;
-        std::function<void()> callback = entries_[i].callback;
-        callback();
+    // Called without the lock held, so observers may post, add and remove.
+    std::vector<std::function<void()>> callbacks;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        for (const Entry& e : entries_)
+            if (e.name == name) callbacks.push_back(e.callback);
     }
-    if (--posting_ == 0)
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
-                       entries_.end());
+    for (auto& callback : callbacks) callback();
 }
 
 int CDNotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [&](const Entry& e) { return !e.removed && e.name == name; }));
+    std::lock_guard<std::mutex> lock(lock_);
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
 }
 
 } // namespace engine

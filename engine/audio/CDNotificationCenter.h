@@ -1,7 +1,9 @@
 // The platform's notification centre as far as the audio classes use it: named notifications without
-// payload, observers called in the order they registered. Main thread only.
+// payload, observers called in the order they registered, on the thread that posts (the loader thread
+// posts its completion). Observers added or removed during a post take effect from the next post.
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,9 @@ private:
         const void* observer;
         std::string name;
         std::function<void()> callback;
-        bool removed;
     };
+    mutable std::mutex lock_;
     std::vector<Entry> entries_;
-    int posting_ = 0;
 };
 
 } // namespace engine

@@ -82,6 +82,7 @@ CDSoundEngine::CDSoundEngine() {
 }
 
 CDSoundEngine::~CDSoundEngine() {
+    waitForAsynchronousLoads();
     for (CDSoundSource* h : handles_) h->engineGone();
     handles_.clear();
     if (functioning_ && device_ && device_->hasContext()) {
@@ -212,6 +213,7 @@ void CDSoundEngine::lockSource(int slot, bool lock) {
 
 ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop) {
     if (!enabled_ || !functioning_) return CDPlayRefused;
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     if (!validBufferIndex(soundId) || buffers_[static_cast<size_t>(soundId)].bufferState != CD_BS_LOADED)
         return CDPlayRefused;
     if (!validGroup(sourceGroupId)) {
@@ -316,7 +318,7 @@ const CDSourceGroup* CDSoundEngine::sourceGroup(int sourceGroupId) const {
 }
 
 bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size, ALsizei freq) {
-    std::lock_guard<std::mutex> lock(bufferLoadLock_);
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     if (soundId < 0 || !functioning_) return false;
     if (soundId >= static_cast<int>(buffers_.size()) && !growBuffers(soundId)) return false;
     CDBufferInfo& info = buffers_[static_cast<size_t>(soundId)];
@@ -401,6 +403,7 @@ bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
 }
 
 bool CDSoundEngine::unloadBuffer(int soundId) {
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     if (!validBufferIndex(soundId)) return false;
     CDBufferInfo& info = buffers_[static_cast<size_t>(soundId)];
     for (int i = 0; i < sourceTotal_; ++i) {
@@ -425,14 +428,22 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
 }
 
 bool CDSoundEngine::validateBufferId(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     return validBufferIndex(soundId) && buffers_[static_cast<size_t>(soundId)].bufferState == CD_BS_LOADED;
 }
 
+int CDSoundEngine::bufferTotal() const {
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
+    return static_cast<int>(buffers_.size());
+}
+
 int CDSoundEngine::bufferState(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     return validBufferIndex(soundId) ? buffers_[static_cast<size_t>(soundId)].bufferState : -1;
 }
 
 float CDSoundEngine::bufferDurationInSeconds(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     if (!validateBufferId(soundId)) return -1.0f;
     const CDBufferInfo& info = buffers_[static_cast<size_t>(soundId)];
     float factor = 0.0f;
@@ -448,11 +459,33 @@ float CDSoundEngine::bufferDurationInSeconds(int soundId) const {
 }
 
 ALsizei CDSoundEngine::bufferSizeInBytes(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     return validateBufferId(soundId) ? buffers_[static_cast<size_t>(soundId)].sizeInBytes : -1;
 }
 
 ALsizei CDSoundEngine::bufferFrequencyInHertz(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(bufferLoadLock_);
     return validateBufferId(soundId) ? buffers_[static_cast<size_t>(soundId)].frequencyInHertz : -1;
+}
+
+void CDSoundEngine::loadBuffersAsynchronously(const std::vector<CDBufferLoadRequest>& requests) {
+    std::lock_guard<std::mutex> lock(asynchLock_);
+    if (loader_.joinable()) loader_.join();
+    asynchLoadProgress_ = 0.0f;
+    loader_ = std::thread([this, requests] {
+        const float step = requests.empty() ? 1.0f : 1.0f / static_cast<float>(requests.size());
+        for (const CDBufferLoadRequest& r : requests) {
+            loadBuffer(r.soundId, r.filePath);
+            asynchLoadProgress_ = asynchLoadProgress_ + step;
+        }
+        asynchLoadProgress_ = 1.0f;
+        CDNotificationCenter::defaultCenter().post(kCDN_AsynchLoadComplete);
+    });
+}
+
+void CDSoundEngine::waitForAsynchronousLoads() {
+    std::lock_guard<std::mutex> lock(asynchLock_);
+    if (loader_.joinable()) loader_.join();
 }
 
 float CDSoundEngine::masterGain() const {

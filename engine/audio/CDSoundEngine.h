@@ -4,10 +4,12 @@
 #pragma once
 #include <AL/al.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/CDAudioInterruptProtocol.h"
@@ -47,6 +49,12 @@ struct CDSourceGroup {
     std::vector<int> sourceStatuses;
 };
 
+// One file to load into one buffer id on the loader thread.
+struct CDBufferLoadRequest {
+    int soundId;
+    std::string filePath;
+};
+
 class CDSoundEngine : public CDAudioInterruptProtocol {
 public:
     // Rate used when the next engine opens OpenAL.
@@ -68,6 +76,11 @@ public:
     bool loadBuffer(int soundId, const std::string& filePath);
     bool loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size, ALsizei freq);
     bool unloadBuffer(int soundId);
+    // Loads the files on a thread of their own; progress goes from 0 to 1 and kCDN_AsynchLoadComplete
+    // is posted on that thread when all are done. A load already under way is finished first.
+    void loadBuffersAsynchronously(const std::vector<CDBufferLoadRequest>& requests);
+    // Waits until an asynchronous load has finished (tests, shutdown).
+    void waitForAsynchronousLoads();
     bool validateBufferId(int soundId) const;
     float bufferDurationInSeconds(int soundId) const;
     ALsizei bufferSizeInBytes(int soundId) const;
@@ -107,7 +120,7 @@ public:
     int sourceGroupTotal() const { return static_cast<int>(sourceGroups_.size()); }
 
     // Beyond the platform names: inspection and the context switch the audio manager needs.
-    int bufferTotal() const { return static_cast<int>(buffers_.size()); }
+    int bufferTotal() const;
     int bufferState(int soundId) const;
     bool makeContextCurrent();
     const CDSourceGroup* sourceGroup(int sourceGroupId) const;
@@ -135,12 +148,16 @@ private:
     int sourceTotal_ = 0;
     std::vector<CDSourceGroup> sourceGroups_;
     float preMuteGain_ = 1.0f;
-    std::mutex bufferLoadLock_;
+    // Held while the buffer table is filled or read, so the loader thread and the main thread never
+    // meet in it; recursive because a reload unloads under the same lock.
+    mutable std::recursive_mutex bufferLoadLock_;
+    std::mutex asynchLock_;
+    std::thread loader_;
     bool mute_ = false;
     bool enabled_ = true;
     ALenum lastErrorCode_ = AL_NO_ERROR;
     bool functioning_ = false;
-    float asynchLoadProgress_ = 0.0f;
+    std::atomic<float> asynchLoadProgress_{0.0f};
     bool getGainWorks_ = false;
     std::set<CDSoundSource*> handles_;
 };

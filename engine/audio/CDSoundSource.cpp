@@ -118,6 +118,7 @@ bool CDSoundSource::setSoundId(int soundId) {
         return false;
     }
     if (isPlaying()) alSourceStop(sourceId_);
+    std::lock_guard<std::recursive_mutex> lock(engine_->bufferLoadLock_);
     ALuint buffer = engine_->buffers_[static_cast<size_t>(soundId)].bufferId;
     alSourcei(sourceId_, AL_BUFFER, static_cast<ALint>(buffer));
     if (!noError()) return false;

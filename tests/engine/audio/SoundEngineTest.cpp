@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 using namespace engine;
@@ -322,6 +323,27 @@ TEST_F(SoundEngineTest, HandleOutlivingTheEngineIsHarmless) {
     EXPECT_FALSE(handle->play());
     EXPECT_FALSE(handle->isPlaying());
     handle.reset();
+}
+
+TEST_F(SoundEngineTest, AsynchronousLoadFillsTheBuffersAndReportsCompletion) {
+    std::string other = dir.write("other.wav", det::test::makeWav(WavSpec{2, 8, 22050}, det::test::sineFrames(500, 2)));
+    std::atomic<int> completed{0};
+    CDNotificationCenter::defaultCenter().addObserver(this, kCDN_AsynchLoadComplete, [&] { ++completed; });
+    engine->loadBuffersAsynchronously({{0, tone}, {70, other}, {2, dir.path() + "/missing.wav"}});
+    // The main thread keeps using the engine meanwhile.
+    for (int i = 0; i < 50; ++i) {
+        engine->validateBufferId(70);
+        engine->playSound(0, 0, 1, 0, 1, false);
+    }
+    engine->waitForAsynchronousLoads();
+    CDNotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(completed.load(), 1);
+    EXPECT_FLOAT_EQ(engine->asynchLoadProgress(), 1.0f);
+    EXPECT_TRUE(engine->validateBufferId(0));
+    EXPECT_TRUE(engine->validateBufferId(70));
+    EXPECT_EQ(engine->bufferTotal(), 80);
+    EXPECT_EQ(engine->bufferState(2), CD_BS_FAILED);
+    EXPECT_NE(engine->playSound(70, 0, 1, 0, 1, false), CDPlayRefused);
 }
 
 TEST_F(SoundEngineTest, BufferManagerDecodesOnceAndReusesFreedIds) {
