@@ -34,7 +34,7 @@ std::string integerText(const char* text) {
     const std::string s = trimmed(text);
     errno = 0;
     char* end = nullptr;
-    const long long v = std::strtoll(s.c_str(), &end, 0);
+    const long long v = std::strtoll(s.c_str(), &end, 10);  // property-list integers are decimal
     if (end != s.c_str() && errno != ERANGE) return std::to_string(v);
     // Beyond 64 bits: keep the digits as written.
     if (errno == ERANGE) return s;

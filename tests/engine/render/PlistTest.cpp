@@ -34,6 +34,7 @@ const char* const kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
         <key>scale</key><real>1.0</real>
         <key>ratio</key><real>0.125</real>
         <key>big</key><integer>123456789012</integer>
+        <key>padded</key><integer> 010 </integer>
         <key>created</key><date>2014-01-01T00:00:00Z</date>
         <key>blob</key><data>AAEC</data>
         <key>textureFileName</key><string>ui &amp; icons.png</string>
@@ -88,6 +89,7 @@ TEST_F(PlistTest, ValuesConvertToEngineObjects) {
     EXPECT_EQ(text(meta, "scale"), "1");
     EXPECT_EQ(text(meta, "ratio"), "0.125");
     EXPECT_EQ(text(meta, "big"), "123456789012");
+    EXPECT_EQ(text(meta, "padded"), "10") << "decimal, not octal";
     EXPECT_EQ(text(meta, "created"), "<none>");
     EXPECT_EQ(text(meta, "blob"), "<none>");
     EXPECT_EQ(text(meta, "textureFileName"), "ui & icons.png");
