@@ -20,27 +20,23 @@ MixerOutputRateProc mixerOutputRateProc() {
     return proc;
 }
 
-class OpenALDeviceBase : public AudioDevice {
+// An OpenAL device with its main context and the secondary contexts made on it; `Base` is the
+// interface it serves (a plain output device or a loopback device).
+template <class Base>
+class OpenALContexts : public Base {
 public:
-    OpenALDeviceBase(ALCdevice* device, std::vector<ALCint> attrs) : device_(device), attrs_(std::move(attrs)) {
+    OpenALContexts(ALCdevice* device, std::vector<ALCint> attrs) : device_(device), attrs_(std::move(attrs)) {
         if (attrs_.empty() || attrs_.back() != 0) attrs_.push_back(0);
         context_ = alcCreateContext(device_, attrs_.data());
-        if (context_) {
+        if (context_)
             alcMakeContextCurrent(context_);
-        } else {
+        else
             std::fprintf(stderr, "audio: the output device opened but no OpenAL context could be made\n");
-        }
     }
-    ~OpenALDeviceBase() override {
-        notifyClosing();
-        for (ALCcontext* c : secondary_) {
-            if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
-            alcDestroyContext(c);
-        }
-        if (context_) {
-            if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context_);
-        }
+    ~OpenALContexts() override {
+        this->notifyClosing();
+        for (ALCcontext* c : secondary_) destroy(c);
+        if (context_) destroy(context_);
         alcCloseDevice(device_);
     }
     bool hasContext() const override { return context_ != nullptr; }
@@ -52,62 +48,33 @@ public:
         return c;
     }
     void destroySecondaryContext(void* context) override {
-        auto* c = static_cast<ALCcontext*>(context);
-        auto it = std::find(secondary_.begin(), secondary_.end(), c);
+        auto it = std::find(secondary_.begin(), secondary_.end(), static_cast<ALCcontext*>(context));
         if (it == secondary_.end()) return;
+        ALCcontext* c = *it;
         secondary_.erase(it);
+        destroy(c);
+    }
+
+protected:
+    static void destroy(ALCcontext* c) {
         if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
         alcDestroyContext(c);
     }
 
-protected:
     ALCdevice* device_;
     std::vector<ALCint> attrs_;
     ALCcontext* context_ = nullptr;
     std::vector<ALCcontext*> secondary_;
 };
 
-class OpenALOutputDevice final : public OpenALDeviceBase {
-public:
-    using OpenALDeviceBase::OpenALDeviceBase;
-};
+using OpenALOutputDevice = OpenALContexts<AudioDevice>;
 
-class OpenALLoopbackDevice final : public LoopbackAudioDevice {
+class OpenALLoopbackDevice final : public OpenALContexts<LoopbackAudioDevice> {
 public:
     OpenALLoopbackDevice(ALCdevice* device, int rate, LPALCRENDERSAMPLESSOFT render)
-        : device_(device), rate_(rate), render_(render) {
-        attrs_ = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, rate, 0};
-        context_ = alcCreateContext(device_, attrs_.data());
-        if (context_) alcMakeContextCurrent(context_);
-    }
-    ~OpenALLoopbackDevice() override {
-        notifyClosing();
-        for (ALCcontext* c : secondary_) {
-            if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
-            alcDestroyContext(c);
-        }
-        if (context_) {
-            if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context_);
-        }
-        alcCloseDevice(device_);
-    }
-    bool hasContext() const override { return context_ != nullptr; }
-    bool makeContextCurrent() override { return context_ && alcMakeContextCurrent(context_) == ALC_TRUE; }
-    void* context() const override { return context_; }
-    void* createSecondaryContext() override {
-        ALCcontext* c = alcCreateContext(device_, attrs_.data());
-        if (c) secondary_.push_back(c);
-        return c;
-    }
-    void destroySecondaryContext(void* context) override {
-        auto* c = static_cast<ALCcontext*>(context);
-        auto it = std::find(secondary_.begin(), secondary_.end(), c);
-        if (it == secondary_.end()) return;
-        secondary_.erase(it);
-        if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
-        alcDestroyContext(c);
-    }
+        : OpenALContexts(device, {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                  ALC_FREQUENCY, rate, 0}),
+          rate_(rate), render_(render) {}
     std::vector<short> render(int frames) override {
         std::vector<short> out(static_cast<size_t>(std::max(frames, 0)) * 2, 0);
         if (frames > 0) render_(device_, out.data(), frames);
@@ -116,12 +83,8 @@ public:
     int rate() const override { return rate_; }
 
 private:
-    ALCdevice* device_;
     int rate_;
     LPALCRENDERSAMPLESSOFT render_;
-    std::vector<ALCint> attrs_;
-    ALCcontext* context_ = nullptr;
-    std::vector<ALCcontext*> secondary_;
 };
 
 } // namespace
