@@ -33,25 +33,6 @@ namespace {
 
 using host::HostEvent;
 
-// --fixed-step: the clock reads the ticker's exact refresh grid, so every frame advances it by
-// exactly the animation interval (two refreshes at 30 fps).
-class TickerClock : public engine::CCClock {
-public:
-    explicit TickerClock(const host::Ticker& ticker) : m_ticker(ticker) {
-        engine::CCSystemClock::shared()->now(m_start);
-    }
-    bool now(engine::CCTimeValue& out) override {
-        const int64_t us = m_start.microseconds + m_ticker.tickMicroseconds();
-        out.seconds = m_start.seconds + us / 1000000;
-        out.microseconds = us % 1000000;
-        return true;
-    }
-
-private:
-    const host::Ticker& m_ticker;
-    engine::CCTimeValue m_start;
-};
-
 bool makeFolders(const std::string& path) {
     if (path.empty()) return true;
     std::string partial;
@@ -83,14 +64,30 @@ std::string sceneName(engine::CCScene* scene) {
 
 } // namespace
 
+TickerClock::TickerClock(const host::Ticker& ticker) : m_ticker(ticker) { engine::CCSystemClock::shared()->now(m_start); }
+
+bool TickerClock::now(engine::CCTimeValue& out) {
+    const int64_t us = m_start.microseconds + m_ticker.tickMicroseconds();
+    out.seconds = m_start.seconds + us / 1000000;
+    out.microseconds = us % 1000000;
+    return true;
+}
+
 Runner::Runner(const Options& options) : m_options(options) {}
 
 Runner::~Runner() {
-    // The director first (its scenes draw with the view's context), then the view, then the window.
-    if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->release();
+    // The director's own end first: the running scene exits and is cleaned up (which stops its
+    // actions and timers), the engine's caches are emptied while the GL context still exists, the
+    // display link stops, and the director releases itself. Then the view, then the window.
+    if (engine::CCDirector::hasInstance()) {
+        engine::CCDirector* director = engine::CCDirector::instance();
+        director->end();
+        director->mainLoop();
+    }
     engine::CCDirectorCaller::destroy();
     m_controller.reset();
     m_window.reset();
+    if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->setClock(nullptr);
 }
 
 bool Runner::prepare(int& exitCode) {
@@ -256,13 +253,14 @@ int Runner::run() {
     int exitCode = 0;
     if (!prepare(exitCode)) return exitCode;
 
-    std::unique_ptr<host::Ticker> ticker;
     if (m_options.fixedStep)
-        ticker = std::make_unique<host::ManualTicker>();
+        m_ticker = std::make_unique<host::ManualTicker>();
     else
-        ticker = std::make_unique<host::RealTicker>();
-    TickerClock fixedClock(*ticker);
-    if (m_options.fixedStep) engine::CCDirector::instance()->setClock(&fixedClock);
+        m_ticker = std::make_unique<host::RealTicker>();
+    if (m_options.fixedStep) {
+        m_fixedClock = std::make_unique<TickerClock>(*m_ticker);
+        engine::CCDirector::instance()->setClock(m_fixedClock.get());
+    }
 
     DemoApplication application;
     m_controller = std::make_unique<engine::AppController>(*m_window);
@@ -276,7 +274,7 @@ int Runner::run() {
     int64_t frame = 0;
     deliverScriptFrame(frame);
     while (!m_options.frames || frame < *m_options.frames) {
-        ticker->waitForTick();
+        m_ticker->waitForTick();
         if (!m_controller->pumpEvents()) break;
         beforeFrame(frame);
         const uint32_t presentedBefore = m_controller->view()->presentedFrames();
@@ -285,9 +283,7 @@ int Runner::run() {
         ++frame;
         deliverScriptFrame(frame);
     }
-    const bool ok = finish();
-    engine::CCDirector::instance()->setClock(nullptr);
-    return ok ? 0 : 1;
+    return finish() ? 0 : 1;
 }
 
 } // namespace app

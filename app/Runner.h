@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "engine/core/CCClock.h"
 
 namespace engine {
 class AppController;
@@ -16,10 +17,23 @@ class CCScene;
 }
 
 namespace host {
+class Ticker;
 class Window;
 }
 
 namespace app {
+
+// --fixed-step: the clock reads the ticker's exact refresh grid, so every frame advances it by
+// exactly the animation interval (two refreshes at 30 fps).
+class TickerClock : public engine::CCClock {
+public:
+    explicit TickerClock(const host::Ticker& ticker);
+    bool now(engine::CCTimeValue& out) override;
+
+private:
+    const host::Ticker& m_ticker;
+    engine::CCTimeValue m_start;
+};
 
 class Runner {
 public:
@@ -44,6 +58,8 @@ private:
     InputScript m_script;
     bool m_hasScript = false;
     std::unique_ptr<host::Window> m_window;
+    std::unique_ptr<host::Ticker> m_ticker;
+    std::unique_ptr<TickerClock> m_fixedClock;
     std::unique_ptr<engine::AppController> m_controller;
     std::vector<std::string> m_shotsThisFrame;
     bool m_everyThisFrame = false;

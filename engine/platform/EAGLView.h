@@ -99,6 +99,7 @@ public:
     // The next presented frame is read back before it is shown (or every frame while
     // captureEveryFrame is set); takeCapture hands out the last one read.
     void captureNextFrame() { m_captureNext = true; }
+    void cancelCaptureRequest() { m_captureNext = false; }
     void setCaptureEveryFrame(bool every) { m_captureEvery = every; }
     bool hasCapture() const { return m_captureWidth > 0; }
     bool takeCapture(std::vector<uint8_t>& rgbaTopDown, int& width, int& height);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformFixture.h"
+#include "support/HeadlessGL.h"
 #include "engine/core/CCScene.h"
 #include "host/window/manual/ManualWindow.h"
 
@@ -60,9 +61,12 @@ TEST_F(EAGLViewTest, CapturesTheFrameItPresentsRowsFromTheTop) {
     ASSERT_TRUE(eagl->takeCapture(px, w, h));
     EXPECT_EQ(w, 40);
     EXPECT_EQ(h, 30);
-    EXPECT_EQ(px[0], 255);                     // top-left red
-    EXPECT_EQ(px[(29 * 40) * 4 + 1], 255);     // bottom-left green
-    EXPECT_EQ(px[(29 * 40) * 4 + 0], 0);
+    auto at = [&](int x, int yFromTop) {
+        const uint8_t* p = &px[(static_cast<size_t>(yFromTop) * 40 + x) * 4];
+        return det::test::Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(det::test::near(at(0, 0), {255, 0, 0, 255}));   // top-left red
+    EXPECT_TRUE(det::test::near(at(0, 29), {0, 255, 0, 255}));  // bottom-left green
     EXPECT_EQ(eagl->presentedFrames(), 1u);
 }
 
