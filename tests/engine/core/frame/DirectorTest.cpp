@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 #include "engine/core/CCApplicationProtocol.h"
 #include "engine/core/CCEGLViewProtocol.h"
+#include "engine/core/CCLabelProtocol.h"
 #include "engine/core/CCLog.h"
 #include "engine/core/CCScheduler.h"
 #include "engine/core/CCTouchDispatcher.h"
@@ -285,6 +286,48 @@ TEST_F(DirectorTest, ScreenToGLFlipsTheViewAxisUnderBothProjections)
     director->setProjection(7); // unknown: no matrix changes, mode stored
     EXPECT_EQ(director->getProjection(), 7);
     director->setGLView(nullptr);
+}
+
+class TextNode : public CCNode, public CCLabelProtocol {
+public:
+    void setString(const char* text) override { m_text = text; }
+    const char* getString() const override { return m_text.c_str(); }
+    std::string m_text;
+};
+
+CCNode* makeTextNode(const char* text, const char* font, float size)
+{
+    auto* label = new TextNode();
+    label->setString(text);
+    label->setContentSize(CCSize2D(30, 10));
+    label->setTag(static_cast<int32_t>(size));
+    EXPECT_STREQ(font, "Arial");
+    label->autorelease();
+    return label;
+}
+
+TEST_F(DirectorTest, StatisticsLabelsStackAtTheBottomLeftAndRefreshEveryHalfSecond)
+{
+    CCDirector::setStatisticsLabelFactory(makeTextNode);
+    ViewWithoutGL view(640, 480);
+    view.setDesignResolution(640, 480, kCCResolutionShowAll);
+    director->setGLView(&view);
+    CCNode* fps = director->getFrameRateLabel();
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(fps->getTag(), 36); // min(640, 480) / 320 x 24
+    EXPECT_TRUE(fps->getPosition().equals(CCPoint2D(15, 5)));
+    EXPECT_TRUE(director->getSecondsPerFrameLabel()->getPosition().equals(CCPoint2D(15, 15)));
+    EXPECT_TRUE(director->getDrawCountLabel()->getPosition().equals(CCPoint2D(15, 25)));
+
+    director->setStatisticsShown(true);
+    runCounter();
+    frames(15); // 0.5 s: not above it yet
+    EXPECT_STREQ(static_cast<TextNode*>(fps)->getString(), "00.0");
+    frame();
+    EXPECT_STREQ(static_cast<TextNode*>(fps)->getString(), "30.0");
+    EXPECT_STREQ(static_cast<TextNode*>(director->getDrawCountLabel())->getString(), "   0");
+    director->setGLView(nullptr);
+    CCDirector::setStatisticsLabelFactory(nullptr);
 }
 
 TEST_F(DirectorTest, TypeIdsHashTheRunTimeTypeName)

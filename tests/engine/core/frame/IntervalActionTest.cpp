@@ -120,6 +120,19 @@ TEST_F(IntervalTest, SequenceWhoseFirstActionIsInstantRunsItInTheFirstFrame)
     EXPECT_EQ(log, (CallLog{"zero.start", "zero.update(1.00)", "zero.stop", "b.start", "b.update(0.00)"}));
 }
 
+TEST_F(IntervalTest, SequenceFallingBackBelowTheSplitUndoesTheSecondAction)
+{
+    // An overshooting ease can push a sequence's progress back under its split.
+    auto* sequence = CCSequence::createFromPair(Recorder::create("a", 0.5f, &log), Recorder::create("b", 0.5f, &log));
+    sequence->startWithTarget(CCNode::create());
+    sequence->update(0.75f);
+    sequence->update(0.25f);
+    EXPECT_EQ(log, (CallLog{"a.start", "a.update(1.00)", "a.stop", "b.start", "b.update(0.50)", "b.update(0.00)", "b.stop", "a.start",
+                            "a.update(0.50)"}));
+    sequence->stop();
+    EXPECT_EQ(log.back(), "a.stop");
+}
+
 TEST_F(IntervalTest, SequenceListsNestToTheLeftAndOneActionGetsAFiller)
 {
     auto* a = Recorder::create("a", 1.0f, &log);
