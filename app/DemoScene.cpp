@@ -2,8 +2,9 @@
 
 #include <GLES2/gl2.h>
 
-#include <cmath>
-
+#include "engine/core/CCActionEase.h"
+#include "engine/core/CCActionInterval.h"
+#include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/core/CCTouch.h"
@@ -49,27 +50,6 @@ void DemoColorQuad::draw() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, vertices);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glStateAddDrawCalls(1);
-}
-
-DemoSwing* DemoSwing::create(float amplitude, float period) {
-    DemoSwing* s = new DemoSwing();
-    s->m_amplitude = amplitude;
-    s->m_period = period > 0 ? period : 1.0f;
-    s->autorelease();
-    return s;
-}
-
-void DemoSwing::startWithTarget(CCNode* target) {
-    CCAction::startWithTarget(target);
-    m_elapsed = 0;
-    m_startX = target ? target->getPositionX() : 0;
-}
-
-void DemoSwing::step(float dt) {
-    m_elapsed += dt;
-    if (!m_target) return;
-    const float phase = 2.0f * static_cast<float>(M_PI) * m_elapsed / m_period;
-    m_target->setPositionX(m_startX + m_amplitude * std::sin(phase));
 }
 
 DemoTouchLayer* DemoTouchLayer::create() {
@@ -123,9 +103,12 @@ CCScene* createDemoScene() {
     DemoColorQuad* swinger = DemoColorQuad::create(kDemoSwinger, 100, 100);
     swinger->setTag(kDemoTagSwinger);
     swinger->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
-    swinger->setPosition(CCPoint2D(win.width / 2, win.height * 0.75f));
+    const float swing = win.width * 0.3f;
+    swinger->setPosition(CCPoint2D(win.width / 2 - swing / 2, win.height * 0.75f));
     scene->addChild(swinger);
-    swinger->startAction(DemoSwing::create(win.width * 0.3f, 4.0f));
+    CCActionInterval* there = CCEaseSineInOut::create(CCMoveBy::create(2.0f, CCPoint2D(swing, 0)));
+    CCActionInterval* back = CCEaseSineInOut::create(CCMoveBy::create(2.0f, CCPoint2D(-swing, 0)));
+    swinger->startAction(CCRepeatForever::create(CCSequence::createFromPair(there, back)));
 
     DemoTouchLayer* touchLayer = DemoTouchLayer::create();
     touchLayer->setTag(kDemoTagTouchLayer);

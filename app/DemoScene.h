@@ -1,8 +1,7 @@
-// The engine demo shown until the game's own start-up replaces it: a background, a block swung
-// left and right by an action, a fixed reference block, and a marker that a touch moves (it
-// follows a finger and stays where the finger lifts). Drawn with coloured quads.
+// The engine demo shown until the game's own start-up replaces it: a background, a block that
+// an eased move action swings left and right for ever, a fixed reference block, and a marker that
+// a touch moves (it follows a finger and stays where the finger lifts). Drawn with coloured quads.
 #pragma once
-#include "engine/core/CCAction.h"
 #include "engine/core/CCNodeRGBA.h"
 #include "engine/core/CCTouchDelegate.h"
 
@@ -26,20 +25,6 @@ class DemoColorQuad : public engine::CCNodeRGBA {
 public:
     static DemoColorQuad* create(const engine::CCColorRGB8& color, float width, float height);
     void draw() override;
-};
-
-// Swings its target left and right around where it started: x = start + amplitude x
-// sin(2 pi t / period). Never done.
-class DemoSwing : public engine::CCAction {
-public:
-    static DemoSwing* create(float amplitude, float period);
-    void startWithTarget(engine::CCNode* target) override;
-    void step(float dt) override;
-    bool isDone() const override { return false; }
-
-private:
-    float m_amplitude = 0, m_period = 1, m_elapsed = 0;
-    float m_startX = 0;
 };
 
 // Claims every touch and moves the marker child to it.
