@@ -274,6 +274,13 @@ int Runner::run() {
     int64_t frame = 0;
     deliverScriptFrame(frame);
     while (!m_options.frames || frame < *m_options.frames) {
+        if (!m_options.fixedStep && m_controller->isInBackground()) {
+            // Minimised: the ticks stop until the window comes back. Fixed-step runs keep
+            // counting frames, so their scripts and frame limits always end.
+            m_window->waitForEvents(250);
+            if (!m_controller->pumpEvents()) break;
+            continue;
+        }
         m_ticker->waitForTick();
         if (!m_controller->pumpEvents()) break;
         beforeFrame(frame);

@@ -162,6 +162,25 @@ TEST_F(GLViewTest, SixthFingerIsIgnoredUntilASlotFrees) {
     EXPECT_EQ(touches.ids(touches.calls.size() - 1), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST_F(GLViewTest, AnOverfullTouchCallReadsOnlyTheTouchesItCanHold) {
+    openWindow(100, 100);
+    attachGLView();
+    HostEvent down;
+    down.type = T::TouchesBegan;
+    down.count = 12;  // more than a platform call carries
+    for (int i = 0; i < HostEvent::kMaxTouches; ++i) down.ids[i] = 50 + i;
+    eagl->handleTouches(down);
+    ASSERT_EQ(touches.calls.size(), 1u);
+    EXPECT_EQ(touches.calls[0].touches.size(), 5u);
+    HostEvent up = down;
+    up.type = T::TouchesEnded;
+    up.count = -3;  // nonsense: nothing
+    eagl->handleTouches(up);
+    up.count = 12;
+    eagl->handleTouches(up);
+    EXPECT_EQ(touches.ids(touches.calls.size() - 1), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 TEST_F(GLViewTest, PlatformIdsAreTruncatedTo32Bits) {
     openWindow(100, 100);
     attachGLView();
