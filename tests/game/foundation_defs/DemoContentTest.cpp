@@ -29,6 +29,7 @@ protected:
         engine::CCFileUtils::instance()->replaceSearchPaths({content + "/", content + "/ipad/"});
         ProfileManager::getInstance()->resetDefinitionsForTests();
         ASSERT_EQ(tinyxml2::XML_SUCCESS, workbook.LoadFile((content + "/configs.xml").c_str()));
+        det::test::writeFuzzSeed("fuzz_profile_definitions", "demo_configs", det::test::readFile(content + "/configs.xml"));
     }
     void TearDown() override
     {

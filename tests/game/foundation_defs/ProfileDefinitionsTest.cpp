@@ -53,6 +53,8 @@ protected:
     void load(const std::vector<SheetSpec>& sheets) { loadXml(workbookXml(sheets)); }
     void loadXml(const std::string& xml)
     {
+        det::test::writeFuzzSeed("fuzz_profile_definitions",
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name(), xml);
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
         document.Parse(xml.c_str());
         manager->loadDefinitionsFrom(&document);
