@@ -173,7 +173,7 @@ CCIMEKeyboardNotificationInfo EAGLView::keyboardInfoFrom(const host::HostEvent& 
 
 void EAGLView::onUIKeyboardNotification(const host::HostEvent& event) {
     using T = host::HostEvent::Type;
-    if (event.type < T::KeyboardWillShow) return;
+    if (event.type < T::KeyboardWillShow || event.type > T::KeyboardDidHide) return;
     CCIMEKeyboardNotificationInfo info = keyboardInfoFrom(event);
     deliverKeyboardInfo(event.type, info);
     if (event.type == T::KeyboardWillShow) {

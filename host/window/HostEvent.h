@@ -29,6 +29,7 @@ struct HostEvent {
         KeyboardDidShow,
         KeyboardWillHide,
         KeyboardDidHide,
+        Resized,  // the drawable changed size
     };
     // The platform hands over at most this many touches per call.
     static constexpr int kMaxTouches = 10;

@@ -25,6 +25,7 @@ const char* eventTypeName(HostEvent::Type type) {
     case HostEvent::Type::KeyboardDidShow: return "keyboard did show";
     case HostEvent::Type::KeyboardWillHide: return "keyboard will hide";
     case HostEvent::Type::KeyboardDidHide: return "keyboard did hide";
+    case HostEvent::Type::Resized: return "resized";
     }
     return "unknown";
 }

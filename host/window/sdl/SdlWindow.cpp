@@ -151,6 +151,7 @@ void SdlWindow::translate(const SDL_Event& e, std::deque<HostEvent>& out) {
             }
             break;
         case SDL_WINDOWEVENT_CLOSE: out.push_back(HostEvent::simple(T::Quit)); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(HostEvent::simple(T::Resized)); break;
         default: break;
         }
         break;

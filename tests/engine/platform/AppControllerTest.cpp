@@ -133,6 +133,12 @@ TEST_F(AppControllerTest, KeysTouchesAndQuitAreRouted) {
     director->getKeypadDispatcher()->removeDelegate(keys);
     keys->release();
 
+    // A resize lays the view out again, which draws a frame at once.
+    const uint32_t drawn = director->getTotalFrames();
+    window->inject(HostEvent::simple(T::Resized));
+    EXPECT_TRUE(controller->pumpEvents());
+    EXPECT_EQ(director->getTotalFrames(), drawn + 1);
+
     window->inject(HostEvent::simple(T::Quit));
     window->inject(HostEvent::simple(T::BackKey));  // after quit: not delivered
     EXPECT_FALSE(controller->pumpEvents());

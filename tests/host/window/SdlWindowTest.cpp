@@ -148,6 +148,7 @@ TEST_F(SdlWindowTest, WindowEventsMapToTheLifeCycleOnceEach) {
                                         SDL_WINDOWEVENT_RESTORED},
          {T::ResignActive, T::EnterBackground, T::EnterForeground, T::BecomeActive}},
         {"close", {SDL_WINDOWEVENT_CLOSE}, {T::Quit}},
+        {"drawable resized", {SDL_WINDOWEVENT_SIZE_CHANGED}, {T::Resized}},
     };
     for (const Case& c : cases) {
         for (Uint8 w : c.sdl) pushWindow(w);
