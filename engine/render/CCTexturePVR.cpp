@@ -87,6 +87,17 @@ uint64_t le64(const unsigned char* p) { return static_cast<uint64_t>(le32(p)) | 
 
 bool isPowerOfTwo(uint32_t v) { return v && !(v & (v - 1)); }
 
+// No GL takes larger sides; refusing them keeps every size computation far from overflow.
+constexpr uint32_t kMaxSide = 65536;
+
+bool sidesAllowed(uint32_t width, uint32_t height, const char* version) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+        CCLog("Engine: PVR (%s) texture of %ux%u pixels", version, width, height);
+        return false;
+    }
+    return true;
+}
+
 bool isPvrtc(const CCPVRFormatInfo* f) { return f->compressed; }
 
 CCConfiguration* config() { return CCConfiguration::instance(); }
@@ -165,10 +176,7 @@ bool CCTexturePVR::parseV2(const unsigned char* data, unsigned long length) {
         CCLog("Engine: PVR (v2) texture is PVRTC, which this GL does not support");
         return false;
     }
-    if (width == 0 || height == 0) {
-        CCLog("Engine: PVR (v2) texture of %ux%u pixels", width, height);
-        return false;
-    }
+    if (!sidesAllowed(width, height, "v2")) return false;
     m_levelCount = 0;
     m_width = width;
     m_height = height;
@@ -200,10 +208,7 @@ bool CCTexturePVR::parseV3(const unsigned char* data, unsigned long length) {
     const uint32_t width = le32(data + 28);
     const uint32_t levels = le32(data + 44);
     const uint32_t metadata = le32(data + 48);
-    if (width == 0 || height == 0) {
-        CCLog("Engine: PVR (v3) texture of %ux%u pixels", width, height);
-        return false;
-    }
+    if (!sidesAllowed(width, height, "v3")) return false;
     if (metadata > length - kHeaderLength) {
         CCLog("Engine: PVR (v3) metadata of %u bytes runs past the end of the file", metadata);
         return false;
