@@ -259,7 +259,13 @@ TEST_F(CaseModelTest, UnlockingFollowsSolutionsAndMarksNewCategories)
     Case::getCase(2)->unlocks = {999, 3};
     Case::getCase(2)->propagateSolution();
     EXPECT_TRUE(Case::getCase(3)->unlocked);
+    Case::getCase(11)->propagateSolution();   // its list is "-1": nothing
+    Case* news = Case::getCase(60);
+    EXPECT_EQ(news->unlockNeeds, 0);
+    EXPECT_FALSE(news->unlocked);
+    Case::getCase(11)->unlocks = {60};
     Case::getCase(11)->propagateSolution();
+    EXPECT_TRUE(news->unlocked) << "needing no solution, the first that names it unlocks it";
 
     resetAllCaseProgress();
     EXPECT_FALSE(ten->unlocked);
