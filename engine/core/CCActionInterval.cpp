@@ -326,6 +326,7 @@ CCObject* CCRepeatForever::copyIntoZone(CCCopyZone* zone)
     CCCopyZone local;
     CCRepeatForever* copy = actionCopyTarget<CCRepeatForever>(zone, local);
     CCActionInterval::copyIntoZone(zone);
+    copy->m_duration = m_duration; // stays 0: a repeat has no duration of its own
     CCActionInterval* inner = actionCopyOf(m_inner);
     bool ok = copy->initWithAction(inner);
     CC_SAFE_RELEASE(inner);

@@ -534,6 +534,15 @@ void CCNode::cleanup()
 
 void CCNode::draw() {}
 
+uint32_t CCNode::visitChildAt(uint32_t index, CCNode* child)
+{
+    child->retain();
+    child->visit();
+    bool stayed = index < m_children->count() && m_children->objectAtIndex(index) == child;
+    child->release();
+    return stayed ? index + 1 : index;
+}
+
 void CCNode::visit()
 {
     if (!m_visible) return;
@@ -541,14 +550,17 @@ void CCNode::visit()
     applyTransform();
     if (m_children && m_children->count() > 0) {
         sortChildren();
+        // By index, re-reading the count: children added while drawing are reached. Each child
+        // is held during its own visit in case its drawing removes it; then the walk stays on
+        // the index its next sibling moved into.
         uint32_t i = 0;
-        for (; i < m_children->count(); ++i) {
+        while (i < m_children->count()) {
             CCNode* child = static_cast<CCNode*>(m_children->objectAtIndex(i));
             if (child->getZOrder() >= 0) break;
-            child->visit();
+            i = visitChildAt(i, child);
         }
         draw();
-        for (; i < m_children->count(); ++i) static_cast<CCNode*>(m_children->objectAtIndex(i))->visit();
+        while (i < m_children->count()) i = visitChildAt(i, static_cast<CCNode*>(m_children->objectAtIndex(i)));
     } else {
         draw();
     }

@@ -183,6 +183,8 @@ protected:
     void markTransformDirty();
     // Exit, clean-up and parent reset for one child; the caller removes it from the array.
     void detachChild(CCNode* child, bool cleanup);
+    // Visits one child during this node's visit; returns the index of the next child to visit.
+    uint32_t visitChildAt(uint32_t index, CCNode* child);
 
     float m_rotationX = 0.0f;
     float m_rotationY = 0.0f;

@@ -63,6 +63,30 @@ TEST_F(NodeTest, DrawsNegativeChildrenThenItselfThenTheRestInArrivalOrder)
     EXPECT_EQ(log, (CallLog{"B.draw", "P.draw", "C.draw", "A.draw"}));
 }
 
+TEST_F(NodeTest, ChildRemovingItselfWhileDrawnIsNotFreedUnderTheWalk)
+{
+    struct Vanishing : ProbeNode {
+        using ProbeNode::ProbeNode;
+        void draw() override
+        {
+            ProbeNode::draw();
+            removeFromParent();
+            record("drawn"); // still alive here
+        }
+    };
+    auto* parent = ProbeNode::create("P", &log);
+    auto* v = new Vanishing("V", &log);
+    v->autorelease();
+    parent->addChild(v);
+    parent->addChild(ProbeNode::create("W", &log));
+    parent->retain();
+    drainPool(); // the parent's array is now v's only owner
+    parent->visit();
+    EXPECT_EQ(log, (CallLog{"P.draw", "V.draw", "V.cleanup", "V.drawn", "W.draw"}));
+    EXPECT_EQ(parent->childCount(), 1u);
+    parent->release();
+}
+
 TEST_F(NodeTest, InvisibleNodeDrawsNothingAndKeepsArrivalOrders)
 {
     auto* parent = ProbeNode::create("P", &log);

@@ -153,8 +153,13 @@ TEST_F(TouchTest, RemovalFromInsideBeganWaitsForTheEndOfTheDispatch)
     dispatcher->addTargetedDelegate(receiver("B", false), 1, false);
     CCTouch* t = touch(0);
     dispatcher->touchesBegan(setOf({t, touch(1)}), nullptr);
-    // A stays registered for the rest of the dispatch: it is offered the second touch too.
-    EXPECT_EQ(log, (CallLog{"A.began0", "B.began0", "A.began1", "B.began1"}));
+    // A stays registered for the rest of the dispatch: it is offered the second touch too (the
+    // set's order is by address, so only the pairs are fixed).
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].substr(0, 7), "A.began");
+    EXPECT_EQ(log[1], "B." + log[0].substr(2));
+    EXPECT_EQ(log[2].substr(0, 7), "A.began");
+    EXPECT_NE(log[2], log[0]);
     EXPECT_EQ(dispatcher->getTargetedHandlers()->count(), 1u);
     EXPECT_EQ(dispatcher->findHandler(dispatcher->getTargetedHandlers(), a), nullptr);
 }
