@@ -15,9 +15,16 @@ bool g_disableVao = false;
 bool g_disableMap = false;
 bool g_disableUint = false;
 
+// EGL's lookup, whether EGL was linked in or loaded privately (as SDL does).
 void* defaultLoader(const char* name) {
     using EglLookup = void* (*)(const char*);
-    static EglLookup lookup = reinterpret_cast<EglLookup>(dlsym(RTLD_DEFAULT, "eglGetProcAddress"));
+    static EglLookup lookup = [] {
+        void* f = dlsym(RTLD_DEFAULT, "eglGetProcAddress");
+        if (!f) {
+            if (void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD)) f = dlsym(egl, "eglGetProcAddress");
+        }
+        return reinterpret_cast<EglLookup>(f);
+    }();
     return lookup ? lookup(name) : nullptr;
 }
 
