@@ -90,8 +90,13 @@ TEST_F(TextureCacheTest, FormatsAreChosenFromTheNameAndDecodedFromTheBytes) {
     EXPECT_EQ(cache->loadTexture("icon.pvr.png"), nullptr) << "a path holding .pvr goes to the PVR loader";
     EXPECT_EQ(cache->loadTexture("picture.webp"), nullptr);
     EXPECT_EQ(cache->loadTexture("broken.png"), nullptr);
+    std::vector<std::string> log;
+    setLogSink([&](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(cache->loadTexture("missing.png"), nullptr);
+    EXPECT_EQ(cache->loadTexture("missing.pvr.ccz"), nullptr);
     EXPECT_EQ(cache->loadTexture(""), nullptr);
+    setLogSink(nullptr);
+    EXPECT_TRUE(log.empty()) << "missing files are quiet: " << log.front();
     EXPECT_EQ(cache->count(), 2u);
 }
 
