@@ -4,6 +4,8 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 
+#include <unordered_set>
+
 void relocalizeNodeTree(engine::CCNode* node)
 {
     if (!node)
@@ -12,11 +14,23 @@ void relocalizeNodeTree(engine::CCNode* node)
     node->retain();
     if (auto* localized = dynamic_cast<DetLocalizedObject*>(node))
         localized->relocalize();
-    for (uint32_t i = 0;; ++i) {
+    // The children are looked at afresh after every visit: the next one is the first in child order not yet
+    // visited, so a child removed during the walk never shifts a sibling past it, and added children are seen.
+    std::unordered_set<engine::CCNode*> visited;
+    while (true) {
         engine::CCArray* children = node->getChildren();
-        if (!children || i >= children->count())
+        engine::CCNode* next = nullptr;
+        for (uint32_t i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+            if (!visited.count(child)) {
+                next = child;
+                break;
+            }
+        }
+        if (!next)
             break;
-        relocalizeNodeTree(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+        visited.insert(next);
+        relocalizeNodeTree(next);
     }
     node->release();
 }

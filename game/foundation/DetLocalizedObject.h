@@ -12,8 +12,8 @@ public:
 };
 
 // Visits a node tree in this order: the node itself (when it is a DetLocalizedObject), then each child in child
-// order, depth first. The child count is read again after every child, so a relocalize that adds or removes
-// children of its parent cannot make the walk read past the end.
+// order, depth first. The children are read again after every child: a child removed during the walk is not
+// visited later, its siblings are not skipped, and children added during the walk are visited once.
 void relocalizeNodeTree(engine::CCNode* node);
 // The walk from the director's running scene; nothing happens without a director or a running scene.
 void relocalizeRunningScene();

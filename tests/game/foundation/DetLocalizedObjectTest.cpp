@@ -108,16 +108,20 @@ TEST_F(DetLocalizedObjectTest, WalkSurvivesNodesRemovedOrAddedDuringIt)
     scene->addChild(b);
     scene->addChild(c);
     a->addChild(child);
+    // a leaves while visited (its subtree is still walked); b, moving into its place, is not skipped.
     a->onRelocalize = [](ProbeNode* self) { self->removeFromParent(); };
+    // b swaps the last sibling for a new one once: the walk reads the new child, never the removed one.
+    bool swapped = false;
     b->onRelocalize = [&](ProbeNode* self) {
+        if (swapped)
+            return;
+        swapped = true;
         c->removeFromParent();
         self->getParent()->addChild(ProbeNode::create("late"));
     };
     run(scene);
-    // a leaves while visited (its subtree is still walked); b then sits at the index already passed.
     relocalizeRunningScene();
-    EXPECT_EQ(g_visits, (std::vector<std::string>{"a:Hello", "a.child:Hello", "c:Hello"}));
-    // b swaps the last sibling for a new one: the walk reads the new child, never the removed one.
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"a:Hello", "a.child:Hello", "b:Hello", "late:Hello"}));
     g_visits.clear();
     relocalizeRunningScene();
     EXPECT_EQ(g_visits, (std::vector<std::string>{"b:Hello", "late:Hello"}));
