@@ -1,5 +1,6 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEventListener.h"
+#include "game/foundation/MinigameEventTrace.h"
 #include "game/foundation/MinigameEvents.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +201,22 @@ TEST(MinigameEventIds, SpecialEventDataDefaultsItsConditionParameters)
     EXPECT_EQ(started.getFirstParameter(), -1);
     EXPECT_EQ(started.getSecondParameter(), -1);
     EXPECT_EQ(started.getValue(), nullptr);
+}
+
+TEST(MinigameEventTrace, DescribesIdAndCommonPayloads)
+{
+    MinigameEventFurnitureDelivered delivered(new SpecialEventData<int>(57, 57, 1));
+    EXPECT_EQ(describeMinigameEvent(delivered), "event 39 kEventFurnitureDelivered payload=int=57 condition=57,1");
+    EventNextMinigame next(new EventData<bool>(true));
+    EXPECT_EQ(describeMinigameEvent(next), "event 26 kEventNextMinigame payload=bool=true");
+    MinigameEvent unused("x", 3, nullptr);
+    EXPECT_EQ(describeMinigameEvent(unused), "event 3 (unused id) payload=none");
+
+    // The bus shows every post to its observer before delivery.
+    static std::vector<std::string> seen;
+    seen.clear();
+    MinigameEventBus::setPostObserver([](const MinigameEvent& event) { seen.push_back(describeMinigameEvent(event)); });
+    MinigameEventBus::post(new MinigameEventDialogSectionFinished(new EventData<std::string>("CaseStart")));
+    MinigameEventBus::setPostObserver(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"event 49 kEventDialogSectionFinished payload=text=CaseStart"}));
 }
