@@ -110,6 +110,12 @@ SoundDefinition* AudioManager::chooseVariant(int soundId)
     return it->second[index % it->second.size()];
 }
 
+void AudioManager::traceSound(const char* action, const SoundDefinition* definition) const
+{
+    if (soundTrace)
+        soundTrace(action, definition->id, definition->file);
+}
+
 unsigned AudioManager::playEffect(int soundId, bool loop, float unused, float pitch)
 {
     if (!backEnd)
@@ -117,28 +123,35 @@ unsigned AudioManager::playEffect(int soundId, bool loop, float unused, float pi
     SoundDefinition* definition = chooseVariant(soundId);
     if (!definition)
         return kNoHandle;
+    traceSound("effect", definition);
     return backEnd->playEffect(definition, loop, unused, pitch);
 }
 
 void AudioManager::playMusic(int soundId)
 {
     SoundDefinition* definition = chooseVariant(soundId);
-    if (definition && backEnd)
-        backEnd->playMusic(definition);
+    if (!definition || !backEnd)
+        return;
+    traceSound("music", definition);
+    backEnd->playMusic(definition);
 }
 
 void AudioManager::stopEffect(int soundId)
 {
     SoundDefinition* definition = chooseVariant(soundId);
-    if (definition && backEnd)
-        backEnd->stopEffect(definition);
+    if (!definition || !backEnd)
+        return;
+    traceSound("stop", definition);
+    backEnd->stopEffect(definition);
 }
 
 void AudioManager::stopMusic(int soundId)
 {
     SoundDefinition* definition = chooseVariant(soundId);
-    if (definition && backEnd)
-        backEnd->stopMusic(definition);
+    if (!definition || !backEnd)
+        return;
+    traceSound("stopmusic", definition);
+    backEnd->stopMusic(definition);
 }
 
 void AudioManager::stopAllMusic()

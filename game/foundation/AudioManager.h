@@ -2,7 +2,9 @@
 // picks a variant for each play and applies the player's sound and music switches. Switched off,
 // sounds still play, at volume 0. One instance, made on first use, never destroyed. Main thread only.
 #pragma once
+#include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -51,6 +53,11 @@ public:
     // The variants of an id in row order (null when none).
     const std::vector<SoundDefinition*>* getDefinitions(int soundId) const;
 
+    // Observer of what reaches the back end ("effect", "music", "stop", "stopmusic"), with the sound id and
+    // the chosen file; the program's --trace writes one line per call. An empty function removes it.
+    using SoundTrace = std::function<void(const char* action, int soundId, const std::string& file)>;
+    void setSoundTrace(SoundTrace trace) { soundTrace = std::move(trace); }
+
     // Ids above this are not read from the table.
     static const int kLastSoundId = 156;
     // The one id whose file is an MP3.
@@ -63,6 +70,9 @@ private:
     bool loaded = false;
     float effectVolume = 1.0f;
     float musicVolume = 1.0f;
+    SoundTrace soundTrace;
+
+    void traceSound(const char* action, const SoundDefinition* definition) const;
 };
 
 // The sound id of the effect played when a board piece of the kind is collected; some depend on the

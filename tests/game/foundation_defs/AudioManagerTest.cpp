@@ -224,3 +224,22 @@ TEST(SoundIdForPieceKind, ReadsTheSexOfTheCurrentProfile)
     setCurrentProfileProvider(nullptr);
     EXPECT_EQ(49, soundIdForPieceKind(2)) << "without a profile the detective is taken as a woman";
 }
+
+TEST_F(AudioFacade, TheSoundTraceSeesEveryCallThatReachesTheBackEnd)
+{
+    loadTable({soundRow(1, "music"), soundRow(63, "button")});
+    std::vector<std::string> traced;
+    audio->setSoundTrace([&traced](const char* action, int id, const std::string& file) {
+        traced.push_back(std::string(action) + " " + std::to_string(id) + " " + file);
+    });
+    audio->playEffect(63);
+    audio->playEffect(64);  // no definition: nothing reaches the back end, nothing is traced
+    audio->playMusic(1);
+    audio->stopMusic(1);
+    audio->stopEffect(63);
+    audio->setSoundTrace(nullptr);
+    audio->playEffect(63);
+    EXPECT_EQ((std::vector<std::string>{"effect 63 button.aac", "music 1 music.aac", "stopmusic 1 music.aac",
+                                        "stop 63 button.aac"}),
+              traced);
+}
