@@ -1,4 +1,5 @@
 // Newspapers: the spawn settings of "newspaper_spawns_def", the cap and the newspaper cases by tier.
+// Least form: the waiting newspapers, the stack and the unlocked tiers come with the office.
 // One instance, made on first use, never destroyed.
 #pragma once
 #include <cstdint>
@@ -31,13 +32,7 @@ private:
     int maxNewspapers = 0;
     int spare = 0;
     int64_t spawnInterval = 0;
-    int availableCases = 0;
-    bool rebaseEnabled = true;
     std::map<int, std::vector<int>> casesByTier;
-    std::map<int, bool> tierUnlocked;
     std::vector<int> newspaperCaseIds;
-    int stackSize = 0;
-    int topCaseId = -1;
-    int previousCaseId = -1;
     int baseSpawnInterval = 0;
 };
