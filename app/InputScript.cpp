@@ -16,6 +16,10 @@ namespace {
 using Kind = ScriptStep::Kind;
 constexpr int64_t kOpen = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMaxFrame = int64_t{1} << 40;
+// A drag makes one step a frame; bound it (and the whole script) so that no file can ask for
+// more steps than memory holds.
+constexpr int64_t kMaxDragFrames = 10000;
+constexpr size_t kMaxSteps = 1000000;
 
 struct Span {
     int64_t from, to;  // frames, both ends included; to = kOpen while the finger is down
@@ -160,8 +164,9 @@ bool Parser::line(int number, const std::string& text, std::string& error) {
         f = static_cast<int>(v);
         return true;
     };
-    auto duration = [&](const std::string& s, int64_t& n) {
-        if (!toInteger(s, 1, kMaxFrame, n)) return fail(error, "bad frame count '" + s + "' (at least 1)");
+    auto duration = [&](const std::string& s, int64_t& n, int64_t max) {
+        if (!toInteger(s, 1, max, n))
+            return fail(error, "bad frame count '" + s + "' (1 to " + std::to_string(max) + ")");
         return true;
     };
     auto expectArgs = [&](size_t lo, size_t hi, const char* form) {
@@ -202,7 +207,7 @@ bool Parser::line(int number, const std::string& text, std::string& error) {
         float p[2];
         int64_t n = 1;
         if (tap ? !expectArgs(2, 2, "tap X Y") : !expectArgs(3, 3, "hold X Y FRAMES")) return false;
-        if (!coords(2, 2, p) || (!tap && !duration(w[4], n))) return false;
+        if (!coords(2, 2, p) || (!tap && !duration(w[4], n, kMaxFrame))) return false;
         const int f = freeFinger(frame, frame + n);
         if (f < 0) return fail(error, "no free finger");
         spans_[f].push_back({frame, frame + n});
@@ -211,7 +216,8 @@ bool Parser::line(int number, const std::string& text, std::string& error) {
     } else if (cmd == "drag") {
         float p[4];
         int64_t n = 1;
-        if (!expectArgs(5, 5, "drag X1 Y1 X2 Y2 FRAMES") || !coords(2, 4, p) || !duration(w[6], n)) return false;
+        if (!expectArgs(5, 5, "drag X1 Y1 X2 Y2 FRAMES") || !coords(2, 4, p) || !duration(w[6], n, kMaxDragFrames))
+            return false;
         const int f = freeFinger(frame, frame + n);
         if (f < 0) return fail(error, "no free finger");
         spans_[f].push_back({frame, frame + n});
@@ -247,6 +253,7 @@ bool Parser::line(int number, const std::string& text, std::string& error) {
     } else {
         return fail(error, "unknown command '" + cmd + "'");
     }
+    if (steps_.size() > kMaxSteps) return fail(error, "more than " + std::to_string(kMaxSteps) + " steps");
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/TestFiles.h"
 
 namespace {
@@ -14,6 +16,7 @@ app::InputScript parseOk(const std::string& text) {
     app::InputScript s;
     std::string error;
     EXPECT_TRUE(s.parse(text, error)) << error;
+    det::test::writeFuzzSeed("fuzz_input_script", "valid-" + std::to_string(std::hash<std::string>()(text)), text);
     return s;
 }
 
@@ -114,6 +117,19 @@ TEST(InputScript, GesturesAvoidFingersHeldByEarlierLinesAndRunOutAtTen) {
     parseOk(text + "12 tap 1 1\n");
 }
 
+TEST(InputScript, AScriptCannotAskForMoreStepsThanMemoryHolds) {
+    // A long hold is two steps; a drag is one step a frame, so drags are bounded, and so is
+    // the whole script.
+    parseOk("0 hold 1 1 1000000000\n0 drag 1 1 2 2 10000\n");
+    std::string text;
+    for (int i = 0; i < 101; ++i) text += std::to_string(i * 10001) + " drag 1 1 2 2 10000\n";
+    app::InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.parse(text, error));
+    EXPECT_EQ(error, "line 100: more than 1000000 steps");
+    EXPECT_TRUE(s.steps().empty());
+}
+
 TEST(InputScript, TakeFrameHandsOutEachFrameOnce) {
     app::InputScript s = parseOk("0 tap 1 1\n3 key back\n3 key menu\n");
     EXPECT_EQ(s.takeFrame(0).size(), 1u);
@@ -136,7 +152,8 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirNumber) {
         {"0 tap 1", "line 1: expected 'tap X Y'"},
         {"0 tap 1 nan", "line 1: bad coordinate 'nan'"},
         {"0 tap 1 2e9", "line 1: bad coordinate '2e9'"},
-        {"0 hold 1 2 0", "line 1: bad frame count '0' (at least 1)"},
+        {"0 hold 1 2 0", "line 1: bad frame count '0' (1 to 1099511627776)"},
+        {"0 drag 1 2 3 4 10001", "line 1: bad frame count '10001' (1 to 10000)"},
         {"0 drag 1 2 3 4", "line 1: expected 'drag X1 Y1 X2 Y2 FRAMES'"},
         {"0 down 10 1 1", "line 1: bad finger '10' (0 to 9)"},
         {"0 down 1 1 1\n1 down 1 2 2", "line 2: finger 1 is already down"},
