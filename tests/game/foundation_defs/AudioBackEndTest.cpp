@@ -87,6 +87,7 @@ TEST_F(AudioBackEnd, SwitchedOffSoundsStillPlayAtVolumeZero)
     audio.setMusicOn(false);
     EXPECT_FLOAT_EQ(0.0f, engine->backgroundMusicVolume());
     EXPECT_EQ(&theme, backEnd->getCurrentMusic()) << "switching music off keeps the track";
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying()) << "music switched off still plays, at volume 0";
 
     // The current track is not restarted; stopping another definition forgets nothing.
     backEnd->playMusic(&theme);
