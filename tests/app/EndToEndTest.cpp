@@ -97,6 +97,17 @@ TEST_F(EndToEnd, ScriptedTapAndDragMoveTheMarker) {
         << nodes;
 }
 
+TEST_F(EndToEnd, SmallWindowRunMatchesTheStoredPicture) {
+    const std::string s = script("1 tap 100 60\n");
+    const Outcome r = run("--headless --window 320x240 --frames 40 --fixed-step --input '" + s + "' --screenshot small.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Image img = image("small.png");
+    const std::string diff =
+        det::test::compareWithStored(det::test::sourceDir() + "/tests/data/app/demo-320x240-tap.png", img.width,
+                                     img.height, img.rgba, 3);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
 TEST_F(EndToEnd, TheSameRunGivesTheSamePicture) {
     ASSERT_EQ(run("--headless --frames 45 --fixed-step --screenshot a.png").exitCode, 0);
     ASSERT_EQ(run("--headless --frames 45 --fixed-step --screenshot b.png").exitCode, 0);
