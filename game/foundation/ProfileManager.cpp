@@ -173,11 +173,12 @@ void ProfileManager::loadOfficeItems(const tinyxml2::XMLDocument* workbook)
         if (row.integer(21) != -1)
             item->setPaintUnlocks(row.text(21));
 
-        int actionType = row.integer(22);
+        // A row that ends before the bonus columns has no bonus.
+        int actionType = row.hasData(22) ? row.integer(22) : -1;
         if (actionType != -1) {
             Action* action = Action::createByTypeId(actionType, false);
             if (action) {
-                float first = row.real(23);
+                float first = row.hasData(23) ? row.real(23) : -1.0f;
                 // A row may end before the second parameter.
                 float second = row.hasData(24) ? row.real(24) : -1.0f;
                 if (first != -1.0f)

@@ -161,6 +161,7 @@ TEST_F(ProfileDefinitions, OfficeCategoriesAndItemsFillSlotsSortChainsAndAttachB
         officeRow("30", "13", "0", {"-1", "-1", "-1", "-1", "-1", "-1", "-1"}),
         officeRow("5", "13", "0", {"-1", "-1", "-1", "-1", "-1", "-1", "-1"}),  // repeated id
         officeRow("99", "42", "0", {"-1", "-1", "-1", "-1", "-1", "-1", "-1"}),  // no such category
+        {"31", "OFF_31", "OFF_31_DESC", "office_31.png", "0", "13", "80"},      // ends early
     });
     loadXml(workbookXmlRaw(categories + foundation_test::worksheetXml({"office_def", items})));
 
@@ -222,8 +223,14 @@ TEST_F(ProfileDefinitions, OfficeCategoriesAndItemsFillSlotsSortChainsAndAttachB
 
     // A repeated id joins its slot but the map keeps the first piece.
     EXPECT_EQ(desk, manager->getOfficeItem(5)->slot);
-    ASSERT_EQ(2u, shelf->getVariants().size());
+    ASSERT_EQ(3u, shelf->getVariants().size());
     EXPECT_EQ(5, shelf->itemAt(1)->id);
+    // A short row reads what it has; the rest are defaults and it carries no bonus.
+    SingleFurnitureItemDescription* shortRow = manager->getOfficeItem(31);
+    ASSERT_NE(nullptr, shortRow);
+    EXPECT_EQ(80, shortRow->getPrice());
+    EXPECT_TRUE(shortRow->actionLists.empty());
+    EXPECT_TRUE(shortRow->furnitureUnlocks.empty());
     EXPECT_EQ(kBuyableDecoration, shelf->itemAt(0)->getBuyableKind());
     // A piece of an unknown category is left out.
     EXPECT_EQ(nullptr, manager->getOfficeItem(99));
