@@ -356,7 +356,9 @@ void ProfileManager::loadActionConditions(const tinyxml2::XMLDocument* workbook)
     for (const WorkbookRow& row : sheet.rows()) {
         ActionCondition* condition = new ActionCondition();
         condition->id = row.integer(0);
-        int kind = row.integer(1);
+        // Missing cells keep the record's defaults: a row without a kind awaits nothing, one without a
+        // next id ends its chain.
+        int kind = row.hasData(1) ? row.integer(1) : -1;
         condition->setKind(kind);
         condition->caseId = row.integer(2);
         bool awaitsText = kind == 7 || kind == 14;
@@ -369,7 +371,7 @@ void ProfileManager::loadActionConditions(const tinyxml2::XMLDocument* workbook)
         }
         condition->actionType = row.integer(5);
         condition->setParameters(row.text(6), row.text(7));
-        condition->nextId = row.integer(8);
+        condition->nextId = row.hasData(8) ? row.integer(8) : -1;
         condition->resetsEachCase = row.flag(9);
         manager->addCondition(condition);
     }

@@ -424,10 +424,15 @@ TEST_F(ProfileDefinitions, ActionConditionsReadTextsParametersAndChainsByKind)
                            {"9", "14", "6", "CaseStart", "77", "29", "DemoAfterStart", "-1", "10", "0"},
                            {"21", "0", "66", "2", "2", "31", "1", "-1", "-1", "1"},
                            {"20", "6", "10", "0", "0", "32", "147", "-1", "-1", "0"},
-                           {"23", "7", "-1", "Q_HAT_HAT", "5", "30", "5", "2.5", "-1", "0"}})}});
+                           {"23", "7", "-1", "Q_HAT_HAT", "5", "30", "5", "2.5", "-1", "0"},
+                           {"30"}})}});
 
     ActionManager* actions = ActionManager::getInstance();
-    ASSERT_EQ(5, actions->countConditions());
+    ASSERT_EQ(6, actions->countConditions());
+    ActionCondition* bare = actions->findCondition(30);
+    EXPECT_EQ(0, bare->eventId) << "a row without a kind awaits nothing";
+    EXPECT_FALSE(bare->counted);
+    EXPECT_EQ(-1, bare->nextId);
 
     ActionCondition* start = actions->findCondition(1);
     ASSERT_NE(nullptr, start);
