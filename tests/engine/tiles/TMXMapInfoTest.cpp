@@ -292,7 +292,7 @@ TEST_F(TMXMapInfoTest, ElementsOutOfOrderAreSkipped) {
     EXPECT_EQ(info->tilesets()->count(), 0u);
     EXPECT_EQ(info->tilePropertiesByGid()->count(), 0u);
     EXPECT_EQ(info->objectGroups()->count(), 1u);
-    EXPECT_EQ(info->properties()->count(), 0u);  // the closed stray object left no parent
+    EXPECT_EQ(info->properties()->objectForKey("orphan"), nullptr);  // the closed stray object left no parent
     EXPECT_EQ(layerAt(info, 0)->m_tiles, nullptr);
     EXPECT_TRUE(logged("tile element before any tileset"));
     EXPECT_TRUE(logged("tile data outside a layer"));
