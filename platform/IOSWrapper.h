@@ -2,6 +2,8 @@
 // instance on first use (writing the first-run user defaults) and it is never destroyed. Main thread only.
 #pragma once
 
+class AnalyticsEvent;
+
 class IOSWrapper {
 public:
     static IOSWrapper* getInstance();
@@ -19,6 +21,15 @@ public:
 
     // Starts the rewarded-video service when the device has an advertising identifier; this host has none.
     static void initRewardedVideo();
+
+    // Sends the record to the analytics service (once the terms are accepted) and deletes it.
+    static void logAnalyticsEvent(AnalyticsEvent* record);
+    // Reports a score to a Game Center leaderboard; this host has no Game Center and keeps the last report.
+    static void reportScore(int points, const char* leaderboardId);
+    static int lastReportedScore();
+    // Observer of every analytics record before it is deleted (traces and tests); null for none.
+    using AnalyticsObserver = void (*)(const AnalyticsEvent& record);
+    static void setAnalyticsObserver(AnalyticsObserver observer);
 
 private:
     IOSWrapper();

@@ -1,5 +1,7 @@
 #include "game/foundation/GameResources.h"
 
+#include "game/foundation/AtomicFile.h"
+
 #include "engine/core/CCLog.h"
 #include "engine/render/CCFileUtils.h"
 
@@ -93,22 +95,7 @@ bool makeGameDirectories(const std::string& folder)
 
 bool writeGameFileAtomically(const std::string& path, const std::string& bytes)
 {
-    const std::string temp = path + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        gameLog("files: cannot write '%s'", temp.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (fsync(fileno(file)) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        gameLog("files: writing '%s' failed; the previous file is kept", path.c_str());
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, bytes);
 }
 
 void gameLog(const char* format, ...)

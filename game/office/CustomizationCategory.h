@@ -19,6 +19,8 @@ public:
     int defaultItemWoman = -1;
     int tabOrder = 0;
     std::vector<CustomizationItem*> items;  // load order; not owned
+    float layerX = 0.0f;    // where the player placed the category's layer on the figure (saved)
+    float layerY = 0.0f;
     bool needsRecount = false;
     bool hasNew = false;
 

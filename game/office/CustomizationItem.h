@@ -40,6 +40,9 @@ public:
     float previewScale = 1.0f;
     int owned = 0;
     bool viewed = false;
+    bool unlocked = false;  // available to the player (the profile sets it)
+    // Items hidden from the wardrobe list are locked until something unlocks them.
+    bool isLockedAtStart() const { return unlisted; }
     int groupKey = -1;
     std::vector<CustomizationLayer> layers;
 };

@@ -1,6 +1,8 @@
 #include "game/office/NewspaperManager.h"
 
 #include "game/foundation/Case.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
 
 NewspaperManager* NewspaperManager::sharedManager()
 {
@@ -34,4 +36,29 @@ const std::vector<int>* NewspaperManager::getCasesOfTier(int tier) const
 {
     auto it = casesByTier.find(tier);
     return it == casesByTier.end() ? nullptr : &it->second;
+}
+
+void NewspaperManager::reset()
+{
+    maxNewspapers = defaultMaxNewspapers;
+    tiers.clear();
+    awaiting.clear();
+    stackSize = 0;
+    topNewspaperCaseId = -1;
+    previouslyDoneNewspaperCaseId = -1;
+    timerValue = 0;
+}
+
+void NewspaperManager::setTierUnlocked(int tier, bool unlocked)
+{
+    tiers[tier] = unlocked;
+    MinigameEventBus::post(new EventNewspapersUnlocked());
+}
+
+void NewspaperManager::addAwaitingNewspaper(int64_t requestTime, int64_t duration)
+{
+    for (const AwaitingNewspaper& entry : awaiting)
+        if (entry.requestTime == requestTime && entry.duration == duration)
+            return;
+    awaiting.push_back({requestTime, duration});
 }

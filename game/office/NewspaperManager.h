@@ -25,6 +25,25 @@ public:
     // The newspaper cases of a tier (null when the tier has none).
     const std::vector<int>* getCasesOfTier(int tier) const;
 
+    // The player's newspapers, kept in the profile's save.
+    // Maximum back to its default, tiers emptied, stack and case marks back to their start values,
+    // no newspaper waiting.
+    void reset();
+    // Stores the flag and posts "Newspapers unlocked".
+    void setTierUnlocked(int tier, bool unlocked);
+    const std::map<int, bool>& getTiers() const { return tiers; }
+    struct AwaitingNewspaper {
+        int64_t requestTime;
+        int64_t duration;
+    };
+    // Adds a waiting newspaper unless one with the same pair exists.
+    void addAwaitingNewspaper(int64_t requestTime, int64_t duration);
+    const std::vector<AwaitingNewspaper>& getAwaitingNewspapers() const { return awaiting; }
+    int stackSize = 0;
+    int topNewspaperCaseId = -1;
+    int previouslyDoneNewspaperCaseId = -1;
+    int64_t timerValue = 0;
+
 private:
     NewspaperManager() = default;
 
@@ -35,4 +54,6 @@ private:
     std::map<int, std::vector<int>> casesByTier;
     std::vector<int> newspaperCaseIds;
     int baseSpawnInterval = 0;
+    std::map<int, bool> tiers;
+    std::vector<AwaitingNewspaper> awaiting;
 };

@@ -4,6 +4,7 @@
 #include "game/foundation/TunableValues.h"
 
 #include <algorithm>
+#include <tinyxml2.h>
 
 struct AbilityDeleter {
     void operator()(Ability* ability) const { delete ability; }
@@ -64,6 +65,48 @@ void Ability::resetAll()
         entry.second->quantity = 0;
         entry.second->purchased = false;
         entry.second->visible = entry.second->alwaysVisible;
+    }
+}
+
+void Ability::resetCaseCounters()
+{
+    for (auto& entry : registry())
+        if (entry.second->kind == 3)
+            entry.second->useCount = 0;
+}
+
+void Ability::saveAll(tinyxml2::XMLDocument* document, tinyxml2::XMLElement* root)
+{
+    if (!document || !root)
+        return;
+    tinyxml2::XMLElement* list = root->FirstChildElement("AbilitiesList");
+    if (!list)
+        list = root->InsertNewChildElement("AbilitiesList");
+    // Least form of each ability's own part: its stock and the player's flags.
+    for (const auto& entry : registry()) {
+        const Ability* ability = entry.second;
+        tinyxml2::XMLElement* element = list->InsertNewChildElement("Ability");
+        element->SetAttribute("ID", ability->id);
+        element->SetAttribute("Quantity", ability->quantity);
+        element->SetAttribute("Purchased", ability->purchased ? 1 : 0);
+        element->SetAttribute("Visible", ability->visible ? 1 : 0);
+        element->SetAttribute("BonusUses", ability->bonusUses);
+    }
+}
+
+void Ability::loadAll(const tinyxml2::XMLElement* list)
+{
+    if (!list)
+        return;
+    for (const tinyxml2::XMLElement* element = list->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        Ability* ability = findById(element->IntAttribute("ID", -1));
+        if (!ability)
+            continue;
+        ability->setQuantity(element->IntAttribute("Quantity", ability->quantity));
+        ability->purchased = element->IntAttribute("Purchased", ability->purchased ? 1 : 0) != 0;
+        ability->visible = element->IntAttribute("Visible", ability->visible ? 1 : 0) != 0;
+        ability->bonusUses = element->IntAttribute("BonusUses", ability->bonusUses);
     }
 }
 

@@ -7,6 +7,11 @@
 #include <map>
 #include <string>
 
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+} // namespace tinyxml2
+
 class Ability : public IBuyableObject {
 public:
     // Reads "abilities" from the definitions workbook (the first row of an id wins).
@@ -20,6 +25,13 @@ public:
     static void clearRegistry();
     // For every ability: no stock, not purchased, visible only when always visible.
     static void resetAll();
+    // The per-case use counter of every tool back to 0.
+    static void resetCaseCounters();
+    // Appends one "Ability" per registered ability (id order) to "AbilitiesList" under the root,
+    // creating that element when absent.
+    static void saveAll(tinyxml2::XMLDocument* document, tinyxml2::XMLElement* root);
+    // Each child of "AbilitiesList" whose "ID" names a registered ability is read by that ability.
+    static void loadAll(const tinyxml2::XMLElement* list);
 
     Ability(int id, int kind, int minigameType, bool alwaysVisible);
 

@@ -17,3 +17,9 @@ void ActionList::add(Action* action)
     if (type == 30 || type == 31 || type == 36 || type == 93)
         holdsOneTimeBonus = true;
 }
+
+void ActionList::startAll(Case*)
+{
+    for (Action* action : actions)
+        action->start();
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 class Action;
+class Case;
 
 class ActionList {
 public:
@@ -14,6 +15,8 @@ public:
 
     // Appends and takes ownership; one-time bonus types (30, 31, 36, 93) mark the list.
     void add(Action* action);
+    // Starts every action of the list for the case (null for lists started when added to the profile).
+    void startAll(Case* forCase);
 
     const std::vector<Action*>& getActions() const { return actions; }
     bool holdsOneTimeBonus = false;

@@ -1,11 +1,13 @@
 // The game's action queue and its trigger conditions. One instance, made on first use, never destroyed.
 #pragma once
+#include "game/foundation/MinigameEventListener.h"
+
 #include <map>
 #include <vector>
 
 class ActionCondition;
 
-class ActionManager {
+class ActionManager : public MinigameEventListener {
 public:
     static ActionManager* getInstance();
 
@@ -21,8 +23,12 @@ public:
     // Tests: forget every condition.
     void clearForTests();
 
+    // Keeps the conditions' completion in the save's "ActionConditions" element.
+    bool handleEvent(MinigameEvent* event) override;
+    void registerEvents() override;
+
 private:
-    ActionManager() = default;
+    ActionManager();
 
     std::map<int, ActionCondition*> conditionsById;
     std::map<int, std::vector<ActionCondition*>> conditionGroups;

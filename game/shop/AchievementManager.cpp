@@ -1,12 +1,46 @@
 #include "game/shop/AchievementManager.h"
 
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
 #include "game/shop/AchievementDefinition.h"
+
 #include <algorithm>
+#include <tinyxml2.h>
 
 AchievementManager* AchievementManager::sharedManager()
 {
     static AchievementManager* manager = new AchievementManager();
     return manager;
+}
+
+AchievementManager::AchievementManager()
+{
+    registerEvents();
+}
+
+void AchievementManager::registerEvents()
+{
+    // Least form: the save and load of the unlocked level; the counting events come with the shop.
+    MinigameEventBus::subscribe(this, kEventRequestSave);
+    MinigameEventBus::subscribe(this, kEventRequestLoad);
+}
+
+bool AchievementManager::handleEvent(MinigameEvent* event)
+{
+    if (!event)
+        return false;
+    RequestSaveData* data = event->payloadAs<RequestSaveData>();
+    if (!data || !data->getRoot())
+        return false;
+    tinyxml2::XMLElement* element = data->getRoot()->FirstChildElement("Achievements");
+    if (event->getId() == kEventRequestSave) {
+        if (!element)
+            element = data->getRoot()->InsertNewChildElement("Achievements");
+        element->SetAttribute("LevelUnlocked", levelUnlocked);
+    } else if (event->getId() == kEventRequestLoad && element) {
+        levelUnlocked = element->IntAttribute("LevelUnlocked", levelUnlocked);
+    }
+    return false;
 }
 
 void AchievementManager::addAchievement(AchievementDefinition* definition)

@@ -1,11 +1,13 @@
 // The achievement manager: the achievement definitions in list order and the unlocked achievement level.
 // One instance, made on first use and never destroyed; it owns the definitions.
 #pragma once
+#include "game/foundation/MinigameEventListener.h"
+
 #include <vector>
 
 class AchievementDefinition;
 
-class AchievementManager {
+class AchievementManager : public MinigameEventListener {
 public:
     static AchievementManager* sharedManager();
 
@@ -21,12 +23,17 @@ public:
     bool isAvailable(const AchievementDefinition* definition) const;
 
     int getLevelUnlocked() const { return levelUnlocked; }
+    void setLevelUnlocked(int level) { levelUnlocked = level; }
+
+    // Keeps "LevelUnlocked" on the save's "Achievements" element.
+    bool handleEvent(MinigameEvent* event) override;
+    void registerEvents() override;
 
     // Tests: forget every definition and the level.
     void clearForTests();
 
 private:
-    AchievementManager() = default;
+    AchievementManager();
 
     std::vector<AchievementDefinition*> achievements;
     int levelUnlocked = 0;

@@ -1,0 +1,30 @@
+// The tutorial: the status of every step, the skip and first-entry flags and the current step. Writes its
+// "Tutorial" element on "Request Save" and reads it on "Request Load". One instance, made on first use,
+// never destroyed. Least form: the state the save keeps; the steps' table and presentation come later.
+#pragma once
+#include "game/foundation/MinigameEventListener.h"
+
+#include <map>
+
+class TutorialManager : public MinigameEventListener {
+public:
+    static TutorialManager* sharedManager();
+
+    // All step statuses 0, Skip 0, FirstEntry 1, current step 0.
+    void reset();
+
+    int getStepStatus(int stepId) const;
+    void setStepStatus(int stepId, int status) { stepStatus[stepId] = status; }
+    const std::map<int, int>& getStepStatuses() const { return stepStatus; }
+    int skip = 0;
+    int firstEntry = 1;
+    int currentStep = 0;
+
+    bool handleEvent(MinigameEvent* event) override;
+    void registerEvents() override;
+
+private:
+    TutorialManager();
+
+    std::map<int, int> stepStatus;
+};

@@ -1,0 +1,7 @@
+#include "game/office/CandiesInOfficeManager.h"
+
+CandiesInOfficeManager* CandiesInOfficeManager::sharedManager()
+{
+    static CandiesInOfficeManager* manager = new CandiesInOfficeManager();
+    return manager;
+}
