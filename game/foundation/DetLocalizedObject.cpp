@@ -63,3 +63,14 @@ DetLocalizedNodeRGBA* DetLocalizedNodeRGBA::create()
     node->autorelease();
     return node;
 }
+
+DetLocalizedLayer* DetLocalizedLayer::create()
+{
+    auto* layer = new DetLocalizedLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}

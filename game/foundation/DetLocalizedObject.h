@@ -1,6 +1,7 @@
 // Mix-in of every node that shows localised text: switching the language calls relocalize on each such node
 // of the running scene. The node classes here are the plain bases the game's screens derive from.
 #pragma once
+#include "engine/core/CCLayer.h"
 #include "engine/core/CCNode.h"
 #include "engine/core/CCNodeRGBA.h"
 
@@ -29,5 +30,12 @@ public:
 class DetLocalizedNodeRGBA : public engine::CCNodeRGBA, public DetLocalizedObject {
 public:
     static DetLocalizedNodeRGBA* create();
+    void relocalize() override {}
+};
+
+// A layer whose relocalize does nothing; the game's screens derive from it and override it.
+class DetLocalizedLayer : public engine::CCLayer, public DetLocalizedObject {
+public:
+    static DetLocalizedLayer* create();
     void relocalize() override {}
 };

@@ -76,7 +76,7 @@ TEST_F(DetLocalizedObjectTest, LanguageSwitchRelocalisesTheRunningSceneDepthFirs
 {
     engine::CCScene* scene = engine::CCScene::create();
     ProbeNode* a = ProbeNode::create("a");
-    engine::CCNode* plain = engine::CCNode::create(); // not localised, but its children are visited
+    engine::CCNode* plain = DetLocalizedLayer::create(); // relocalises nothing itself; its children are visited
     ProbeNode* b = ProbeNode::create("b");
     ProbeNode* c = ProbeNode::create("c");
     ProbeNode* d = ProbeNode::create("d");
