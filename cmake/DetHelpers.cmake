@@ -12,25 +12,17 @@ function(det_add_subdirs dir)
   endforeach()
 endfunction()
 
-# Environment every test runs in: no display, software GL, silent OpenAL.
-set(DET_TEST_ENV
-  "SDL_VIDEODRIVER=offscreen"
-  "ALSOFT_DRIVERS=null"
-  "MESA_GLES_VERSION_OVERRIDE=2.0"
-  "LP_NUM_THREADS=2"
-  "DISPLAY="
-  "DET_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-
 # det_test(<name> LABEL <label> SOURCES <files...> LIBS <libs...>)
 # One GoogleTest executable, registered test by test with CTest under the label.
 function(det_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} det_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # tests/support/TestMain.cpp sets the headless environment before any test runs.
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} det_test_support GTest::gtest GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${DET_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300)
 endfunction()
 
 # det_fuzzer(<name> SOURCES <files...> LIBS <libs...>)
