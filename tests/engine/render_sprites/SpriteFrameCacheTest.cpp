@@ -23,7 +23,8 @@ protected:
     }
     // Seeds the sheet fuzzer with every valid sheet a test writes.
     std::string writeSheet(const std::string& name, const std::string& text) {
-        writeFuzzSeed("fuzz_sprite_sheet", "sheet_" + std::to_string(++seeds), text);
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        writeFuzzSeed("fuzz_sprite_sheet", test + "_" + std::to_string(++seeds), text);
         return write(name, text);
     }
     CCSpriteFrameCache* cache = nullptr;
@@ -174,7 +175,7 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsAddNothingOrWhatTheyCan) {
     write("metadata_string.png", Picture(4, 4).png());
     // One good frame among bad ones: a frame that is not a dictionary, garbage numbers, an
     // integer that overflows when its sign is dropped.
-    write("mixed.plist",
+    writeSheet("mixed.plist",
           sheet(entry("text_frame.png", str("{{0,0},{4,4}}")) +
                     entry("garbage.png", dict(entry("x", str("abc")) + entry("width", str("{1,2}")) +
                                               entry("originalWidth", str("-2147483648")))) +
