@@ -119,23 +119,23 @@ void endFrameObjects()
     g_walk = FrameWalk();
 }
 
-bool nextFrameObject(const AnimationHandler&, FrameObject* out)
+bool frameObjectAt(const AnimationDefinition& definition, int frame, float fraction, size_t* index, FrameObject* out)
 {
-    const AnimationDefinition* definition = g_walk.definition;
-    if (!definition) return false;
-    const std::vector<ObjectState>& objects = definition->frames[static_cast<size_t>(g_walk.frame)];
-    while (g_walk.index < objects.size()) {
-        const ObjectState& object = objects[g_walk.index++];
-        if (object.imageIndex < 0 || static_cast<size_t>(object.imageIndex) >= definition->images.size()) continue;
-        const AnimationImage& image = definition->images[static_cast<size_t>(object.imageIndex)];
+    if (frame < 0 || static_cast<size_t>(frame) >= definition.frames.size()) return false;
+    const std::vector<ObjectState>& objects = definition.frames[static_cast<size_t>(frame)];
+    const std::vector<ObjectState>* nextFrame = nullptr;
+    if (frame != definition.lastFrame && static_cast<size_t>(frame) + 1 < definition.frames.size())
+        nextFrame = &definition.frames[static_cast<size_t>(frame) + 1];
+    while (*index < objects.size()) {
+        const ObjectState& object = objects[(*index)++];
+        if (object.imageIndex < 0 || static_cast<size_t>(object.imageIndex) >= definition.images.size()) continue;
+        const AnimationImage& image = definition.images[static_cast<size_t>(object.imageIndex)];
 
         Matrix3 matrix = object.matrix;
         int colour[4] = {object.red, object.green, object.blue, object.alpha};
-        const ObjectState* next = nullptr;
-        if (g_walk.frame != definition->lastFrame && static_cast<size_t>(g_walk.frame) + 1 < definition->frames.size())
-            next = findObject(definition->frames[static_cast<size_t>(g_walk.frame) + 1], object.objectId);
+        const ObjectState* next = nextFrame ? findObject(*nextFrame, object.objectId) : nullptr;
         if (next && next->imageIndex == object.imageIndex) {
-            const float t = g_walk.fraction;
+            const float t = fraction;
             for (int row = 0; row < 2; ++row)
                 for (int col = 0; col < 3; ++col)
                     matrix.m[row][col] = (1.0f - t) * object.matrix.m[row][col] + t * next->matrix.m[row][col];
@@ -155,6 +155,12 @@ bool nextFrameObject(const AnimationHandler&, FrameObject* out)
         return true;
     }
     return false;
+}
+
+bool nextFrameObject(const AnimationHandler&, FrameObject* out)
+{
+    if (!g_walk.definition) return false;
+    return frameObjectAt(*g_walk.definition, g_walk.frame, g_walk.fraction, &g_walk.index, out);
 }
 
 } // namespace SamAnim

@@ -55,6 +55,10 @@ void beginFrameObjects(const AnimationHandler& handler);
 // The walk's next object; false once the frame has no more (at once while invalid, or when the
 // current frame lies outside the file's frames).
 bool nextFrameObject(const AnimationHandler& handler, FrameObject* out);
+// The first object of a definition's frame at or after *index whose image index is in range, placed
+// at `fraction` (0 to 1) of the way to the next frame; *index moves past it. False when none is left
+// or the frame is outside the definition. The walk above is built on it.
+bool frameObjectAt(const AnimationDefinition& definition, int frame, float fraction, size_t* index, FrameObject* out);
 // Ends any walk in progress (the definition cache's purge calls it: the walk points into a definition).
 void endFrameObjects();
 
