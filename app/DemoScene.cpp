@@ -1,6 +1,7 @@
 #include "app/DemoScene.h"
 
-#include <GLES2/gl2.h>
+#include <cstdio>
+#include <vector>
 
 #include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInterval.h"
@@ -8,10 +9,9 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/core/CCTouch.h"
-#include "engine/core/CCTouchDispatcher.h"
-#include "engine/render/CCGLProgram.h"
-#include "engine/render/CCGLStateCache.h"
-#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCLabelTTF.h"
+#include "engine/render/CCSprite.h"
+#include "engine/render/CCTexture2D.h"
 
 namespace app {
 
@@ -21,35 +21,21 @@ const CCColorRGB8 kDemoBackground{24, 40, 72};
 const CCColorRGB8 kDemoSwinger{240, 150, 30};
 const CCColorRGB8 kDemoMarker{60, 200, 90};
 const CCColorRGB8 kDemoReference{200, 40, 40};
+const char* const kDemoFont = "DejaVu Sans";
 
-DemoColorQuad* DemoColorQuad::create(const CCColorRGB8& color, float width, float height) {
-    DemoColorQuad* q = new DemoColorQuad();
-    if (!q->init()) {
-        delete q;
-        return nullptr;
+CCTexture2D* createSolidTexture(const CCColorRGB8& color, unsigned width, unsigned height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = color.r;
+        pixels[i + 1] = color.g;
+        pixels[i + 2] = color.b;
+        pixels[i + 3] = 255;
     }
-    q->setColor(color);
-    q->setContentSize(CCSize2D(width, height));
-    q->autorelease();
-    return q;
-}
-
-void DemoColorQuad::draw() {
-    CCGLProgram* program = CCShaderCache::instance()->getProgram(kShaderPositionUColor);
-    if (!program) return;
-    program->activate();
-    program->setBuiltinUniforms();
-    const CCColorRGB8 c = getDisplayedColor();
-    const float a = getDisplayedOpacity() / 255.0f;
-    // Premultiplied, for the director's (ONE, ONE_MINUS_SRC_ALPHA) blending.
-    program->setUniformVec4(program->uniformLocation("u_color"), c.r / 255.0f * a, c.g / 255.0f * a, c.b / 255.0f * a, a);
-    glStateEnableVertexAttribs(kVertexAttribFlagPosition);
-    const CCSize2D s = getContentSize();
-    const GLfloat vertices[] = {0, 0, s.width, 0, 0, s.height, s.width, s.height};
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glStateAddDrawCalls(1);
+    CCTexture2D* texture = new CCTexture2D();
+    texture->initFromData(pixels.data(), kCCPixelFormatRGBA8888, width, height,
+                          CCSize2D(static_cast<float>(width), static_cast<float>(height)));
+    texture->autorelease();
+    return texture;
 }
 
 DemoTouchLayer* DemoTouchLayer::create() {
@@ -62,47 +48,65 @@ DemoTouchLayer* DemoTouchLayer::create() {
     return l;
 }
 
-void DemoTouchLayer::onEnter() {
-    CCDirector::instance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
-    CCNode::onEnter();
-}
-
-void DemoTouchLayer::onExit() {
-    CCDirector::instance()->getTouchDispatcher()->removeDelegate(this);
-    CCNode::onExit();
+bool DemoTouchLayer::init() {
+    if (!CCLayer::init()) return false;
+    setTouchMode(kCCTouchesOneByOne);
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
 }
 
 void DemoTouchLayer::moveMarker(CCTouch* touch) {
     if (CCNode* marker = findChildByTag(kDemoTagMarker)) marker->setPosition(worldToLocal(touch->getLocation()));
 }
 
+void DemoTouchLayer::report(const char* what, CCTouch* touch) {
+    auto* label = dynamic_cast<CCLabelTTF*>(findChildByTag(kDemoTagTouchLabel));
+    if (!label) return;
+    const CCPoint2D p = touch->getLocation();
+    char text[96];
+    std::snprintf(text, sizeof text, "touches %d, %s at %.0f, %.0f", m_touches, what, p.x, p.y);
+    label->setString(text);
+}
+
 bool DemoTouchLayer::touchBegan(CCTouch* touch, CCEvent*) {
+    ++m_touches;
     moveMarker(touch);
+    report("down", touch);
     return true;
 }
+
 void DemoTouchLayer::touchMoved(CCTouch* touch, CCEvent*) { moveMarker(touch); }
-void DemoTouchLayer::touchEnded(CCTouch* touch, CCEvent*) { moveMarker(touch); }
-void DemoTouchLayer::touchCancelled(CCTouch*, CCEvent*) {}
+
+void DemoTouchLayer::touchEnded(CCTouch* touch, CCEvent*) {
+    moveMarker(touch);
+    report("up", touch);
+}
+
+void DemoTouchLayer::touchCancelled(CCTouch* touch, CCEvent*) { report("cancelled", touch); }
+
+void DemoTouchLayer::onBackKey() {
+    if (CCNode* marker = findChildByTag(kDemoTagMarker)) marker->setPosition(CCPoint2D(kMarkerStartX, kMarkerStartY));
+}
 
 CCScene* createDemoScene() {
     CCScene* scene = CCScene::create();
     const CCSize2D win = CCDirector::instance()->getWinSize();
     scene->setContentSize(win);
 
-    DemoColorQuad* background = DemoColorQuad::create(kDemoBackground, win.width, win.height);
+    CCLayerColor* background = CCLayerColor::create(CCColorRGBA8{kDemoBackground.r, kDemoBackground.g, kDemoBackground.b, 255},
+                                                     win.width, win.height);
     background->setTag(kDemoTagBackground);
     scene->addChild(background, -1);
 
-    // The reference block stays at the lower right; the swinger moves across the upper half.
-    DemoColorQuad* reference = DemoColorQuad::create(kDemoReference, 60, 60);
+    // The reference sprite stays at the lower right; the swinger moves across the upper half.
+    CCSprite* reference = CCSprite::createFromTexture(createSolidTexture(kDemoReference, 60, 60));
     reference->setTag(kDemoTagReference);
-    reference->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
     reference->setPosition(CCPoint2D(win.width - 120, 100));
     scene->addChild(reference);
 
-    DemoColorQuad* swinger = DemoColorQuad::create(kDemoSwinger, 100, 100);
+    CCSprite* swinger = CCSprite::createFromTexture(createSolidTexture(kDemoSwinger, 100, 100));
     swinger->setTag(kDemoTagSwinger);
-    swinger->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
     const float swing = win.width * 0.3f;
     swinger->setPosition(CCPoint2D(win.width / 2 - swing / 2, win.height * 0.75f));
     scene->addChild(swinger);
@@ -112,13 +116,23 @@ CCScene* createDemoScene() {
 
     DemoTouchLayer* touchLayer = DemoTouchLayer::create();
     touchLayer->setTag(kDemoTagTouchLayer);
-    touchLayer->setContentSize(win);
     scene->addChild(touchLayer, 1);
-    DemoColorQuad* marker = DemoColorQuad::create(kDemoMarker, 80, 80);
+    CCSprite* marker = CCSprite::createFromTexture(createSolidTexture(kDemoMarker, 80, 80));
     marker->setTag(kDemoTagMarker);
-    marker->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
     marker->setPosition(CCPoint2D(DemoTouchLayer::kMarkerStartX, DemoTouchLayer::kMarkerStartY));
     touchLayer->addChild(marker);
+
+    // Labels at the top left.
+    CCLabelTTF* title = CCLabelTTF::create("Detective engine demo: touch to move the green block", kDemoFont, 20);
+    title->setTag(kDemoTagTitle);
+    title->setAnchorPoint(CCPoint2D(0, 1));
+    title->setPosition(CCPoint2D(12, win.height - 8));
+    touchLayer->addChild(title);
+    CCLabelTTF* touches = CCLabelTTF::create("touches 0", kDemoFont, 16);
+    touches->setTag(kDemoTagTouchLabel);
+    touches->setAnchorPoint(CCPoint2D(0, 1));
+    touches->setPosition(CCPoint2D(12, win.height - 36));
+    touchLayer->addChild(touches);
     return scene;
 }
 

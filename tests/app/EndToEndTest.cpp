@@ -92,9 +92,10 @@ TEST_F(EndToEnd, ScriptedTapAndDragMoveTheMarker) {
     EXPECT_COLOR(end, 800, 268, kMarker);
     EXPECT_COLOR(end, 700, 468, kBackground);
     const std::string nodes = det::test::readFile(dir.path() + "/nodes.txt");
-    EXPECT_NE(nodes.find("    DemoColorQuad tag=3 z=0 pos=(800,500) size=(80,80) box=(760,460,80,80) visible=1 opacity=255\n"),
+    EXPECT_NE(nodes.find("    CCSprite tag=3 z=0 pos=(800,500) size=(80,80) box=(760,460,80,80) visible=1 opacity=255\n"),
               std::string::npos)
         << nodes;
+    EXPECT_NE(nodes.find("text=\"touches 2, up at 800, 500\""), std::string::npos) << nodes;
 }
 
 TEST_F(EndToEnd, SmallWindowRunMatchesTheStoredPicture) {
@@ -175,6 +176,14 @@ TEST_F(EndToEnd, ScreenshotEveryNFramesAndTheSceneTrace) {
         EXPECT_TRUE(det::test::fileExists(dir.path() + "/" + f)) << f;
     EXPECT_FALSE(det::test::fileExists(dir.path() + "/shots/frame-000040.png"));
     EXPECT_EQ(det::test::readFile(dir.path() + "/trace.txt"), "frame 0 scene engine::CCScene\n");
+}
+
+TEST_F(EndToEnd, EscapeIsTheBackKey) {
+    const std::string s = script("5 tap 700 300\n10 key back\n");
+    const Outcome r = run("--headless --frames 15 --fixed-step --input '" + s + "' --dump-nodes nodes.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The demo's back key puts the marker back where it started.
+    EXPECT_NE(det::test::readFile(dir.path() + "/nodes.txt").find("CCSprite tag=3 z=0 pos=(200,200)"), std::string::npos);
 }
 
 TEST_F(EndToEnd, QuitInTheScriptEndsTheRun) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PlatformFixture.h"
+#include "engine/core/CCLayer.h"
+#include "engine/core/CCScene.h"
 
 namespace {
 
@@ -33,6 +35,44 @@ TEST_F(AccelerometerTest, NoReceiverNoSample) {
     EXPECT_EQ(dispatcher()->delegate(), nullptr);
     dispatcher()->accelerometerDidAccelerate({0.1, -0.2, -0.98, 12.5});
     EXPECT_TRUE(r.samples.empty());
+}
+
+class TiltLayer : public engine::CCLayer {
+public:
+    static TiltLayer* create() {
+        TiltLayer* l = new TiltLayer();
+        l->init();
+        l->autorelease();
+        return l;
+    }
+    void didAccelerate(engine::CCAcceleration* a) override { samples.push_back(*a); }
+    std::vector<engine::CCAcceleration> samples;
+};
+
+TEST_F(AccelerometerTest, ALayerOnStageReceivesSamplesOnlyWhileEnabled) {
+    engine::CCScene* scene = engine::CCScene::create();
+    TiltLayer* layer = TiltLayer::create();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    director->drawFrame();  // the scene enters
+    ASSERT_TRUE(layer->isRunning());
+
+    layer->setAccelerometerEnabled(true);
+    EXPECT_EQ(dispatcher()->delegate(), layer);
+    dispatcher()->accelerometerDidAccelerate({0.5, 0.25, -1.0, 3.0});
+    ASSERT_EQ(layer->samples.size(), 1u);
+    EXPECT_DOUBLE_EQ(layer->samples[0].x, -0.25);  // landscape right
+    EXPECT_DOUBLE_EQ(layer->samples[0].y, 0.5);
+
+    layer->setAccelerometerEnabled(false);
+    EXPECT_EQ(dispatcher()->delegate(), nullptr);
+    dispatcher()->accelerometerDidAccelerate({0.5, 0.25, -1.0, 4.0});
+    EXPECT_EQ(layer->samples.size(), 1u);
+
+    // Enabled again, then off stage: the layer leaves the dispatcher when it exits.
+    layer->setAccelerometerEnabled(true);
+    layer->removeFromParent();
+    EXPECT_EQ(dispatcher()->delegate(), nullptr);
 }
 
 TEST_F(AccelerometerTest, AxesFollowTheInterfaceOrientation) {
