@@ -14,6 +14,7 @@
 #include "engine/core/CCClock.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCEGLViewProtocol.h"
+#include "engine/core/CCRandom.h"
 #include "engine/core/CCScene.h"
 #include "engine/platform/AppController.h"
 #include "engine/platform/CCDirectorCaller.h"
@@ -120,7 +121,8 @@ bool Runner::prepare(int& exitCode) {
             return false;
         }
     }
-    std::srand(m_options.seed ? *m_options.seed : static_cast<unsigned>(std::time(nullptr)));
+    // The one generator every random draw goes through.
+    engine::ccRandomSeed(m_options.seed ? *m_options.seed : static_cast<uint32_t>(std::time(nullptr)));
 
     host::WindowConfig config;
     config.title = "Detective";
