@@ -20,7 +20,10 @@
 #include "engine/core/CCScheduler.h"
 #include "engine/core/CCTouchDispatcher.h"
 #include "engine/core/CCTransitionScene.h"
+#include "engine/render/CCAnimationCache.h"
+#include "engine/render/CCDrawPrimitives.h"
 #include "engine/render/CCFileUtils.h"
+#include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCGLStateCache.h"
 #include "engine/render/CCMatrixStack.h"
 
@@ -36,6 +39,9 @@ CCStatisticsLabelFactory g_labelFactory = nullptr;
 // their purge here when they exist.
 void purgeEngineCaches()
 {
+    drawPrimitivesFree();
+    CCAnimationCache::purge();
+    CCSpriteFrameCache::purge();
     CCFileUtils::purge();
     CCConfiguration::purge();
     CCNotificationCenter::purge();

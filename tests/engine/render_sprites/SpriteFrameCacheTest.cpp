@@ -234,11 +234,15 @@ TEST_F(SpriteFrameCacheTest, FramesCopyAndFindTheirTextureByName) {
     none->release();
 }
 
-TEST_F(SpriteFrameCacheTest, PurgeEmptiesTheCache) {
+TEST_F(SpriteFrameCacheTest, TheDirectorsPurgeEmptiesTheCache) {
     writeSheet("p.plist", sheet(entry("p.png", dict("")), 2, "sheet.png"));
     cache->addFramesFromFile("p.plist");
     ASSERT_NE(CCSpriteFrameCache::instance()->getFrame("p.png"), nullptr);
-    CCSpriteFrameCache::purge();
+    // The director's purge (its end) empties the frame and animation caches.
+    CCDirector* director = CCDirector::instance();
+    director->end();
+    director->mainLoop();
+    EXPECT_FALSE(CCDirector::hasInstance());
     EXPECT_EQ(CCSpriteFrameCache::instance()->getFrame("p.png"), nullptr);
     EXPECT_FALSE(CCSpriteFrameCache::instance()->isSheetLoaded("p.plist"));
     EXPECT_EQ(CCAnimationCache::instance()->findAnimation("walk"), nullptr);
