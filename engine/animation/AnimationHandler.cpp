@@ -23,6 +23,27 @@ const ObjectState* findObject(const std::vector<ObjectState>& objects, int id)
     return it != objects.end() && it->objectId == id ? &*it : nullptr;
 }
 
+// Between the file's y-down frame and the node's y-up one: the off-diagonal terms change sign.
+Matrix3 flipLinearY(Matrix3 m)
+{
+    m.m[0][1] = -m.m[0][1];
+    m.m[1][0] = -m.m[1][0];
+    return m;
+}
+
+// object x image x half-size offset. The linear parts are kept turned into the node's y-up frame
+// while every translation is in the file's y-down frame; multiplied as they stand, a rotated
+// object's image would be placed on the mirrored side of its registration point. So the product
+// is taken in the file's frame and its linear part turned back. Without rotation or skew this is
+// the plain product.
+Matrix3 finalMatrix(const Matrix3& object, const Matrix3& image, float width, float height)
+{
+    Matrix3 offset;
+    offset.m[0][2] = width / 2.0f;
+    offset.m[1][2] = height / 2.0f;
+    return flipLinearY(multiplyAffine(multiplyAffine(flipLinearY(object), flipLinearY(image)), offset));
+}
+
 int mixChannel(int from, int to, float t)
 {
     return static_cast<int>((1.0f - t) * static_cast<float>(from) + t * static_cast<float>(to));
@@ -142,12 +163,9 @@ bool frameObjectAt(const AnimationDefinition& definition, int frame, float fract
             const int to[4] = {next->red, next->green, next->blue, next->alpha};
             for (int i = 0; i < 4; ++i) colour[i] = mixChannel(colour[i], to[i], t);
         }
-        Matrix3 offset;
-        offset.m[0][2] = static_cast<float>(image.width) / 2.0f;
-        offset.m[1][2] = static_cast<float>(image.height) / 2.0f;
-
         out->sprite = image.sprite;
-        out->matrix = multiplyAffine(multiplyAffine(matrix, image.matrix), offset);
+        out->matrix =
+            finalMatrix(matrix, image.matrix, static_cast<float>(image.width), static_cast<float>(image.height));
         out->red = colour[0];
         out->green = colour[1];
         out->blue = colour[2];

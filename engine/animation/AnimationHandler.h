@@ -32,7 +32,7 @@ struct AnimationInfo {
 // One object of the current frame, ready to draw.
 struct FrameObject {
     ImageSprite* sprite = nullptr;  // null when the object's image failed to load
-    Matrix3 matrix;                 // object x image x half-size offset
+    Matrix3 matrix;                 // object x image x half-size offset, linear part y-up
     int red = 255, green = 255, blue = 255, alpha = 255;
 };
 

@@ -171,3 +171,26 @@ TEST_F(SamHandlerTest, FinalMatrixIsObjectTimesImageTimesHalfSize)
     EXPECT_FLOAT_EQ(m.m[0][2], 20);
     EXPECT_FLOAT_EQ(m.m[1][2], 26);
 }
+
+TEST_F(SamHandlerTest, RotatedObjectTurnsAboutItsRegistrationPoint)
+{
+    // A 16x8 image turned a quarter clockwise (y down) about its top-left corner at (32, 32) covers
+    // x 24..32, y 32..48 in the file's frame: its centre is at (28, 40), not at the mirrored (36, 24).
+    sam::File f;
+    f.image("r_a", 16, 8);
+    sam::Move turned = sam::Move::toPixels(1, 32, 32);
+    turned.angle = 1571;
+    f.frame().add(1, 0).move(turned).labelled("r");
+    writeSam("r.sam", f);
+    AnimationHandler h = makeHandler(getAnimationInfo("r.sam"));
+    ASSERT_TRUE(playSectionByLabel(h, "r"));
+    std::vector<FrameObject> objects = walk(h);
+    ASSERT_EQ(objects.size(), 1u);
+    const Matrix3& m = objects[0].matrix;
+    EXPECT_NEAR(m.m[0][0], 0, 1e-3);
+    EXPECT_NEAR(m.m[0][1], 1, 1e-3);
+    EXPECT_NEAR(m.m[1][0], -1, 1e-3);
+    EXPECT_NEAR(m.m[1][1], 0, 1e-3);
+    EXPECT_NEAR(m.m[0][2], 28, 1e-2);
+    EXPECT_NEAR(m.m[1][2], 40, 1e-2);
+}

@@ -1,0 +1,151 @@
+// A generated animation drawn by the node through real GLES2 on headless Mesa, read back and
+// probed: placement from the file's top-left, higher object ids on top, images that failed to load
+// skipped, colours, flip X, interpolation between frames, rotation, and what each state draws.
+#include "SamFixture.h"
+
+#include "engine/animation/SamAnimNode.h"
+#include "engine/animation/SamAnimNodeListener.h"
+
+using namespace SamAnim;
+using namespace det::test;
+
+namespace {
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kClear{0, 0, 0, 255};  // the director clears to opaque black
+
+} // namespace
+
+// The animation is 64x64 px; the node sits with its content box on the view's (0, 0) to (64, 64).
+class SamAnimNodeRenderTest : public SamTest {
+protected:
+    void SetUp() override
+    {
+        SamTest::SetUp();
+        writeImage("Anims/red.png", 16, 16, kRed);
+        writeImage("Anims/green.png", 16, 16, kGreen);
+        writeImage("Anims/white.png", 8, 8, Rgba{255, 255, 255, 255});
+        writeImage("Anims/long.png", 16, 8, kRed);
+        scene = stage();
+    }
+    SamAnimNode* show(const sam::File& file, const std::string& section)
+    {
+        writeSam("Anims/test.sam", file);
+        SamAnimNode* node = SamAnimNode::create("Anims/test.sam", 1, nullptr);
+        if (!node) return nullptr;
+        node->setPosition(engine::CCPoint2D(32, 32));
+        scene->addChild(node);
+        if (!section.empty()) node->playSection(section, false);
+        return node;
+    }
+    // Draws one frame without moving the animation.
+    void draw() { frameAfterMicros(0); }
+    Rgba at(int x, int y) const { return view.at(x, y); }
+
+    static sam::File base()
+    {
+        sam::File f;
+        f.frameRate = 20;
+        f.sizePixels(64, 64).image("red", 16, 16).image("green", 16, 16).image("white", 8, 8).image("missing", 16, 16);
+        return f;
+    }
+    engine::CCScene* scene = nullptr;
+};
+
+TEST_F(SamAnimNodeRenderTest, ObjectsSitFromTheTopLeftAndHigherIdsCover)
+{
+    sam::File f = base();
+    // red at (8, 8) px from the top left, green at (16, 8) over it, the missing image at (40, 40).
+    f.frame().add(2, 1).add(1, 0).add(3, 3).at(1, 8, 8).at(2, 16, 8).at(3, 40, 40).labelled("still");
+    SamAnimNode* node = show(f, "still");
+    ASSERT_NE(node, nullptr);
+    draw();
+    // y from the bottom: 64 - 8 = 56 down to 40.
+    EXPECT_EQ(at(12, 48), kRed);
+    EXPECT_EQ(at(20, 48), kGreen);
+    EXPECT_EQ(at(30, 48), kGreen);
+    EXPECT_EQ(at(12, 38), kClear);
+    EXPECT_EQ(at(12, 58), kClear);
+    EXPECT_EQ(at(34, 48), kClear);
+    EXPECT_EQ(at(48, 16), kClear);  // the image that failed to load is skipped
+    EXPECT_EQ(at(100, 100), kClear);
+
+    node->setFlipX(true);  // x -> 64 - x
+    draw();
+    EXPECT_EQ(at(52, 48), kRed);
+    EXPECT_EQ(at(44, 48), kGreen);
+    EXPECT_EQ(at(12, 48), kClear);
+}
+
+TEST_F(SamAnimNodeRenderTest, ObjectColourTintsTheImage)
+{
+    sam::File f = base();
+    sam::Move blue = sam::Move::toPixels(1, 0, 0);
+    blue.colour = sam::Colour{0, 0, 255, 255};
+    f.frame().add(1, 2).move(blue).labelled("tint");
+    ASSERT_NE(show(f, "tint"), nullptr);
+    draw();
+    EXPECT_EQ(at(4, 60), kBlue);
+    EXPECT_EQ(at(4, 54), kClear);
+}
+
+TEST_F(SamAnimNodeRenderTest, DrawsHalfWayBetweenFrames)
+{
+    sam::File f = base();
+    f.frame().add(1, 0).at(1, 0, 24).labelled("slide");
+    f.frame().at(1, 32, 24);
+    f.padFrames(4);
+    SamAnimNode* node = show(f, "slide");
+    ASSERT_NE(node, nullptr);
+    frameAfterMicros(25000);  // half a frame at 20 fps: x 16
+    EXPECT_FLOAT_EQ(node->handler().currentFrame, 0.5f);
+    EXPECT_EQ(at(14, 32), kClear);
+    EXPECT_EQ(at(18, 32), kRed);
+    EXPECT_EQ(at(30, 32), kRed);
+    EXPECT_EQ(at(34, 32), kClear);
+}
+
+TEST_F(SamAnimNodeRenderTest, RotatedImageTurnsAboutItsTopLeftCorner)
+{
+    sam::File f = base();
+    f.image("long", 16, 8);  // index 4
+    sam::Move turned = sam::Move::toPixels(1, 32, 16);
+    turned.angle = 1571;  // a quarter turn clockwise on screen
+    f.frame().add(1, 4).move(turned).labelled("turn");
+    ASSERT_NE(show(f, "turn"), nullptr);
+    draw();
+    // File frame: x 24..32, y 16..32 -> GL y 32..48.
+    EXPECT_EQ(at(28, 40), kRed);
+    EXPECT_EQ(at(36, 40), kClear);
+    EXPECT_EQ(at(28, 52), kClear);
+    EXPECT_EQ(at(28, 28), kClear);
+}
+
+TEST_F(SamAnimNodeRenderTest, WhatEachStateDraws)
+{
+    sam::File f = base();
+    f.frame().add(1, 0).at(1, 0, 0).labelled("a");
+    f.frame().at(1, 20, 0);
+    f.frame().at(1, 40, 0).labelled("b");
+    SamAnimNode* node = show(f, "");
+    ASSERT_NE(node, nullptr);
+    draw();
+    EXPECT_EQ(at(4, 60), kClear);  // not started: nothing
+
+    ASSERT_TRUE(node->playSection("a", false));
+    draw();
+    EXPECT_EQ(at(4, 60), kRed);
+    frameAfterMicros(50000);  // frame 1, the section's last: paused there, still drawn
+    EXPECT_TRUE(node->isPaused());
+    EXPECT_EQ(at(24, 60), kRed);
+    EXPECT_EQ(at(4, 60), kClear);
+
+    EXPECT_FALSE(node->playSection("c", false));  // unknown: hidden
+    draw();
+    EXPECT_EQ(at(24, 60), kClear);
+    ASSERT_TRUE(node->playSection("b", true));
+    draw();
+    EXPECT_EQ(at(44, 60), kRed);
+}
