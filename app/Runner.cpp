@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "app/DemoApplication.h"
+#include "app/MessageBoxOverlay.h"
 #include "app/NodeDump.h"
 #include "engine/core/CCClock.h"
 #include "engine/core/CCDirector.h"
@@ -80,6 +81,7 @@ Runner::~Runner() {
     // The director's own end first: the running scene exits and is cleaned up (which stops its
     // actions and timers), the engine's caches are emptied while the GL context still exists, the
     // display link stops, and the director releases itself. Then the view, then the window.
+    installMessageBoxOverlay(false);
     if (engine::CCDirector::hasInstance()) {
         engine::CCDirector* director = engine::CCDirector::instance();
         director->end();
@@ -271,6 +273,8 @@ int Runner::run() {
         return 1;
     }
     if (!m_options.screenshotFile.empty() && !m_options.frames) m_controller->view()->setCaptureEveryFrame(true);
+    // Developer message boxes: on screen in windowed runs, in the log always.
+    if (!m_options.headless) installMessageBoxOverlay(true);
     traceSceneChange(-1);
 
     int64_t frame = 0;

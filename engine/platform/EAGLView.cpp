@@ -85,6 +85,9 @@ void EAGLView::swapBuffers() {
         if (m_window->readPixels(m_capture)) {
             m_captureWidth = m_window->pixelWidth();
             m_captureHeight = m_window->pixelHeight();
+            // The window shows colour only; blending leaves alpha values in the buffer that the
+            // picture on screen does not have.
+            for (size_t i = 3; i < m_capture.size(); i += 4) m_capture[i] = 255;
         }
     }
     m_renderer->present();

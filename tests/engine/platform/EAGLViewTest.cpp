@@ -68,6 +68,15 @@ TEST_F(EAGLViewTest, CapturesTheFrameItPresentsRowsFromTheTop) {
     EXPECT_TRUE(det::test::near(at(0, 0), {255, 0, 0, 255}));   // top-left red
     EXPECT_TRUE(det::test::near(at(0, 29), {0, 255, 0, 255}));  // bottom-left green
     EXPECT_EQ(eagl->presentedFrames(), 1u);
+
+    // Alpha left in the buffer by blending is not part of the picture.
+    glClearColor(0.5f, 0.5f, 0.5f, 0.25f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    eagl->captureNextFrame();
+    eagl->swapBuffers();
+    ASSERT_TRUE(eagl->takeCapture(px, w, h));
+    EXPECT_EQ(at(5, 5).a, 255);
+    EXPECT_NEAR(at(5, 5).r, 128, 1);
 }
 
 TEST_F(EAGLViewTest, LayoutRedrawsAFrameAtOnce) {

@@ -1,0 +1,40 @@
+// The developer message box of windowed runs: a panel with the title, the message and "OK",
+// drawn over the running scene as the director's notification node. It never blocks: the game
+// runs on underneath, and a tap anywhere closes the box (the tap goes no further). Boxes shown
+// while one is open wait their turn.
+#pragma once
+#include <deque>
+
+#include "engine/core/CCLayer.h"
+#include "engine/platform/CCPlatformCommon.h"
+
+namespace app {
+
+class MessageBoxOverlay : public engine::CCLayerColor {
+public:
+    static MessageBoxOverlay* create();
+    bool init() override;
+
+    void present(const engine::CCMessageBoxRecord& box);
+    bool isShowing() const { return m_showing; }
+    size_t waiting() const { return m_queue.size(); }
+
+    // Closes the open box and shows the next one.
+    bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+
+    // Before every other touch receiver.
+    static constexpr int32_t kTouchPriority = -2147483647;
+    enum Tag { kTagPanel = 1, kTagTitle = 2, kTagMessage = 3, kTagButton = 4 };
+
+private:
+    void showFront();
+    void close();
+    std::deque<engine::CCMessageBoxRecord> m_queue;
+    bool m_showing = false;
+};
+
+// Routes engineMessageBox to an overlay over the running scene (windowed runs), or back to the
+// log only (null).
+void installMessageBoxOverlay(bool install);
+
+} // namespace app
