@@ -781,8 +781,13 @@ void PlayerProfile::readCurrentCase(const XMLElement* root)
     }
     c->setCurrentStep(steps);
     if (const XMLElement* spawned = info->FirstChildElement("ToBeSpawned")) {
-        for (const XMLElement* e = spawned->FirstChildElement("Entry"); e; e = e->NextSiblingElement("Entry"))
-            c->toBeSpawned.emplace(readInt(e, "ID"), readInt(e, "Count"));
+        // The writer takes off the profile's stored quantity (-1 without one); the stored quantities are
+        // already read, so adding it back gives the count the case had. Taken as written, the count would
+        // drift with every save and load.
+        for (const XMLElement* e = spawned->FirstChildElement("Entry"); e; e = e->NextSiblingElement("Entry")) {
+            const int id = readInt(e, "ID");
+            c->toBeSpawned.emplace(id, readInt(e, "Count") + getHigherResource(id));
+        }
     }
 }
 
