@@ -114,6 +114,7 @@ FreeTypeFontRenderer::~FreeTypeFontRenderer()
     for (auto& entry : m_faces)
         if (entry.second) FT_Done_Face(entry.second);
     if (m_library) FT_Done_FreeType(m_library);
+    if (m_fontconfigReady) FcFini();
 }
 
 std::string FreeTypeFontRenderer::resolve(const std::string& fontName, int* index)

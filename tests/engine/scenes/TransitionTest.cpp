@@ -58,11 +58,14 @@ public:
     int began = 0;
 };
 
-using TransitionTest = det::test::SceneTest;
+class TransitionTest : public det::test::SceneTest {
+protected:
+    // Outlives the test body: the director's purge in TearDown still reaches the probes.
+    CallLog log;
+};
 
 TEST_F(TransitionTest, FadeSwapsScenesAtTheGivenFramesWithTouchesOff)
 {
-    CallLog log;
     ProbeScene* outgoing = ProbeScene::create("A", &log);
     ProbeScene* incoming = ProbeScene::create("B", &log);
     TouchLayer* outgoingLayer = TouchLayer::create();
