@@ -14,8 +14,9 @@ namespace {
 
 std::map<int, Ability*>& registry()
 {
-    static std::map<int, Ability*> abilities;
-    return abilities;
+    // Never destroyed, like the abilities it holds: they stay reachable until the process ends.
+    static auto* abilities = new std::map<int, Ability*>();
+    return *abilities;
 }
 
 } // namespace
