@@ -48,6 +48,8 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
+std::ofstream* g_trace = nullptr;
+
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/detective";
@@ -75,6 +77,12 @@ bool TickerClock::now(engine::CCTimeValue& out) {
     return true;
 }
 
+void writeTraceLine(const std::string& line) {
+    if (!g_trace) return;
+    *g_trace << line << "\n";
+    g_trace->flush();
+}
+
 Runner::Runner(const Options& options) : m_options(options) {}
 
 Runner::~Runner() {
@@ -82,6 +90,7 @@ Runner::~Runner() {
     // actions and timers), the engine's caches are emptied while the GL context still exists, the
     // display link stops, and the director releases itself. Then the view, then the window.
     installMessageBoxOverlay(false);
+    if (g_trace == &m_trace) g_trace = nullptr;
     if (engine::CCDirector::hasInstance()) {
         engine::CCDirector* director = engine::CCDirector::instance();
         director->end();
@@ -122,6 +131,7 @@ bool Runner::prepare(int& exitCode) {
             std::fprintf(stderr, "detective: cannot write trace %s\n", m_options.traceFile.c_str());
             return false;
         }
+        g_trace = &m_trace;
     }
     // The one generator every random draw goes through.
     engine::ccRandomSeed(m_options.seed ? *m_options.seed : static_cast<uint32_t>(std::time(nullptr)));
@@ -228,8 +238,7 @@ void Runner::traceSceneChange(int64_t frame) {
     engine::CCScene* scene = engine::CCDirector::instance()->getRunningScene();
     if (scene == m_tracedScene) return;
     m_tracedScene = scene;
-    m_trace << "frame " << frame << " scene " << sceneName(scene) << "\n";
-    m_trace.flush();
+    writeTraceLine("frame " + std::to_string(frame) + " scene " + sceneName(scene));
 }
 
 bool Runner::finish() {

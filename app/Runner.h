@@ -35,6 +35,10 @@ private:
     engine::CCTimeValue m_start;
 };
 
+// Appends one line to the --trace file of the running program (nothing without one). The game's
+// event bus and audio facade report through here: events, sounds played.
+void writeTraceLine(const std::string& line);
+
 class Runner {
 public:
     explicit Runner(const Options& options);
