@@ -29,6 +29,7 @@ public:
 
     // Autoreleased, or null when the animation cannot be loaded.
     static SamAnimNode* create(const std::string& path, int id, SamAnimNodeListener* listener);
+    using engine::CCNode::init;
     bool init(const std::string& path, int id, SamAnimNodeListener* listener);
 
     // Starts the section at its first frame (also when it is playing already); false before
