@@ -78,6 +78,15 @@ TEST_F(EndToEnd, HeadlessFixedStepRunWritesAScreenshotOfTheDemo) {
     EXPECT_EQ(swinger, 100);
 }
 
+TEST_F(EndToEnd, RealTimeRunPacedByTheDisplayRefresh) {
+    // Without --fixed-step the 60 Hz ticker and the wall clock drive the frames (0.2 s here).
+    const Outcome r = run("--headless --frames 6 --screenshot rt.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Image img = image("rt.png");
+    EXPECT_COLOR(img, 200, 568, kMarker);
+    EXPECT_COLOR(img, 904, 668, kReference);
+}
+
 TEST_F(EndToEnd, ScriptedTapAndDragMoveTheMarker) {
     const std::string s = script(
         "10 tap 700 300\n"
