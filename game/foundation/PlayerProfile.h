@@ -198,9 +198,11 @@ public:
 
     // ---- save file ----
     // Builds the document, lets every save listener add its part and writes it scrambled, crash-safe, to
-    // the documents folder; false when nothing could be written (the previous file stays).
+    // the documents folder, followed by a comment with a checksum of the document; false when nothing could
+    // be written (the previous file stays).
     bool save(const std::string& fileName);
-    // Resets, then reads the file; false when it is missing, unreadable or too new (those are moved aside).
+    // Resets, then reads the file; false when it is missing, unreadable, damaged (its checksum does not
+    // match) or too new; such files are moved aside.
     bool load(const std::string& fileName);
     // Reads a document text into the profile without a reset: 1 when read or without "Version",
     // 0 when its version is too new (or the text is not a save document).

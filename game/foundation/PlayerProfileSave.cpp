@@ -35,9 +35,11 @@
 #include "platform/AnalyticsEvent.h"
 #include "platform/IOSWrapper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml2.h>
+#include <zlib.h>
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -120,6 +122,37 @@ void optionalFlag(const XMLElement* element, const char* name, bool& field)
 XMLElement* child(XMLElement* parent, const char* name)
 {
     return parent->InsertNewChildElement(name);
+}
+
+// A comment after the document carries a checksum of everything before it, so a damaged file is recognised
+// even where the damage still parses. XML readers skip comments; texts without one are read as before.
+constexpr const char* kCheckPrefix = "<!--check:";
+constexpr size_t kCheckLength = 22;  // "<!--check:" + 8 hex digits + "-->" + "\n"
+
+uint32_t checksumOf(const char* bytes, size_t size)
+{
+    return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
+}
+
+std::string checkTrailer(const std::string& text)
+{
+    char trailer[32];
+    std::snprintf(trailer, sizeof trailer, "%s%08x-->\n", kCheckPrefix, checksumOf(text.data(), text.size()));
+    return trailer;
+}
+
+// False only when the text ends in a check comment that does not match what precedes it.
+bool checkMatches(const std::string& text)
+{
+    if (text.size() < kCheckLength)
+        return true;
+    const size_t start = text.size() - kCheckLength;
+    if (text.compare(start, 10, kCheckPrefix) != 0 || text.compare(text.size() - 4, 4, "-->\n") != 0)
+        return true;
+    const std::string digits = text.substr(start + 10, 8);
+    if (digits.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    return static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 16)) == checksumOf(text.data(), start);
 }
 
 } // namespace
@@ -439,6 +472,19 @@ void PlayerProfile::writeClosingElements(XMLDocument& document, XMLElement* root
     XMLElement* invites = child(social, "FBInvites");
     for (const std::string& id : socialInvites)
         child(invites, "Invite")->SetAttribute("ID", id.c_str());
+
+    // Purchases still listed in "i.sv" whose grant this save already holds: after a crash before "i.sv" is
+    // removed, the file must not grant them a second time.
+    if (!pendingPurchases.empty()) {
+        XMLElement* pending = child(root, "PendingPurchases");
+        for (const PendingPurchase& purchase : pendingPurchases) {
+            if (!purchase.granted)
+                continue;
+            XMLElement* e = child(pending, "Purchase");
+            e->SetAttribute("ID", purchase.productId);
+            e->SetAttribute("Token", purchase.token.c_str());
+        }
+    }
 }
 
 std::string PlayerProfile::buildSaveText()
@@ -459,6 +505,7 @@ std::string PlayerProfile::buildSaveText()
 bool PlayerProfile::save(const std::string& fileName)
 {
     std::string text = buildSaveText();
+    text += checkTrailer(text);
     scrambleSaveText(text);
     makeGameDirectories(gameDocumentsPath());
     if (!writeFileAtomically(profileSavePath(fileName), text)) {
@@ -872,6 +919,18 @@ void PlayerProfile::finishLoad(XMLDocument& document, XMLElement* root)
                     socialInvites.push_back(id);
     }
 
+    if (const XMLElement* pending = root->FirstChildElement("PendingPurchases")) {
+        for (const XMLElement* e = pending->FirstChildElement("Purchase"); e; e = e->NextSiblingElement("Purchase")) {
+            const char* token = e->Attribute("Token");
+            if (!token || !has(e, "ID"))
+                continue;
+            const bool known = std::any_of(pendingPurchases.begin(), pendingPurchases.end(),
+                                           [token](const PendingPurchase& p) { return p.token == token; });
+            if (!known)
+                pendingPurchases.push_back({readInt(e, "ID"), token, true});
+        }
+    }
+
     MinigameEventBus::post(new MinigameEventRequestLoad(new RequestSaveData(root, &document)));
 
     if (const XMLElement* skills = root->FirstChildElement("SkillList"))
@@ -915,6 +974,8 @@ void PlayerProfile::finishLoad(XMLDocument& document, XMLElement* root)
 
 SaveReadResult PlayerProfile::parseDocument(const std::string& text)
 {
+    if (!checkMatches(text))
+        return SaveReadResult::Unreadable;
     XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS)
         return SaveReadResult::Unreadable;

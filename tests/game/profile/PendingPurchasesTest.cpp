@@ -142,3 +142,27 @@ TEST_F(PendingPurchases, MissingOrBrokenFilesAddNothing)
     }
     EXPECT_EQ(profile->getInt(ProfileValueSugar), 0);
 }
+
+TEST_F(PendingPurchases, ASaveThatHoldsAPurchaseIsNotGrantedItAgainByTheFile)
+{
+    {
+        MinigameScene minigame(MinigameTypeBoard, Case::getCase(3));
+        buyDuringMinigame(1, 10);
+    }
+    // Saved after the minigame, then the game ended before "i.sv" was removed.
+    ASSERT_TRUE(profile->save("profilesave0.rvk"));
+    ASSERT_TRUE(det::test::fileExists(pendingPurchasesPath()));
+    current = nullptr;
+    PlayerProfile* restarted = adopt(PlayerProfile::loadFromFile("profilesave0.rvk"));
+    ASSERT_NE(restarted, nullptr);
+    current = restarted;
+    EXPECT_EQ(restarted->getInt(ProfileValueSugar), 10);
+    MinigameScene minigame(MinigameTypeBoard, Case::getCase(3));
+    startMinigame(restarted);
+    EXPECT_EQ(restarted->getInt(ProfileValueSugar), 10);
+    EXPECT_EQ(restarted->getPendingPurchases().size(), 1u);
+
+    // Once the file is removed, the next save no longer lists it.
+    removePendingPurchases();
+    EXPECT_EQ(restarted->buildSaveText().find("PendingPurchases"), std::string::npos);
+}

@@ -278,7 +278,10 @@ TEST_F(SaveFile, FullyPopulatedProfileSurvivesARestart)
     ASSERT_GT(written->level, 1);
     const std::string original = written->buildSaveText();
     ASSERT_TRUE(written->save(profileSaveFileName(0)));
-    EXPECT_EQ(det::test::readFile(savePath("profilesave0.rvk")), scrambled(original));
+    // On disk: the scrambled document, then a comment with its checksum.
+    const std::string stored = readSaveText(profileSaveFileName(0));
+    EXPECT_EQ(stored.substr(0, original.size()), original);
+    EXPECT_EQ(stored.substr(original.size(), 10), "<!--check:");
     det::test::writeFuzzSeed("fuzz_save", "full_profile", original);
 
     // A new process: every table and participant back at its start state, no current profile while reading.
@@ -410,6 +413,22 @@ TEST_F(SaveFile, UnreadableOrNewerFilesAreMovedAsideAndNeverOverwritten)
         std::vector<std::string> expected = {name, row.asideName};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(listFolder(folder.path()), expected) << row.label;
+    }
+
+    // Damage that still parses: one digit of the money changed.
+    {
+        det::test::TempDir folder;
+        setGameDocumentsPath(folder.path() + "/");
+        ASSERT_TRUE(good->save(name));
+        std::string text = readSaveText(name);
+        const size_t money = text.find("Money=\"900\"");
+        ASSERT_NE(money, std::string::npos);
+        text[money + 7] = '8';
+        tinyxml2::XMLDocument parsed;
+        ASSERT_EQ(parsed.Parse(text.c_str(), text.size()), tinyxml2::XML_SUCCESS);
+        folder.write(name, scrambled(text));
+        EXPECT_EQ(PlayerProfile::loadFromFile(name), nullptr);
+        EXPECT_EQ(det::test::readFile(folder.path() + "/profilesave0.rvk.unreadable"), scrambled(text));
     }
 
     // A second unreadable file does not replace the first one kept aside.
