@@ -9,7 +9,9 @@
 #include "engine/render/CCImage.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCTexture2D.h"
+#include "engine/render/CCFileUtils.h"
 #include "host/font/FontRenderer.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using det::test::Rgba;
@@ -212,6 +214,23 @@ TEST_F(LabelTTFTest, TextBitmapsAreWhitePremultipliedAndBottomAligned)
     EXPECT_FALSE(none->initFromText("x", 0, 0, 0x11, "Helvetica", 0));
     EXPECT_FALSE(none->initFromText("", 0, 0, 0x11, "Helvetica", 12)); // zero width
     none->release();
+}
+
+TEST_F(LabelTTFTest, FontFilesInTheBundleAreUsedAsTheyAre)
+{
+    // The bundle holds the monospaced face under a name of its own.
+    det::test::TempDir bundle;
+    bundle.write("fonts/GameMono.ttf", det::test::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    CCFileUtils::purge();
+    CCFileUtils::setBundleRoot(bundle.path());
+    const char* text = "iiii";
+    CCSize2D byFile = CCLabelTTF::create(text, "fonts/GameMono.ttf", 20)->getContentSize();
+    CCSize2D byName = CCLabelTTF::create(text, "Courier", 20)->getContentSize(); // pinned to the same face
+    CCSize2D proportional = CCLabelTTF::create(text, "Helvetica", 20)->getContentSize();
+    CCFileUtils::purge();
+    CCFileUtils::setBundleRoot(det::test::sourceDir() + "/content");
+    EXPECT_TRUE(byFile.equals(byName));
+    EXPECT_GT(byFile.width, proportional.width * 1.5f); // "i" is narrow only in the proportional face
 }
 
 TEST_F(LabelTTFTest, DirectorStatisticsUseSystemFontLabels)
