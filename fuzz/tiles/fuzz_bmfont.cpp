@@ -1,6 +1,7 @@
 // Bitmap-font reader and label layout: the first byte picks the line width and the breaking and
 // alignment modes, the first line is the label's text, the rest is the font description. Any
-// input lays out without a crash or an endless line-break loop.
+// input lays out without a crash or an endless line-break loop. Glyph sprites need shader
+// programs, so the fuzzer runs on the tests' headless GL context.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,10 +13,17 @@
 #include "engine/core/CCLog.h"
 #include "engine/render/CCBMFontConfiguration.h"
 #include "engine/render/CCLabelBMFont.h"
+#include "support/HeadlessGL.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
     (void)quiet;
+    static det::test::GLContext* gl = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
+        return new det::test::GLContext(64, 64);
+    }();
+    if (!gl->ok()) return 0;
     static const std::string path = "/tmp/fuzz_bmfont_" + std::to_string(getpid()) + ".fnt";
     if (size < 1) return 0;
     const uint8_t mode = data[0];
