@@ -7,6 +7,8 @@
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/OfficePaint.h"
 #include "game/office/SingleFurnitureItemDescription.h"
+#include "game/rules/Action.h"
+#include "game/rules/ActionList.h"
 #include "game/minigames/board/PuzzleDefinition.h"
 #include "game/shop/InAppPurchaseObject.h"
 #include "game/shop/PromoConfig.h"
@@ -345,4 +347,51 @@ TEST_F(ProfileOperations, RecentlyUnlockedCategoriesIgnoreTheDefaultChapter)
     EXPECT_FALSE(profile->isCaseCategoryRecentlyUnlocked(3));
     profile->removeRecentlyUnlockedCaseCategory(4);
     EXPECT_FALSE(profile->isCaseCategoryRecentlyUnlocked(4));
+}
+
+TEST_F(ProfileOperations, PlayableCasesCountReplaysAndAffordableFirstPlays)
+{
+    // At the start only the tutorial case is open, and it costs no newspapers.
+    EXPECT_EQ(profile->countPlayableCases(), 0);  // case 2 is in category 0, which is not counted
+    Case* first = Case::getCase(3);
+    first->unlocked = true;
+    EXPECT_EQ(profile->countPlayableCases(), 1);  // not played yet, 0 newspapers needed
+    first->finished = true;
+    first->solved = true;
+    EXPECT_FALSE(profile->hasPlayableCase());      // played and solved
+    first->solved = false;
+    EXPECT_TRUE(profile->hasPlayableCase());       // played and not solved: a replay
+    Case* six = Case::getCase(6);
+    six->unlocked = true;                          // needs 2 newspapers
+    EXPECT_EQ(profile->countPlayableCases(), 1);
+    profile->newspapers = 2;
+    EXPECT_EQ(profile->countPlayableCases(), 2);
+}
+
+TEST_F(ProfileOperations, ChallengesDriveTheTaskManagerAndEffectListsStartByMode)
+{
+    profile->setChallengeUnlocked(4, true);
+    profile->setChallengeUnlocked(5, true);
+    profile->setChallengeUnlocked(4, false);
+    EXPECT_EQ(TaskManager::getInstance()->getActiveChallenges(), (std::vector<int>{5}));
+
+    ActionList atAdd;
+    atAdd.startMode = 1;
+    atAdd.add(Action::createByTypeId(30, false));
+    ActionList atCaseStart;
+    atCaseStart.add(Action::createByTypeId(58, false));
+    profile->addActionList(&atAdd);
+    profile->addActionList(&atCaseStart);
+    EXPECT_TRUE(atAdd.getActions()[0]->isStarted());
+    EXPECT_FALSE(atCaseStart.getActions()[0]->isStarted());
+    profile->startCaseActionLists(true);  // no current case
+    EXPECT_FALSE(atCaseStart.getActions()[0]->isStarted());
+    profile->setCurrentCase(Case::getCase(3));
+    profile->startCaseActionLists(false);
+    EXPECT_FALSE(atCaseStart.getActions()[0]->isStarted());
+    profile->startCaseActionLists(true);
+    EXPECT_TRUE(atCaseStart.getActions()[0]->isStarted());
+    profile->removeActionList(&atAdd);
+    profile->removeActionList(&atCaseStart);
+    EXPECT_TRUE(profile->getActionLists().empty());
 }

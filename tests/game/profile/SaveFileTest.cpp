@@ -522,3 +522,42 @@ TEST_F(SaveFile, UnknownIdsAreSkippedAndAnUnknownFirstItemKeepsTheStartOffice)
     EXPECT_TRUE(p->getModifiedSlotsRewards().empty());
     EXPECT_EQ(p->getCurrentCase(), nullptr);
 }
+
+TEST_F(SaveFile, MissingNewspaperAttributesTakeTheirDefaultsAndCaseCountersPostOncePerResource)
+{
+    NewspaperManager* news = NewspaperManager::sharedManager();
+    news->setMaxNewspapers(99);
+    news->topNewspaperCaseId = 60;
+    PlayerProfile* p = makeProfile("Reader");
+    current = p;
+    EventRecorder recorder({kEventResourceChanged});
+    const std::string text =
+        "<DetectiveSave Version=\"60\"><Profile ProfileName=\"R\" Level=\"1\"/>"
+        "<CurrentCase><CaseInfo ID=\"6\" Started=\"1\"><Minigame MinigameID=\"0\" Completed=\"1\"/>"
+        "<Resources><Resource ID=\"7\" Quantity=\"4\"/><Resource ID=\"8\" Quantity=\"0\"/></Resources>"
+        "</CaseInfo></CurrentCase></DetectiveSave>";
+    det::test::writeFuzzSeed("fuzz_save", "newspaper_defaults", text);
+    ASSERT_EQ(p->parse(text), 1);
+    EXPECT_EQ(news->getMaxNewspapers(), news->getDefaultMaxNewspapers());
+    EXPECT_EQ(p->newspapersMaxCount, news->getDefaultMaxNewspapers());
+    EXPECT_EQ(news->topNewspaperCaseId, -1);
+    EXPECT_EQ(news->previouslyDoneNewspaperCaseId, -1);
+    EXPECT_EQ(recorder.events, (std::vector<std::pair<int, int>>{{kEventResourceChanged, 7}, {kEventResourceChanged, 8}}));
+    ASSERT_EQ(p->getCurrentCase(), Case::getCase(6));
+    EXPECT_TRUE(p->getCurrentCase()->started);
+    EXPECT_EQ(p->getCurrentCase()->getCurrentStep(), 1);
+}
+
+TEST_F(SaveFile, ReadingIntoAProfileThatHoldsListsAppendsToThem)
+{
+    // The cloud copy is read into the current profile without a reset first.
+    PlayerProfile* p = makeProfile("Cloud");
+    current = p;
+    p->addRecentlyUnlockedCaseCategory(4);
+    p->socialFriends = {"a"};
+    p->setPoliceEnabled(false);
+    const std::string text = p->buildSaveText();
+    ASSERT_EQ(p->parse(text), 1);
+    EXPECT_EQ(p->getRecentlyUnlockedCaseCategories(), (std::vector<int>{4, 4}));
+    EXPECT_EQ(p->socialFriends, (std::vector<std::string>{"a", "a"}));
+}
