@@ -126,6 +126,17 @@ TEST_F(BatchNodeTest, ASpriteSitsBetweenItsChildrenBelowAndAboveZero) {
     EXPECT_EQ(at(58, 64), kBlue);
     EXPECT_EQ(at(66, 64), kGreen);
 
+    // Reordering a sprite's child renumbers the atlas at the next visit.
+    parent->reorderChild(above, -2);
+    EXPECT_TRUE(batch->childrenNeedSorting());
+    drawFrame(batch);
+    EXPECT_EQ(atlasOrder(batch), (std::vector<CCSprite*>{above, below, parent}));
+    expectIndexesMatchPositions(batch);
+    EXPECT_EQ(at(66, 64), kRed);
+    parent->reorderChild(above, 1);
+    drawFrame(batch);
+    EXPECT_EQ(atlasOrder(batch), (std::vector<CCSprite*>{below, parent, above}));
+
     // Children follow their parent when it moves.
     parent->setPosition(CCPoint2D(30, 30));
     drawFrame(batch);
