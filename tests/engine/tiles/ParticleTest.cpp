@@ -9,6 +9,8 @@
 
 #include "../render/RenderTestSupport.h"
 #include "engine/core/CCArray.h"
+#include "engine/core/CCDirector.h"
+#include "engine/core/CCScheduler.h"
 #include "engine/core/CCLog.h"
 #include "engine/core/CCNode.h"
 #include "engine/core/CCRandom.h"
@@ -95,6 +97,33 @@ TEST_F(ParticleTest, DurationStopsEmissionAndAutoRemovalFollowsTheLastParticle) 
     ASSERT_GT(ps->particleCount(), 0u);
     for (int i = 0; i < 5 && parent->getChildren() && parent->getChildren()->count(); ++i) ps->update(0.1f);
     EXPECT_TRUE(!parent->getChildren() || parent->getChildren()->count() == 0u);
+}
+
+TEST_F(ParticleTest, SchedulerDrivesASystemUntilItRemovesItself) {
+    Keys k = baseKeys();
+    k["duration"] = "0.2";
+    k["particleLifespan"] = "0.2";
+    CCParticleSystemQuad* ps = load(k);
+    ASSERT_NE(ps, nullptr);
+    ps->setAutoRemoveOnFinish(true);
+    CCNode* parent = CCNode::create();
+    parent->retain();
+    parent->addChild(ps);
+    parent->onEnter();  // running: the update scheduled at priority 1 is resumed
+    CCScheduler* scheduler = CCDirector::instance()->getScheduler();
+    int frames = 0;
+    bool sawParticles = false;
+    while (parent->getChildren() && parent->getChildren()->count() && frames < 60) {
+        scheduler->update(1.0f / 30.0f);
+        if (parent->getChildren() && parent->getChildren()->count())
+            sawParticles = sawParticles || ps->particleCount() > 0;
+        ++frames;
+    }
+    EXPECT_TRUE(sawParticles);
+    EXPECT_LT(frames, 60);  // gone once emission ended and the last particle died
+    scheduler->update(1.0f / 30.0f);  // the removed system is no longer updated
+    parent->onExit();
+    parent->release();
 }
 
 TEST_F(ParticleTest, EndlessEmitterIsNotRemovedWhenItRunsEmptyForAMoment) {
