@@ -61,6 +61,9 @@ bool AppController::handleEvent(const host::HostEvent& e) {
     case T::KeyboardDidHide:
         if (m_view) m_view->onUIKeyboardNotification(e);
         break;
+    case T::MarkedText:
+        if (m_view) m_view->setMarkedText(e.text);
+        break;
     case T::Resized:
         // Laid out (and redrawn) once the pending events are handled.
         if (m_view) m_view->setNeedsLayout();

@@ -236,7 +236,14 @@ bool EAGLView::resignFirstResponder() {
 
 void EAGLView::setKeyboardOpen(bool open) { m_window->setKeyboardShown(open); }
 
+void EAGLView::unmarkText() {
+    if (m_markedText.empty()) return;
+    const std::string text = m_markedText;
+    insertText(text);
+}
+
 void EAGLView::insertText(const std::string& utf8) {
+    m_markedText.clear();
     for (EAGLTextField* field : m_textFields)
         if (field->isFirstResponder()) {
             field->insertText(utf8);
@@ -247,6 +254,7 @@ void EAGLView::insertText(const std::string& utf8) {
 }
 
 void EAGLView::deleteBackward() {
+    m_markedText.clear();
     for (EAGLTextField* field : m_textFields)
         if (field->isFirstResponder()) {
             field->deleteBackward();

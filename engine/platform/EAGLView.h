@@ -75,13 +75,19 @@ public:
     float frameOffsetY() const { return m_frameOffsetY; }
 
     // First-responder text input: the view takes typed text only after becomeFirstResponder.
-    bool canBecomeFirstResponder() const { return !m_isUseUITextField; }
+    bool canBecomeFirstResponder() { m_markedText.clear(); return !m_isUseUITextField; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const { return m_firstResponder; }
+    // Both drop any text being composed.
     void insertText(const std::string& utf8);
     void deleteBackward();
     bool hasText() const { return false; }
+    // Text an input method is composing: kept until typed text replaces it or unmarkText
+    // inserts it as typed text. Empty drops it.
+    void setMarkedText(const std::string& utf8) { m_markedText = utf8; }
+    void unmarkText();
+    const std::string& markedText() const { return m_markedText; }
     // Opens or closes the keyboard stand-in (text input and its notices) for a text field.
     void setKeyboardOpen(bool open);
 
@@ -129,6 +135,7 @@ private:
     bool m_inSuperview = true;
 
     bool m_isUseUITextField = true;
+    std::string m_markedText;
     bool m_firstResponder = false;
     CCRect2D m_caretRect;
     float m_frameOffsetY = 0;

@@ -29,7 +29,8 @@ struct HostEvent {
         KeyboardDidShow,
         KeyboardWillHide,
         KeyboardDidHide,
-        Resized,  // the drawable changed size
+        Resized,     // the drawable changed size
+        MarkedText,  // text being composed by an input method (UTF-8; empty: composition ended)
     };
     // The platform hands over at most this many touches per call.
     static constexpr int kMaxTouches = 10;

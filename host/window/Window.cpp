@@ -26,6 +26,7 @@ const char* eventTypeName(HostEvent::Type type) {
     case HostEvent::Type::KeyboardWillHide: return "keyboard will hide";
     case HostEvent::Type::KeyboardDidHide: return "keyboard did hide";
     case HostEvent::Type::Resized: return "resized";
+    case HostEvent::Type::MarkedText: return "marked text";
     }
     return "unknown";
 }

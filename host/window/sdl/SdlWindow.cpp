@@ -198,6 +198,13 @@ void SdlWindow::translate(const SDL_Event& e, std::deque<HostEvent>& out) {
     case SDL_TEXTINPUT:
         if (textInput_ && e.text.text[0] != '\0') out.push_back(HostEvent::typed(e.text.text));
         break;
+    case SDL_TEXTEDITING:
+        if (textInput_) {
+            HostEvent marked = HostEvent::typed(e.edit.text);
+            marked.type = T::MarkedText;
+            out.push_back(marked);
+        }
+        break;
     default: break;
     }
 }

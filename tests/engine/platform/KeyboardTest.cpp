@@ -98,6 +98,29 @@ TEST_F(KeyboardTest, TypedTextGoesToTheAttachedReceiverOnlyWhileTheViewHasFocus)
     receiver.detachWithIME();
 }
 
+TEST_F(KeyboardTest, ComposedTextIsKeptUntilTypedTextReplacesItOrItIsCommitted) {
+    openWindow(200, 100);
+    attachGLView();
+    det::test::TextRecorder receiver;
+    ASSERT_TRUE(receiver.attachWithIME());
+    glView->setKeyboardShown(true);
+    pump();
+    eagl->setMarkedText("ni");
+    eagl->insertText("你");  // the input method's result replaces the composition
+    EXPECT_EQ(eagl->markedText(), "");
+    eagl->setMarkedText("ha");
+    eagl->unmarkText();  // committed as typed text
+    EXPECT_EQ(eagl->markedText(), "");
+    eagl->unmarkText();  // nothing left
+    eagl->setMarkedText("x");
+    eagl->deleteBackward();
+    EXPECT_EQ(eagl->markedText(), "");
+    EXPECT_EQ(receiver.log, (std::vector<std::string>{"willShow", "didShow", "insert:你", "insert:ha", "delete"}));
+    glView->setKeyboardShown(false);
+    pump();
+    receiver.detachWithIME();
+}
+
 TEST_F(KeyboardTest, ATouchWhileTheKeyboardIsUpOnlyClosesTheEditFieldsKeyboard) {
     openWindow(200, 100);
     attachGLView();

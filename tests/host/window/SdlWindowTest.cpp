@@ -191,8 +191,21 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndTextFlowsOnlyWhileTheKeyboardIsOpen) 
     EXPECT_EQ(got[2].type, T::Text);
     EXPECT_EQ(got[2].text, "\n");
 
+    // An input method's composition arrives as marked text.
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    SDL_strlcpy(editing.edit.text, "ni", sizeof editing.edit.text);
+    push(editing);
+    got = drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, T::MarkedText);
+    EXPECT_EQ(got[0].text, "ni");
+
     window->setKeyboardShown(false);
     EXPECT_FALSE(SDL_IsTextInputActive());
+    drain();
+    push(editing);
+    EXPECT_TRUE(drain().empty());
 }
 
 TEST_F(SdlWindowTest, InjectedEventsComeBeforePlatformEvents) {
