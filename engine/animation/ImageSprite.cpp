@@ -1,5 +1,6 @@
 #include "engine/animation/ImageSprite.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -37,7 +38,7 @@ ImageSprite::~ImageSprite()
     CC_SAFE_RELEASE(m_texture);
 }
 
-void ImageSprite::setTexture(engine::CCTexture2D* texture, const engine::CCRect2D& rect)
+void ImageSprite::setTexture(engine::CCTexture2D* texture, const engine::CCRect2D& rect, bool rotated)
 {
     CC_SAFE_RETAIN(texture);
     CC_SAFE_RELEASE(m_texture);
@@ -50,13 +51,24 @@ void ImageSprite::setTexture(engine::CCTexture2D* texture, const engine::CCRect2
     // An empty texture has no coordinate range; keep the coordinates finite.
     const float wt = texture->widthInPixels() ? static_cast<float>(texture->widthInPixels()) : 1.0f;
     const float ht = texture->heightInPixels() ? static_cast<float>(texture->heightInPixels()) : 1.0f;
-    const float left = x / wt, right = (x + w) / wt, top = y / ht, bottom = (y + h) / ht;
-
     engine::CCQuadVertex* v[4] = {&m_quad.tl, &m_quad.bl, &m_quad.tr, &m_quad.br};
     const float px[4] = {-w / 2, -w / 2, w / 2, w / 2};
     const float py[4] = {h / 2, -h / 2, h / 2, -h / 2};
-    const float u[4] = {left, left, right, right};
-    const float tv[4] = {top, bottom, top, bottom};
+    float u[4], tv[4];
+    if (rotated) {
+        // Turned clockwise: the image's width runs down the texture's y axis, its top along the right.
+        const float left = x / wt, right = (x + h) / wt, top = y / ht, bottom = (y + w) / ht;
+        const float ru[4] = {right, left, right, left};
+        const float rv[4] = {top, top, bottom, bottom};
+        std::copy(ru, ru + 4, u);
+        std::copy(rv, rv + 4, tv);
+    } else {
+        const float left = x / wt, right = (x + w) / wt, top = y / ht, bottom = (y + h) / ht;
+        const float pu[4] = {left, left, right, right};
+        const float pv[4] = {top, bottom, top, bottom};
+        std::copy(pu, pu + 4, u);
+        std::copy(pv, pv + 4, tv);
+    }
     for (int i = 0; i < 4; ++i) {
         v[i]->position = engine::CCVertex3F{px[i], py[i], 0.0f};
         v[i]->color = engine::CCColorRGBA8{255, 255, 255, 255};
@@ -65,13 +77,15 @@ void ImageSprite::setTexture(engine::CCTexture2D* texture, const engine::CCRect2
 }
 
 bool loadImageTexture(const std::string& path, const std::string& fileName, engine::CCTexture2D** texture,
-                      engine::CCRect2D* rect)
+                      engine::CCRect2D* rect, bool* rotated)
 {
     *texture = nullptr;
+    if (rotated) *rotated = false;
     if (engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::instance()->getFrame(fileName)) {
         if (engine::CCTexture2D* t = frame->getTexture()) {
             *texture = t;
             *rect = frame->getRect();
+            if (rotated) *rotated = frame->isRotated();
             return true;
         }
     }
@@ -96,10 +110,11 @@ ImageSprite* getImageSprite(const std::string& imagePath)
     }
     engine::CCTexture2D* texture = nullptr;
     engine::CCRect2D rect;
+    bool rotated = false;
     std::unique_ptr<ImageSprite> sprite;
-    if (loadImageTexture(path, fileName, &texture, &rect)) {
+    if (loadImageTexture(path, fileName, &texture, &rect, &rotated)) {
         sprite.reset(new ImageSprite());
-        sprite->setTexture(texture, rect);
+        sprite->setTexture(texture, rect, rotated);
         sprite->setPath(imagePath);
     } else {
         std::string message = fileName + " is missing.";

@@ -20,8 +20,9 @@ public:
     ImageSprite& operator=(const ImageSprite&) = delete;
 
     // Retains the texture and builds the quad of the rectangle (points) of it: vertex positions in
-    // pixels around the origin, white, with the rectangle's texture coordinates.
-    void setTexture(engine::CCTexture2D* texture, const engine::CCRect2D& rect);
+    // pixels around the origin, white, with the rectangle's texture coordinates. `rotated`: the
+    // rectangle lies turned clockwise in the texture, as a sheet frame may.
+    void setTexture(engine::CCTexture2D* texture, const engine::CCRect2D& rect, bool rotated = false);
 
     engine::CCTexture2D* texture() const { return m_texture; }
     const engine::CCQuad& quad() const { return m_quad; }
@@ -40,9 +41,10 @@ private:
 // (the "%s is missing." box is shown once per path). A name without "." gets ".png".
 ImageSprite* getImageSprite(const std::string& imagePath);
 // A sheet frame named by the file name first, otherwise the texture cache's texture of the path.
-// Fills the texture and its rectangle in points; false when neither gives a texture.
+// Fills the texture, its rectangle in points and whether the rectangle lies turned (sheet frames
+// only; may be null); false when neither gives a texture.
 bool loadImageTexture(const std::string& path, const std::string& fileName, engine::CCTexture2D** texture,
-                      engine::CCRect2D* rect);
+                      engine::CCRect2D* rect, bool* rotated = nullptr);
 // Deletes every image sprite (releasing its texture) and the cache.
 void purgeImageCache();
 // Sprites and remembered failures in the cache (0 when it does not exist).

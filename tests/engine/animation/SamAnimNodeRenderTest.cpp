@@ -149,3 +149,34 @@ TEST_F(SamAnimNodeRenderTest, WhatEachStateDraws)
     draw();
     EXPECT_EQ(at(44, 60), kRed);
 }
+
+TEST_F(SamAnimNodeRenderTest, TurnedSheetFrameIsDrawnUpright)
+{
+    // An 8x4 image, left half red and right half green, stored in the sheet turned clockwise: a 4x8
+    // region whose top half is red.
+    std::vector<uint8_t> rgba(16 * 16 * 4, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * 16 + x) * 4];
+            p[y < 4 ? 0 : 1] = 255;
+            p[3] = 255;
+        }
+    bundle.write("turned_sheet.png", encodePngRgba(16, 16, rgba));
+    bundle.write("turned_sheet.plist",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                 "<key>frames</key><dict><key>turned.png</key><dict>"
+                 "<key>frame</key><string>{{0,0},{8,4}}</string><key>offset</key><string>{0,0}</string>"
+                 "<key>rotated</key><true/><key>sourceColorRect</key><string>{{0,0},{8,4}}</string>"
+                 "<key>sourceSize</key><string>{8,4}</string></dict></dict>"
+                 "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                 "<key>textureFileName</key><string>turned_sheet.png</string></dict></dict></plist>\n");
+    engine::CCSpriteFrameCache::instance()->addFramesFromFile("turned_sheet.plist");
+    sam::File f = base();
+    f.image("turned.png", 8, 4);  // index 4
+    f.frame().add(1, 4).at(1, 0, 0).labelled("s");
+    ASSERT_NE(show(f, "s"), nullptr);
+    draw();
+    EXPECT_EQ(at(2, 62), kRed);
+    EXPECT_EQ(at(6, 62), kGreen);
+    EXPECT_EQ(at(2, 58), kClear);
+}
