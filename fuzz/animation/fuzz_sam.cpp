@@ -13,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     volatile float sink = 0.0f;
     SamAnim::FrameObject object;
-    for (const SamAnim::AnimationSection& section : definition.sections) {
+    // The first sections only: a file of many one-frame sections would make a slow input, not a new path.
+    const size_t sections = definition.sections.size() < 64 ? definition.sections.size() : 64;
+    for (size_t s = 0; s < sections; ++s) {
+        const SamAnim::AnimationSection& section = definition.sections[s];
         SamAnim::AnimationHandler handler;
         handler.valid = true;
         handler.frameRate = static_cast<float>(definition.frameRate);
