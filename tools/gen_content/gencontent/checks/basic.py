@@ -26,4 +26,20 @@ def check(context, outputs):
     for path, content in outputs.items():
         if isinstance(content, str) and "\r" in content:
             errors.append(f"{path}: carriage return found (line ends are LF)")
+    errors.extend(check_specifiers(context))
+    return errors
+
+
+def format_specifiers(text):
+    return re.findall(r"%(?:\d+\$)?[-+ #0]*\d*(?:\.\d+)?[a-zA-Z@%]", text)
+
+
+def check_specifiers(context):
+    """A key that code formats must carry the same specifiers in all four languages."""
+    errors = []
+    for key in context.strings.keys():
+        english = format_specifiers(context.strings.text(key, "EN"))
+        for lang in ("DE", "PL", "ZH"):
+            if format_specifiers(context.strings.text(key, lang)) != english:
+                errors.append(f"string {key} ({lang}): format specifiers differ from English {english}")
     return errors
