@@ -411,11 +411,15 @@ void PlayerProfile::reapplyDeliveredItems()
     PlayerProfile* current = currentPlayerProfile();
     const std::vector<SingleFurnitureItemDescription*> items = unlockedItems;
     for (SingleFurnitureItemDescription* item : items) {
-        if (!item || !item->delivered || !item->slot || item->slot->multiChoice)
+        if (!item || !item->delivered)
             continue;
-        SingleFurnitureItemDescription* variant = item->slot->itemAt(item->chainPosition);
-        if (variant && current)
-            current->unlockFurniture(variant);
+        // Chain positions count from 1, so the variant at the item's position is the one after it.
+        if (item->slot && !item->slot->multiChoice) {
+            SingleFurnitureItemDescription* variant = item->slot->itemAt(item->chainPosition);
+            if (variant && current)
+                current->unlockFurniture(variant);
+        }
+        item->unlockLinkedItems();
     }
 }
 

@@ -45,6 +45,8 @@ public:
     std::string analyticsName() const;
     // A new profile: not delivered, not seen, not unlocked.
     void resetProgress();
+    // On delivery: the current profile unlocks the office items, tools, body parts and paints it lists.
+    void unlockLinkedItems();
 
     // ";"-separated id lists from the worksheet (empty pieces are skipped).
     void setFurnitureUnlocks(const std::string& text);

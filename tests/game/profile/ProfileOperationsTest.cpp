@@ -7,6 +7,7 @@
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/OfficePaint.h"
 #include "game/office/SingleFurnitureItemDescription.h"
+#include "game/rules/Ability.h"
 #include "game/rules/Action.h"
 #include "game/rules/ActionList.h"
 #include "game/minigames/board/PuzzleDefinition.h"
@@ -394,4 +395,33 @@ TEST_F(ProfileOperations, ChallengesDriveTheTaskManagerAndEffectListsStartByMode
     profile->removeActionList(&atAdd);
     profile->removeActionList(&atCaseStart);
     EXPECT_TRUE(profile->getActionLists().empty());
+}
+
+TEST_F(ProfileOperations, DeliveredItemsUnlockTheNextVariantAndWhatTheyList)
+{
+    // Item 57 (case drawer, chain position 2) lists item 58 and tool 108; item 45 lists paint 2 and body part 602.
+    ProfileManager* manager = ProfileManager::getInstance();
+    SingleFurnitureItemDescription* drawer = manager->getOfficeItem(57);
+    SingleFurnitureItemDescription* window = manager->getOfficeItem(45);
+    ASSERT_TRUE(drawer && window);
+    EventRecorder recorder({kEventToolUnlocked});
+    Ability::findById(108)->setVisible(false);
+    drawer->delivered = true;
+    window->delivered = true;
+    profile->reapplyDeliveredItems();
+    const auto& items = profile->getUnlockedItems();
+    EXPECT_NE(std::find(items.begin(), items.end(), manager->getOfficeItem(58)), items.end());
+    EXPECT_TRUE(Ability::findById(108)->isVisible());
+    EXPECT_EQ(recorder.events, (std::vector<std::pair<int, int>>{{kEventToolUnlocked, 108}}));
+    std::vector<OfficePaint*> paints = profile->getUnlockedPaints();
+    EXPECT_NE(std::find(paints.begin(), paints.end(), manager->getPaint(2)), paints.end());
+
+    // Again: nothing new is unlocked or announced.
+    const size_t count = items.size();
+    profile->reapplyDeliveredItems();
+    EXPECT_EQ(profile->getUnlockedItems().size(), count);
+    EXPECT_EQ(recorder.events.size(), 1u);
+
+    profile->clearDeliveredFlags();
+    EXPECT_FALSE(drawer->delivered);
 }
