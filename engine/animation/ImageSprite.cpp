@@ -1,5 +1,7 @@
 #include "engine/animation/ImageSprite.h"
 
+#include "engine/animation/AnimationDefinition.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -127,6 +129,8 @@ ImageSprite* getImageSprite(const std::string& imagePath)
 
 void purgeImageCache()
 {
+    // Definitions point into this cache: purging the images alone would leave them dangling.
+    purgeDefinitionCache();
     delete g_imageCache;
     g_imageCache = nullptr;
 }

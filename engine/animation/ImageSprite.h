@@ -45,7 +45,8 @@ ImageSprite* getImageSprite(const std::string& imagePath);
 // only; may be null); false when neither gives a texture.
 bool loadImageTexture(const std::string& path, const std::string& fileName, engine::CCTexture2D** texture,
                       engine::CCRect2D* rect, bool* rotated = nullptr);
-// Deletes every image sprite (releasing its texture) and the cache.
+// Deletes every image sprite (releasing its texture) and the cache, and with them the definitions,
+// which point into it.
 void purgeImageCache();
 // Sprites and remembered failures in the cache (0 when it does not exist).
 size_t imageCacheCount();

@@ -173,6 +173,19 @@ TEST_F(SamCacheTest, FilesThatCannotBeLoadedCacheNothing)
     EXPECT_EQ(imageCacheCount(), 0u);  // no image of a refused file is loaded
 }
 
+TEST_F(SamCacheTest, PurgingImagesAloneTakesTheDefinitionsWithThem)
+{
+    writeSam("Anims/hero.sam", twoImages());
+    writeImage("Anims/hero_1.png", 16, 8, Rgba{255, 0, 0, 255});
+    ASSERT_NE(findDefinition("Anims/hero.sam"), nullptr);
+    purgeImageCache();
+    EXPECT_EQ(definitionCacheCount(), 0u);
+    AnimationDefinition* d = findDefinition("Anims/hero.sam");
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->images[0].sprite, nullptr);
+    EXPECT_EQ(d->images[0].sprite->path(), "Anims/hero_1.png");
+}
+
 TEST_F(SamCacheTest, PurgeReadsTheFileAgain)
 {
     sam::File f = twoImages();
