@@ -234,6 +234,34 @@ TEST_F(ParticleTest, TextureFileIsLookedForInTheListsFolder) {
     ASSERT_NE(ps, nullptr);
     ASSERT_NE(ps->getTexture(), nullptr);
     EXPECT_EQ(ps->getTexture()->widthInPixels(), 8u);
+    // (ONE, ONE_MINUS_SRC_ALPHA) over a premultiplied image: colours are multiplied by opacity
+    ASSERT_TRUE(ps->getTexture()->isPremultiplied());
+    EXPECT_TRUE(ps->opacityModifiesRGB());
+    ps->setBlendAdditive(true);
+    EXPECT_TRUE(ps->isBlendAdditive());
+    ps->setBlendAdditive(false);
+    EXPECT_EQ(ps->getBlendFunc(), CCBlendPair(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+}
+
+TEST_F(ParticleTest, PositionTypesDecideWhetherParticlesFollowTheEmitter) {
+    Keys k = baseKeys();
+    k["maxParticles"] = "100";
+    k["particleLifespan"] = "10";  // one particle every 0.1 s, standing still
+    struct Case { int type; float x; };
+    // born at the emitter at x 0, drawn after the emitter moved to x 10: a free particle stays
+    // where it was born in the world (-10 from the emitter), a grouped one moves with it
+    for (const Case& c : {Case{CCParticleSystem::kPositionTypeFree, -10}, Case{CCParticleSystem::kPositionTypeRelative, -10},
+                          Case{CCParticleSystem::kPositionTypeGrouped, 0}}) {
+        CCParticleSystemQuad* ps = load(k);
+        ps->setPositionType(c.type);
+        ps->setPosition(CCPoint2D(0, 0));
+        ps->update(0.15f);
+        ASSERT_EQ(ps->particleCount(), 1u);
+        ps->setPosition(CCPoint2D(10, 0));
+        ps->update(0.01f);
+        const CCQuad& q = ps->quads()[0];
+        EXPECT_FLOAT_EQ((q.bl.position.x + q.tr.position.x) / 2, c.x) << c.type;
+    }
 }
 
 TEST_F(ParticleTest, EmbeddedImagesGzipOrZlibAndNotSharedBetweenUnnamedLists) {
