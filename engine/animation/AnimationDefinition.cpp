@@ -105,33 +105,7 @@ void readMove(BufferReader& reader, std::map<int, ObjectState>& stage, ParseRepo
     }
 }
 
-} // namespace
-
-static bool readAnimation(const unsigned char* bytes, size_t size, AnimationDefinition* out, ParseReport* report);
-
-Matrix3 multiplyAffine(const Matrix3& a, const Matrix3& b)
-{
-    Matrix3 r;
-    for (int row = 0; row < 2; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            float sum = a.m[row][0] * b.m[0][col] + a.m[row][1] * b.m[1][col];
-            if (col == 2) sum += a.m[row][2];
-            r.m[row][col] = sum;
-        }
-    }
-    return r;
-}
-
-bool parseAnimation(const unsigned char* bytes, size_t size, AnimationDefinition* out, ParseReport* report)
-{
-    *report = ParseReport();
-    const bool ok = readAnimation(bytes, size, out, report);
-    // A refused file leaves nothing half-read behind.
-    if (!ok) *out = AnimationDefinition();
-    return ok;
-}
-
-static bool readAnimation(const unsigned char* bytes, size_t size, AnimationDefinition* out, ParseReport* report)
+bool readAnimation(const unsigned char* bytes, size_t size, AnimationDefinition* out, ParseReport* report)
 {
     *out = AnimationDefinition();
     BufferReader reader;
@@ -238,6 +212,30 @@ static bool readAnimation(const unsigned char* bytes, size_t size, AnimationDefi
         out->sections[i].lastFrame =
             i + 1 < out->sections.size() ? out->sections[i + 1].firstFrame - 1 : out->lastFrame;
     return true;
+}
+
+} // namespace
+
+Matrix3 multiplyAffine(const Matrix3& a, const Matrix3& b)
+{
+    Matrix3 r;
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            float sum = a.m[row][0] * b.m[0][col] + a.m[row][1] * b.m[1][col];
+            if (col == 2) sum += a.m[row][2];
+            r.m[row][col] = sum;
+        }
+    }
+    return r;
+}
+
+bool parseAnimation(const unsigned char* bytes, size_t size, AnimationDefinition* out, ParseReport* report)
+{
+    *report = ParseReport();
+    const bool ok = readAnimation(bytes, size, out, report);
+    // A refused file leaves nothing half-read behind.
+    if (!ok) *out = AnimationDefinition();
+    return ok;
 }
 
 bool loadAnimationFile(const std::string& path)
