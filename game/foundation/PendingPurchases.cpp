@@ -74,7 +74,7 @@ void grantNewspaperPurchase(int amount)
 void grantSweetsPurchase(int amount)
 {
     if (PlayerProfile* profile = currentPlayerProfile())
-        profile->setInt(ProfileValueSugar, profile->getInt(ProfileValueSugar) + amount);
+        profile->setInt(ProfileValueSugar, addSaturated(profile->getInt(ProfileValueSugar), amount));
     saveCurrentProfileIfAllowed();
 }
 
@@ -166,7 +166,7 @@ void PlayerProfile::grantPendingPurchase(int productId)
     const int amount = static_cast<int>(product->amount);
     switch (productId) {
     case 0:
-        setInt(ProfileValueSugar, getInt(ProfileValueSugar) + amount);
+        setInt(ProfileValueSugar, addSaturated(getInt(ProfileValueSugar), amount));
         if (Case* reward = Case::getCase(79))
             reward->unlocked = true;
         product->available = false;

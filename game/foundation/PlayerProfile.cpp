@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -52,6 +53,17 @@ template <class T>
 bool contains(const std::vector<T>& list, const T& value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Counters read from a file can be anywhere in the int range; sums stop at its ends instead of wrapping.
+int saturatingAdd(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
 }
 
 std::vector<int> solvedCaseIds()
@@ -309,14 +321,19 @@ void PlayerProfile::addSweets(int amount, bool quiet)
 {
     if (amount > 0 && !quiet)
         MinigameEventBus::post(new AchievementEventSweetsFound(new EventData<int>(amount)));
-    setInt(ProfileValueSugar, getInt(ProfileValueSugar) + amount);
+    setInt(ProfileValueSugar, saturatingAdd(getInt(ProfileValueSugar), amount));
+}
+
+int addSaturated(int a, int b)
+{
+    return saturatingAdd(a, b);
 }
 
 bool PlayerProfile::updateLevel()
 {
     ProfileManager* manager = ProfileManager::getInstance();
     const int total = getTotalStars();
-    const int next = manager->getLevelThreshold(level + 1);
+    const int next = level < std::numeric_limits<int>::max() ? manager->getLevelThreshold(level + 1) : -1;
     // Past the last row there is no next level (the threshold reads -1): the level stays.
     bool rose = false;
     if (next >= 0 && total >= next) {
@@ -324,10 +341,10 @@ bool PlayerProfile::updateLevel()
         rose = true;
     }
     const int t = manager->getLevelThreshold(level);
-    const int u = manager->getLevelThreshold(level + 1);
+    const int u = level < std::numeric_limits<int>::max() ? manager->getLevelThreshold(level + 1) : -1;
     if (t >= 0) {
         if (u > t)
-            levelProgress = static_cast<float>(total - t) / static_cast<float>(u - t);
+            levelProgress = static_cast<float>((static_cast<double>(total) - t) / (static_cast<double>(u) - t));
         else
             levelProgress = 1.0f;  // the last level is full
     }
@@ -749,7 +766,9 @@ bool PlayerProfile::updatePlayDay()
     int day = 0;
     int year = 0;
     localDayAndYear(profileNow(), day, year);
-    const int yearDifference = year - currentYear;
+    // 64-bit differences: the stored day and year come from the save file.
+    const long long yearDifference = static_cast<long long>(year) - currentYear;
+    const long long dayDifference = static_cast<long long>(day) - currentDay;
     auto advance = [this] {
         if (playDay == 5)
             playDay = 1;
@@ -759,7 +778,7 @@ bool PlayerProfile::updatePlayDay()
             ++playDay;
     };
     bool result = true;
-    if (day - currentDay == 1) {
+    if (dayDifference == 1) {
         if (yearDifference == 0)
             advance();
         else

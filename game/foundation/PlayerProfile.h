@@ -334,6 +334,9 @@ std::string profileSavePath(const std::string& fileName);
 // The unscrambled content of a save file; empty when it cannot be opened.
 std::string readSaveText(const std::string& fileName);
 
+// a + b, held at the ends of the int range.
+int addSaturated(int a, int b);
+
 // Purchase grants: the store completion and the pending purchases use them. Each saves the current profile
 // afterwards, except while a minigame scene runs.
 void grantTimersModifierPurchase(float factor);

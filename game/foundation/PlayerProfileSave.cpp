@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <tinyxml2.h>
 #include <zlib.h>
 
@@ -538,7 +539,11 @@ void PlayerProfile::readProfileElement(const XMLElement* p)
         setInt(ProfileValueSecretPassageState, readInt(p, "SecretPassageState"));
     solvedCases = readInt(p, "SolvedCases");
     newspapers = readInt(p, "NewspapersCount", 0);
-    level = readInt(p, "Level");
+    // A level outside the table (a damaged or foreign file) is brought back into it.
+    level = std::max(1, readInt(p, "Level"));
+    const int levels = ProfileManager::getInstance()->countLevels();
+    if (levels > 0 && level > levels)
+        level = levels;
     setInt(ProfileValueShowEndGamePopup, readInt(p, "ShowEndGamePopup", 0));
     setInt(ProfileValueEverPostedDetective, readInt(p, "EverPostedDetective", 0));
     setInt(ProfileValueEverPostedOffice, readInt(p, "EverPostedOffice", 0));
@@ -948,16 +953,16 @@ void PlayerProfile::finishLoad(XMLDocument& document, XMLElement* root)
     updateTotalStars();
     int total = getTotalStars();
     if (currentPlayerProfile() != this)
-        total += getInt(ProfileValueCheatedStarsCount);
+        total = addSaturated(total, getInt(ProfileValueCheatedStarsCount));
     ProfileManager* manager = ProfileManager::getInstance();
-    const int next = manager->getLevelThreshold(level + 1);
+    const int next = level < std::numeric_limits<int>::max() ? manager->getLevelThreshold(level + 1) : -1;
     // Past the last row there is no next level: a load never raises it.
     if (next >= 0 && total >= next)
         ++level;
     const int t = manager->getLevelThreshold(level);
-    const int u = manager->getLevelThreshold(level + 1);
+    const int u = level < std::numeric_limits<int>::max() ? manager->getLevelThreshold(level + 1) : -1;
     if (t >= 0 && u >= 0)
-        levelProgress = u > t ? static_cast<float>(total - t) / static_cast<float>(u - t) : 1.0f;
+        levelProgress = u > t ? static_cast<float>((static_cast<double>(total) - t) / (static_cast<double>(u) - t)) : 1.0f;
     else if (t >= 0)
         levelProgress = 1.0f;
 

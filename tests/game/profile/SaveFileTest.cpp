@@ -561,3 +561,24 @@ TEST_F(SaveFile, ReadingIntoAProfileThatHoldsListsAppendsToThem)
     EXPECT_EQ(p->getRecentlyUnlockedCaseCategories(), (std::vector<int>{4, 4}));
     EXPECT_EQ(p->socialFriends, (std::vector<std::string>{"a", "a"}));
 }
+
+TEST_F(SaveFile, LevelsOutsideTheTableAreBroughtBackIntoIt)
+{
+    const int top = ProfileManager::getInstance()->countLevels();
+    struct Row {
+        const char* level;
+        int expected;
+    } rows[] = {{"2147483647", top}, {"-5", 1}, {"0", 1}, {"3", 3}};
+    for (const Row& row : rows) {
+        PlayerProfile* p = makeProfile("Levels");
+        current = nullptr;
+        const std::string text = std::string("<DetectiveSave Version=\"60\"><Profile ProfileName=\"L\" Level=\"") +
+                                 row.level + "\" Sugar=\"2147483647\"/></DetectiveSave>";
+        ASSERT_EQ(p->parse(text), 1);
+        EXPECT_EQ(p->level, row.expected) << row.level;
+        current = p;
+        EXPECT_FALSE(p->updateLevel()) << row.level;
+        p->addSweets(5, true);  // held at the top of the range
+        EXPECT_EQ(p->getInt(ProfileValueSugar), 2147483647);
+    }
+}
