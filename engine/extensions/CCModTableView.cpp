@@ -358,6 +358,8 @@ void CCModTableView::onTouchMoved(CCTouch* touch, CCEvent* event)
 void CCModTableView::onTouchEnded(CCTouch* touch, CCEvent* event)
 {
     if (!isVisible() || !touch) return;
+    // The tap report or the swipe may lead the owner to remove and release the table.
+    retain();
     if (m_touches && m_touches->count() == 1 && m_touches->containsObject(touch) && !m_touchHasMoved && m_container) {
         CCPoint2D local = m_container->touchToLocal(touch);
         CCPoint2D p = local;
@@ -375,6 +377,7 @@ void CCModTableView::onTouchEnded(CCTouch* touch, CCEvent* event)
     m_swipeDecided = false;
     m_swipeDistance = CCPoint2D();
     CCScrollView::touchEnded(touch, event);
+    release();
 }
 
 } // namespace engine::extension

@@ -384,6 +384,29 @@ TEST_F(TableViewTest, ReuseQueueHandsOutTheOldestCellFirst)
     EXPECT_EQ(t->dequeueCell(), nullptr);
 }
 
+// Closes the list on the first tap, as a popup's list does.
+class ClosingDelegate : public Delegate {
+public:
+    void cellTouched(CCModTableView* table, CCTableViewCell* cell, const CCPoint2D& point) override
+    {
+        Delegate::cellTouched(table, cell, point);
+        table->removeFromParent();
+    }
+};
+
+TEST_F(TableViewTest, ATapThatClosesTheListFinishesSafely)
+{
+    ClosingDelegate closing;
+    CCModTableView* t = makeTable();
+    t->setTableDelegate(&closing);
+    t->setSwipeDetection(true);
+    tap(50, 60);
+    EXPECT_EQ(closing.taps.size(), 1u);
+    frames(2);
+    tap(50, 60);
+    EXPECT_EQ(closing.taps.size(), 1u);
+}
+
 // Elements with these ids, in this order.
 CCArrayForObjectSorting* sortedOf(std::initializer_list<uint32_t> ids)
 {
