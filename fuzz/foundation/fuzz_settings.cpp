@@ -4,13 +4,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = "/tmp/fuzz_settings." + std::to_string(getpid());
-    static bool ready = makeGameDirectories(folder);
+    // Kept for the whole run (never freed) so the exit handler can still read it.
+    static const std::string& folder = *new std::string("/tmp/fuzz_settings." + std::to_string(getpid()));
+    static bool ready = [] {
+        std::atexit([] {
+            std::remove((folder + "/settings.rvk").c_str());
+            std::remove((folder + "/settings.rvk.tmp").c_str());
+            rmdir(folder.c_str());
+        });
+        return makeGameDirectories(folder);
+    }();
     if (!ready)
         return 0;
     setGameDocumentsPath(folder);
