@@ -24,8 +24,9 @@ protected:
     // What a minigame scene does when it is made: read the file, grant the list.
     void startMinigame(PlayerProfile* p)
     {
-        p->readPendingPurchases();
-        p->applyPendingPurchases();
+        current = p;
+        ProfileManager::getInstance()->loadPendingPurchases();
+        ProfileManager::getInstance()->applyPendingPurchases();
     }
 
     // A store purchase completed during a minigame: granted at once, remembered in "i.sv".
@@ -33,7 +34,7 @@ protected:
     {
         grantSweetsPurchase(candies);
         profile->addPendingPurchase(productId);
-        ASSERT_TRUE(profile->writePendingPurchases());
+        ProfileManager::getInstance()->savePendingPurchases();
     }
 
     std::vector<int> idsInFile() const
@@ -98,7 +99,7 @@ TEST_F(PendingPurchases, AfterARestartTheFileGrantsEachPurchaseOnce)
     EXPECT_EQ(restarted->getPendingPurchases().size(), 2u);
 
     // Saved after the minigame: the file is gone and nothing is pending.
-    removePendingPurchases();
+    ProfileManager::getInstance()->removePendingPurchases();
     EXPECT_FALSE(det::test::fileExists(pendingPurchasesPath()));
     EXPECT_TRUE(restarted->getPendingPurchases().empty());
     startMinigame(restarted);
