@@ -212,9 +212,8 @@ void CCScrollView::setZoom(float scale)
         center = localToWorld(CCPoint2D(m_viewSize.width * 0.5f, m_viewSize.height * 0.5f));
     CCPoint2D oldCenter = m_container->worldToLocal(center);
     m_container->setScale(std::max(m_minZoom, std::min(m_maxZoom, scale)));
-    CCPoint2D newCenter = m_container->localToWorld(oldCenter);
-    CCPoint2D worldBefore = center;
-    CCPoint2D delta = worldBefore - newCenter;
+    // Keep the container point under the centre where it was.
+    CCPoint2D delta = center - m_container->localToWorld(oldCenter);
     if (m_delegate) m_delegate->didZoom(this);
     setContentOffset(m_container->getPosition() + delta, false);
 }
