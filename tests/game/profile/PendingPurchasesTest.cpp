@@ -24,9 +24,8 @@ protected:
     // What a minigame scene does when it is made: read the file, grant the list.
     void startMinigame(PlayerProfile* p)
     {
-        current = p;
-        ProfileManager::getInstance()->loadPendingPurchases();
-        ProfileManager::getInstance()->applyPendingPurchases();
+        p->readPendingPurchases();
+        p->applyPendingPurchases();
     }
 
     // A store purchase completed during a minigame: granted at once, remembered in "i.sv".
@@ -34,7 +33,7 @@ protected:
     {
         grantSweetsPurchase(candies);
         profile->addPendingPurchase(productId);
-        ProfileManager::getInstance()->savePendingPurchases();
+        ASSERT_TRUE(profile->writePendingPurchases());
     }
 
     std::vector<int> idsInFile() const
@@ -99,7 +98,7 @@ TEST_F(PendingPurchases, AfterARestartTheFileGrantsEachPurchaseOnce)
     EXPECT_EQ(restarted->getPendingPurchases().size(), 2u);
 
     // Saved after the minigame: the file is gone and nothing is pending.
-    ProfileManager::getInstance()->removePendingPurchases();
+    removePendingPurchases();
     EXPECT_FALSE(det::test::fileExists(pendingPurchasesPath()));
     EXPECT_TRUE(restarted->getPendingPurchases().empty());
     startMinigame(restarted);
