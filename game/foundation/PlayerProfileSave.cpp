@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <limits>
 #include <tinyxml2.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using tinyxml2::XMLDocument;
@@ -1021,8 +1022,14 @@ bool PlayerProfile::load(const std::string& fileName)
     reset("");
     const std::string path = profileSavePath(fileName);
     std::string text;
-    if (!readGameFile(path, text))
+    if (!readGameFile(path, text)) {
+        // There but not readable: keep it out of the way of the next save as well.
+        if (access(path.c_str(), F_OK) == 0) {
+            const std::string aside = setFileAside(path, ".unreadable");
+            gameLog("profile: save '%s' cannot be read; kept as '%s'", fileName.c_str(), aside.c_str());
+        }
         return false;
+    }
     unscrambleSaveText(text);
     const SaveReadResult result = parseDocument(text);
     if (result == SaveReadResult::Read)
