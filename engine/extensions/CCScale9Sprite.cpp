@@ -211,6 +211,7 @@ bool CCScale9Sprite::rebuildParts(CCSpriteBatchNode* batch, const CCRect2D& requ
     releaseParts();
     CC_SAFE_RELEASE(m_batch);
     m_batch = batch;
+    m_batch->retain();
     m_batch->removeAllChildren(true);
     m_capInsets = capInsets;
 
