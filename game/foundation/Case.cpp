@@ -450,6 +450,19 @@ void Case::resetProgress()
     lastGameBoughtBack = false;
     puzzlesEntered = false;
     roomRewards.clear();
+    // The rest of what a save holds per case: a save that leaves an attribute out (Attempts is written
+    // only when not 0) must not inherit the previous profile's value.
+    attempts = 0;
+    timesFailed = 0;
+    failed = false;
+    gotCandyOnSuspects = false;
+    unlockedWithCandies = false;
+    startCount = 0;
+    addedOneTimeBonuses = false;
+    skillsUseHistory.clear();
+    toolsUseHistory.clear();
+    candiesSpentOnMoreMoves = 0;
+    minigameTime = 0.0f;
 }
 
 // ---- unlocking ----

@@ -617,5 +617,6 @@ void ProfileManager::resetDefinitionsForTests()
     AchievementManager::sharedManager()->clearForTests();
     ActionManager::getInstance()->clearForTests();
     NewspaperArticleRegistry::sharedRegistry()->clearForTests();
+    achievementQueue.clear();
     definitionsLoaded = false;
 }

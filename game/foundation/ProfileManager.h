@@ -1,9 +1,14 @@
-// The profile manager: owner of the definition tables of the player's world (achievements, office,
-// wardrobe, shop, in-app offers, action conditions, newspapers, levels, slot rewards, colours and
-// boss decisions) and of their finders. One instance, made on first use, never destroyed.
-// Main thread only.
+// The profile manager: owner of the current player profile and the list of profiles, and of the
+// definition tables of the player's world (achievements, office, wardrobe, shop, in-app offers, action
+// conditions, newspapers, levels, slot rewards, colours and boss decisions) with their finders. It creates,
+// deletes and switches profiles, saves the current one when the case flow reaches certain events and imports
+// the cloud copy. One instance, made on first use, never destroyed. Main thread only.
 #pragma once
+#include "game/foundation/MinigameEventListener.h"
+
+#include <climits>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +17,9 @@ namespace tinyxml2 {
 class XMLDocument;
 }
 
+class AchievementDefinition;
 class BossDecision;
+class PlayerProfile;
 class CustomizationCategory;
 class CustomizationItem;
 class InAppPurchaseObject;
@@ -24,9 +31,76 @@ class SlotsRewardDefinition;
 struct DetectiveColor;
 struct ShopSubgroup;
 
-class ProfileManager {
+class ProfileManager : public MinigameEventListener {
 public:
+    // What the profile operations report.
+    static const int kProfileCreatedOrDeleted = 128;
+    static const int kProfileNotLoaded = 129;
+    static const int kProfileSwitched = 130;
+    // The current index after a reload that failed.
+    static const int kNoProfileIndex = INT_MIN;
+
     static ProfileManager* getInstance();
+
+    // ---- profiles ----
+    // The current profile, or null before one is loaded and after a failed reload.
+    PlayerProfile* getCurrentProfile() const { return currentProfile; }
+    int getCurrentIndex() const { return currentIndex; }
+    // Index -> name, ascending.
+    const std::map<int, std::string>& getProfileList() const { return profileList; }
+    // "profilelist.rvk" in the documents folder.
+    static std::string profileListPath();
+    // Empties the list, then reads the file (a missing or unreadable file leaves it empty).
+    void readProfileList();
+    // Replaces the file, crash-safe (the old list stays whole when the write fails); false when not written.
+    bool writeProfileList() const;
+    // Whether the save file of that index can be opened.
+    bool profileExists(int index) const;
+    // Writes a new game's save for the index and lists it ("Profile <index>" unless listed already).
+    int newProfile(int index);
+    // Unlists the index, deletes its save and "i.sv"; the current profile goes when it is that index.
+    int deleteProfile(int index);
+    // Resets the world to the definitions' state and reads the index's save: 130, or 129 (no current profile).
+    int switchProfile(int index);
+    // A new profile read from the index's save, or null.
+    PlayerProfile* loadProfileFile(int index) const;
+    // Reads the current index again into a new profile object; on failure none is current.
+    void reloadCurrentProfile();
+    // Writes the current profile (clearing its current case first when asked); nothing without one.
+    void saveCurrentProfile(bool clearCurrentCase);
+    // The current profile's pending purchases ("i.sv").
+    void savePendingPurchases();
+    void loadPendingPurchases();
+    void applyPendingPurchases();
+    void removePendingPurchases();
+    // Replaces the current profile's state with a save text from the cloud copy (creating and switching to a
+    // profile when none is current) and saves it; 1 when read, 0 when the text is no save this build reads
+    // (then nothing changes).
+    int importSaveText(const std::string& text);
+    // The current profile's save text, unscrambled; empty without a current profile.
+    std::string readCurrentSaveText() const;
+
+    // ---- achievements ----
+    // The oldest achievement waiting for its popup (removed), or null.
+    AchievementDefinition* popQueuedAchievement();
+    size_t countQueuedAchievements() const { return achievementQueue.size(); }
+    void checkAchievement(AchievementDefinition* definition);
+
+    // ---- resets used when profiles change ----
+    void resetSlotsRewardProbabilities();
+    void resetOfficeCategories();
+    void resetPaints();
+    void resetInAppActiveFlags();
+
+    // ---- events: 23, 24, 25, 26, 112, 113 (never consumed) ----
+    bool handleEvent(MinigameEvent* event) override;
+    void registerEvents() override;
+
+    // Makes this manager the source of the current profile for the profile, case and audio code, and the
+    // saver of the purchase grants (done at creation; tests that replaced them call it again).
+    void connectProfileHooks();
+    // Tests: no current profile, an empty list and queue, index 0.
+    void resetProfilesForTests();
 
     // Reads the worksheets of the player's world from the definitions workbook, once per process.
     void loadDefinitions();
@@ -90,7 +164,11 @@ public:
     static uint32_t groupKeyHash(const std::string& text);
 
 private:
-    ProfileManager() = default;
+    ProfileManager();
+    // Every case, newspaper, delivery, countdown, slot reward and tutorial back to the definitions' state,
+    // then the current profile dropped and the timer, office categories and paints reset.
+    void resetWorldForProfile();
+    void makeCurrent(PlayerProfile* profile, int index);
 
     void loadAchievements(const tinyxml2::XMLDocument* workbook);
     void loadOfficeCategories(const tinyxml2::XMLDocument* workbook);
@@ -111,6 +189,10 @@ private:
     void sortOfficeChains();
 
     bool definitionsLoaded = false;
+    PlayerProfile* currentProfile = nullptr;
+    std::map<int, std::string> profileList;
+    std::deque<AchievementDefinition*> achievementQueue;
+    int currentIndex = 0;
     std::map<int, OfficeFurnitureSlot*> officeCategories;
     std::map<int, SingleFurnitureItemDescription*> officeItems;  // owned by their slots
     std::map<int, CustomizationCategory*> configuratorCategories;

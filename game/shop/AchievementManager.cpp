@@ -18,6 +18,14 @@ AchievementManager::AchievementManager()
     registerEvents();
 }
 
+void AchievementManager::onAchievementGained(AchievementDefinition* definition)
+{
+    if (!definition)
+        return;
+    MinigameEventBus::post(new MinigameEventQueueAchievementPopup(
+        new MinigameEventQueueAchievementPopup::Payload(definition)));
+}
+
 void AchievementManager::registerEvents()
 {
     // Least form: the save and load of the unlocked level; the counting events come with the shop.

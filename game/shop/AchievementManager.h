@@ -22,6 +22,10 @@ public:
     AchievementDefinition* findAchievement(int id) const;
     bool isAvailable(const AchievementDefinition* definition) const;
 
+    // An achievement reached its target: queued for its popup ("MinigameEventQueueAchievementPopup", 113).
+    // Least form: no Game Center report on this host yet.
+    void onAchievementGained(AchievementDefinition* definition);
+
     int getLevelUnlocked() const { return levelUnlocked; }
     void setLevelUnlocked(int level) { levelUnlocked = level; }
 
