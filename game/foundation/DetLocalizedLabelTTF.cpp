@@ -46,7 +46,7 @@ bool DetLocalizedLabelTTF::initWithKey(const char* key, const char* fontName, co
 void DetLocalizedLabelTTF::setKey(const char* key)
 {
     key_ = key ? key : "";
-    const std::string& text = StringDatabase::getInstance()->getText(key_);
+    const std::string text = StringDatabase::getInstance()->getText(key_);
     setString(text.empty() ? key_.c_str() : text.c_str());
 }
 

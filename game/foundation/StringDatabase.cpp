@@ -94,11 +94,10 @@ void StringDatabase::load()
     parseTable(bytes, language_, texts_);
 }
 
-const std::string& StringDatabase::getText(const std::string& key) const
+std::string StringDatabase::getText(const std::string& key) const
 {
-    static const std::string empty;
     auto found = texts_.find(key);
-    return found == texts_.end() ? empty : found->second;
+    return found == texts_.end() ? std::string() : found->second;
 }
 
 void StringDatabase::setLanguage(int index, bool relocalize)

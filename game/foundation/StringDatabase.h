@@ -27,8 +27,9 @@ public:
 
     ~StringDatabase();
 
-    // The text of the key in the current language; "" when the key is not in the table.
-    const std::string& getText(const std::string& key) const;
+    // The text of the key in the current language; "" when the key is not in the table. A copy, so it stays
+    // valid across a language switch.
+    std::string getText(const std::string& key) const;
     bool hasText(const std::string& key) const { return texts_.count(key) != 0; }
 
     int getLanguage() const { return language_; }
