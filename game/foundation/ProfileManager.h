@@ -34,11 +34,11 @@ struct ShopSubgroup;
 class ProfileManager : public MinigameEventListener {
 public:
     // What the profile operations report.
-    static const int kProfileCreatedOrDeleted = 128;
-    static const int kProfileNotLoaded = 129;
-    static const int kProfileSwitched = 130;
+    static constexpr int kProfileCreatedOrDeleted = 128;
+    static constexpr int kProfileNotLoaded = 129;
+    static constexpr int kProfileSwitched = 130;
     // The current index after a reload that failed.
-    static const int kNoProfileIndex = INT_MIN;
+    static constexpr int kNoProfileIndex = INT_MIN;
 
     static ProfileManager* getInstance();
 
