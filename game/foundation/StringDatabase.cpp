@@ -4,6 +4,8 @@
 #include "game/foundation/DetLocalizedObject.h"
 #include "game/foundation/DeviceLanguage.h"
 #include "game/foundation/GameResources.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
 #include "game/foundation/Settings.h"
 #include "game/foundation/TextHelpers.h"
 
@@ -147,10 +149,22 @@ const std::vector<DialogLine>* StringDatabase::findCaseText(const std::string& e
     return caseScript_ ? caseScript_->findSection(entryKey) : nullptr;
 }
 
-const std::string& getGenderText(const DialogText& entry)
+namespace {
+
+bool currentDetectiveIsWoman()
 {
     const std::function<bool()>& query = femaleQuery();
-    if (entry.hasFemale && query && query())
+    if (query)
+        return query();
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    return profile && profile->getInt(ProfileValueSexID) == 2;
+}
+
+} // namespace
+
+const std::string& getGenderText(const DialogText& entry)
+{
+    if (entry.hasFemale && currentDetectiveIsWoman())
         return entry.femaleText;
     return entry.maleText;
 }

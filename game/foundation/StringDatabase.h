@@ -63,7 +63,8 @@ private:
     bool languageChosen_ = false;
 };
 
-// The female text when the line has one and the current detective is a woman, else the default text.
+// The female text when the line has one and the current profile's detective is a woman (SexID 2), else the
+// default text.
 const std::string& getGenderText(const DialogText& entry);
-// Answers whether the current profile's detective is a woman (SexID 2); the profile manager installs it.
+// Replaces the question "is the detective a woman?" (tests); an empty function asks the current profile again.
 void setFemaleDetectiveQuery(std::function<bool()> query);

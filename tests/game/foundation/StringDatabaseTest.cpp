@@ -143,6 +143,8 @@ TEST_F(StringDatabaseTest, CaseScriptIsHeldUntilAnotherFileIsAsked)
     setFemaleDetectiveQuery([] { return true; });
     EXPECT_EQ(getGenderText((*lines)[0].texts[0]), "Hi, madam");
     EXPECT_EQ(getGenderText((*lines)[0].texts[1]), "Hallo"); // empty female text falls back
+    setFemaleDetectiveQuery(nullptr); // asks the profile manager: no current profile, the default text
+    EXPECT_EQ(getGenderText((*lines)[0].texts[0]), "Hi");
 
     // The same name keeps the held script even when the file changed.
     content.write("Dialogues/case_006.csv", "h\nOther|txt|0|0|||x|\n");
