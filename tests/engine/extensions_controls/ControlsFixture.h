@@ -16,6 +16,7 @@
 #include "engine/core/CCTouch.h"
 #include "engine/core/CCTouchDispatcher.h"
 #include "engine/extensions/CCInvocation.h"
+#include "engine/render/CCGLStateCache.h"
 #include "engine/render/CCScreenDensity.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSpriteFrame.h"
@@ -101,7 +102,11 @@ public:
     };
 
 protected:
-    static void SetUpTestSuite() { s_gl = new GLContext(kWidth, kHeight); }
+    static void SetUpTestSuite()
+    {
+        s_gl = new GLContext(kWidth, kHeight);
+        engine::glStateInvalidate();
+    }
     static void TearDownTestSuite()
     {
         engine::CCShaderCache::purge();
