@@ -9,6 +9,9 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/core/CCTouch.h"
+#include "engine/extensions/CCEditBox.h"
+#include "engine/extensions/CCScale9Sprite.h"
+#include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCTexture2D.h"
@@ -51,6 +54,7 @@ DemoTouchLayer* DemoTouchLayer::create() {
 bool DemoTouchLayer::init() {
     if (!CCLayer::init()) return false;
     setTouchMode(kCCTouchesOneByOne);
+    setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     setKeypadEnabled(true);
     return true;
@@ -133,6 +137,20 @@ CCScene* createDemoScene() {
     touches->setAnchorPoint(CCPoint2D(0, 1));
     touches->setPosition(CCPoint2D(12, win.height - 36));
     touchLayer->addChild(touches);
+
+    // A text field at the bottom middle: a tap opens the keyboard stand-in, typing fills it.
+    CCTexture2D* fieldTexture = createSolidTexture(CCColorRGB8{235, 235, 235}, 16, 16);
+    auto* fieldBackground = extension::CCScale9Sprite::createFromFrame(
+        CCSpriteFrame::create(fieldTexture, CCRect2D(0, 0, 16, 16), false, CCPoint2D(0, 0), CCSize2D(16, 16)),
+        CCRect2D(4, 4, 8, 8));
+    if (extension::CCEditBox* field = extension::CCEditBox::create(CCSize2D(320, 44), fieldBackground)) {
+        field->setTag(kDemoTagNameField);
+        field->setPosition(CCPoint2D(win.width / 2, 60));
+        field->setFont(kDemoFont, 20);
+        field->setFontColor(CCColorRGB8{20, 20, 20});
+        field->setPlaceholder("type here");
+        scene->addChild(field, 2);
+    }
     return scene;
 }
 

@@ -1,7 +1,8 @@
 // The engine demo shown until the game's own start-up replaces it: a colour layer as the
 // background, a title label, a sprite that eased move actions swing left and right for ever, a
 // fixed reference sprite, and a marker sprite that a touch moves (it follows a finger and stays
-// where the finger lifts); the back key puts it back. A label reports the touches.
+// where the finger lifts); the back key puts it back. A label reports the touches, and an edit
+// box at the bottom takes typed text through the on-screen keyboard stand-in.
 #pragma once
 #include "engine/core/CCColor.h"
 #include "engine/core/CCLayer.h"
@@ -22,6 +23,7 @@ enum DemoTag {
     kDemoTagTouchLayer = 5,
     kDemoTagTitle = 6,
     kDemoTagTouchLabel = 7,
+    kDemoTagNameField = 8,
 };
 
 // Claims every touch (one by one) and moves the marker child to it; the back key puts the
@@ -37,6 +39,8 @@ public:
     void onBackKey() override;
     // The marker sits here at start (design points).
     static constexpr float kMarkerStartX = 200, kMarkerStartY = 200;
+    // Below the edit box and the menu's controls: they see touches first.
+    static constexpr int32_t kTouchPriority = 1;
 
 private:
     void moveMarker(engine::CCTouch* touch);

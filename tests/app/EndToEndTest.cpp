@@ -108,7 +108,7 @@ TEST_F(EndToEnd, ScriptedTapAndDragMoveTheMarker) {
 }
 
 TEST_F(EndToEnd, SmallWindowRunMatchesTheStoredPicture) {
-    const std::string s = script("1 tap 100 60\n");
+    const std::string s = script("1 tap 100 150\n");
     const Outcome r = run("--headless --window 320x240 --frames 40 --fixed-step --input '" + s + "' --screenshot small.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Image img = image("small.png");
@@ -185,6 +185,22 @@ TEST_F(EndToEnd, ScreenshotEveryNFramesAndTheSceneTrace) {
         EXPECT_TRUE(det::test::fileExists(dir.path() + "/" + f)) << f;
     EXPECT_FALSE(det::test::fileExists(dir.path() + "/shots/frame-000040.png"));
     EXPECT_EQ(det::test::readFile(dir.path() + "/trace.txt"), "frame 0 scene engine::CCScene\n");
+}
+
+TEST_F(EndToEnd, TypingIntoTheEditBoxThroughTheKeyboardStandIn) {
+    const std::string s = script(
+        "3 text \"lost\"\n"        // no keyboard yet: nowhere to go
+        "5 tap 512 60\n"             // the field: its keyboard opens
+        "15 text \"Sherlock\"\n"
+        "16 key backspace\n"
+        "17 key return\n");          // editing ends
+    const Outcome r = run("--headless --frames 25 --fixed-step --input '" + s + "' --dump-nodes nodes.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string nodes = det::test::readFile(dir.path() + "/nodes.txt");
+    EXPECT_NE(nodes.find("visible=1 opacity=255 text=\"Sherloc\""), std::string::npos) << nodes;
+    EXPECT_EQ(nodes.find("lost"), std::string::npos) << nodes;
+    // The field took the tap before the touch layer under it.
+    EXPECT_NE(nodes.find("text=\"touches 0\""), std::string::npos) << nodes;
 }
 
 TEST_F(EndToEnd, EscapeIsTheBackKey) {
