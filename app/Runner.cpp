@@ -18,6 +18,7 @@
 #include "engine/core/CCRandom.h"
 #include "engine/core/CCScene.h"
 #include "engine/platform/AppController.h"
+#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/render/CCFileUtils.h"
@@ -275,7 +276,10 @@ int Runner::run() {
         engine::CCDirector::instance()->setClock(m_fixedClock.get());
     }
 
-    DemoApplication application;
+    // The game's application object registers itself before main runs; until it is linked in,
+    // the engine demo stands in for it.
+    std::unique_ptr<DemoApplication> demo;
+    if (!engine::CCApplication::instance()) demo = std::make_unique<DemoApplication>();
     m_controller = std::make_unique<engine::AppController>(*m_window);
     if (!m_controller->didFinishLaunching()) {
         std::fprintf(stderr, "detective: start-up failed\n");
