@@ -286,3 +286,27 @@ TEST_F(EditBoxEndToEndTest, RemovingTheEditedBoxGivesTheViewBackItsPlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditBoxEndToEndTest, ABoxDestroyedWhileItHoldsTheViewUpPutsItBack)
+{
+    // Off stage, so nothing closes its keyboard before it goes.
+    CCEditBox* box = CCEditBox::create(CCSize2D(120, 30), blueBackground());
+    box->setPosition(CCPoint2D(160, 30));
+    box->setDelegate(&recorder);
+    box->retain();
+    box->openKeyboard(nullptr, kCCControlEventTouchUpInside);
+    pumpAndDraw();
+    engine::EAGLView* eagl = controller->view();
+    ASSERT_FLOAT_EQ(eagl->frameOffsetY(), 97);
+    recorder.log.clear();
+    box->release();
+    EXPECT_FLOAT_EQ(eagl->frameOffsetY(), 0);
+    EXPECT_TRUE(recorder.log.empty());
+    pumpAndDraw();
+    EXPECT_FALSE(eagl->isKeyboardShown());
+    EXPECT_FLOAT_EQ(eagl->frameOffsetY(), 0);
+}
+
+} // namespace
