@@ -8,11 +8,12 @@
 namespace engine::extension {
 
 namespace {
-// Every live field, so a field taking the keyboard can take it from another.
+// Every live field, so a field taking the keyboard can take it from another. Never freed: a
+// field may go during the process's exit, after function statics are gone.
 std::vector<EditBoxTextField*>& liveFields()
 {
-    static std::vector<EditBoxTextField*> fields;
-    return fields;
+    static auto* fields = new std::vector<EditBoxTextField*>();
+    return *fields;
 }
 
 // Bytes of the UTF-8 sequence led by `lead` (a stray byte counts as one).

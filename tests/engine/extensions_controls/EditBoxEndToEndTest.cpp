@@ -310,3 +310,40 @@ TEST_F(EditBoxEndToEndTest, ABoxDestroyedWhileItHoldsTheViewUpPutsItBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditBoxEndToEndTest, ABoxThatTakesTheKeyboardFromAnotherGetsTheStoredNoticeAgain)
+{
+    CCEditBox* high = addBox(160, 200);
+    CCEditBox* low = addBox(160, 30);
+    pumpAndDraw();
+    pushClick(160, 200);
+    pumpAndDraw();
+    pumpAndDraw();
+    engine::EAGLView* eagl = controller->view();
+    ASSERT_TRUE(eagl->isKeyboardShown());
+    EXPECT_FLOAT_EQ(eagl->frameOffsetY(), 0);
+    pushText("Hi");
+    pumpAndDraw();
+
+    // The game hands the keyboard to the low box: the high one ends, the keyboard stays up and the
+    // stored will-show notice comes back for the low box, which the keyboard covers.
+    low->openKeyboard(nullptr, kCCControlEventTouchUpInside);
+    pumpAndDraw();
+    EXPECT_TRUE(window->isKeyboardShown());
+    EXPECT_TRUE(eagl->isKeyboardShown());
+    EXPECT_FLOAT_EQ(eagl->frameOffsetY(), 97);
+    pushText("Lo");
+    pushKey(SDLK_RETURN);
+    pumpAndDraw();
+    pumpAndDraw();
+    EXPECT_STREQ(high->getText(), "Hi");
+    EXPECT_STREQ(low->getText(), "Lo");
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"began", "changed:Hi", "began", "ended:Hi", "return",
+                                                      "changed:Lo", "ended:Lo", "return"}));
+    EXPECT_FALSE(eagl->isKeyboardShown());
+    EXPECT_FLOAT_EQ(eagl->frameOffsetY(), 0);
+}
+
+} // namespace
