@@ -7,7 +7,10 @@
 #include "engine/core/CCDictionary.h"
 #include "engine/core/CCString.h"
 #include "engine/extensions/CCScale9Sprite.h"
+#include "engine/render/CCBMFontConfiguration.h"
+#include "engine/render/CCLabelBMFont.h"
 #include "engine/render/CCLabelTTF.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -244,6 +247,37 @@ TEST_F(ControlButtonTest, FontsOpacityAndLabelsPerState)
     button->setBackgroundSpriteForState(green, kCCControlStateDisabled);
     EXPECT_EQ(button->backgroundSpriteForState(kCCControlStateDisabled), green);
     EXPECT_EQ(green->getParent(), button);
+}
+
+TEST_F(ControlButtonTest, AStateMayShowItsTitleInABitmapFont)
+{
+    det::test::TempDir dir;
+    det::test::Image page(32, 16);
+    page.fill(0, 0, 32, 16, det::test::kWhite);
+    ASSERT_TRUE(det::test::writePng(dir.path() + "/page.png", page.width, page.height, page.rgba));
+    const std::string font = dir.write("title.fnt",
+                                       "info face=\"T\" size=16\n"
+                                       "common lineHeight=16 base=16 scaleW=32 scaleH=16 pages=1\n"
+                                       "page id=0 file=\"page.png\"\n"
+                                       "chars count=2\n"
+                                       "char id=65 x=0 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+                                       "char id=66 x=10 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n");
+    button->setTitleForState(engine::CCString::create("AB"), kCCControlStateHighlighted);
+    button->setTitleBitmapFontForState(font, kCCControlStateHighlighted);
+    auto* bitmap = dynamic_cast<engine::CCLabelBMFont*>(button->titleLabelForState(kCCControlStateHighlighted));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_STREQ(bitmap->getString(), "AB");
+    EXPECT_EQ(button->getTitleBitmapFontForState(kCCControlStateHighlighted), font);
+    EXPECT_EQ(button->getTitleFontNameForState(kCCControlStateHighlighted), "");
+    EXPECT_FLOAT_EQ(button->getTitleFontSizeForState(kCCControlStateHighlighted), 0);
+    button->setHighlighted(true);
+    EXPECT_EQ(button->getTitleLabel(), bitmap);
+    EXPECT_TRUE(bitmap->isVisible());
+    EXPECT_FALSE(label->isVisible());
+    const CCSize2D t = bitmap->getBoundingBox().size;
+    EXPECT_FLOAT_EQ(t.width, 20);
+    EXPECT_TRUE(button->getBackgroundSprite()->getContentSize().equals(CCSize2D(36, t.height + 4)));
+    engine::purgeBitmapFontCache();
 }
 
 } // namespace
