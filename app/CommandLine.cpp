@@ -66,6 +66,7 @@ bool parseCommandLine(int argc, const char* const argv[], Options& o, std::strin
     };
     const std::map<std::string, bool*> flags = {
         {"--fullscreen", &o.fullscreen}, {"--headless", &o.headless}, {"--fixed-step", &o.fixedStep}, {"--help", &o.help},
+        {"--demo", &o.demo},
         {"-h", &o.help},
     };
 
@@ -151,8 +152,9 @@ Runs the detective game in a window (1024x768 unless told otherwise).
   --input FILE              play a script of touches, keys and text (docs/input-script.md)
   --screenshot FILE         write what the window shows at exit as a PNG
   --screenshot-every N DIR  write DIR/frame-NNNNNN.png after every N-th frame
-  --trace FILE              write one line per scene change (and, later, per event and sound)
+  --trace FILE              write one line per scene change, per posted event and per sound played
   --dump-nodes FILE         at exit, write the running scene's node tree, one node a line
+  --demo                    run the engine demo scene instead of the game
   --help                    show this text
 )";
 }

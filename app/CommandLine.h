@@ -23,6 +23,7 @@ struct Options {
     std::string screenshotDir;
     std::string traceFile;
     std::string dumpNodesFile;
+    bool demo = false;  // the engine demo scene instead of the game
     bool help = false;
 };
 

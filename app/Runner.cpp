@@ -22,6 +22,11 @@
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/render/CCFileUtils.h"
+#include "game/foundation/AppDelegate.h"
+#include "game/foundation/GameTrace.h"
+#include "host/audio/MusicPlayer.h"
+#include "host/defaults/UserDefaults.h"
+#include "host/notifications/LocalNotifications.h"
 #include "host/window/Screenshot.h"
 #include "host/window/Ticker.h"
 #include "host/window/sdl/SdlWindow.h"
@@ -91,6 +96,7 @@ Runner::~Runner() {
     // actions and timers), the engine's caches are emptied while the GL context still exists, the
     // display link stops, and the director releases itself. Then the view, then the window.
     installMessageBoxOverlay(false);
+    installGameTrace(nullptr);
     if (g_trace == &m_trace) g_trace = nullptr;
     if (engine::CCDirector::hasInstance()) {
         engine::CCDirector* director = engine::CCDirector::instance();
@@ -122,6 +128,9 @@ bool Runner::prepare(int& exitCode) {
     const std::string dataDir = m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir;
     if (!makeFolders(dataDir)) std::fprintf(stderr, "detective: cannot create data folder %s\n", dataDir.c_str());
     engine::CCFileUtils::setDocumentsRoot(dataDir);
+    // The platform stand-ins keep their small files in the same folder.
+    host::defaults::UserDefaults::useFile(dataDir + "/userdefaults.xml");
+    host::notifications::LocalNotifications::useFile(dataDir + "/notifications.xml");
     if (m_options.screenshotEvery > 0 && !makeFolders(m_options.screenshotDir)) {
         std::fprintf(stderr, "detective: cannot create screenshot folder %s\n", m_options.screenshotDir.c_str());
         return false;
@@ -135,7 +144,8 @@ bool Runner::prepare(int& exitCode) {
         g_trace = &m_trace;
     }
     // The one generator every random draw goes through.
-    engine::ccRandomSeed(m_options.seed ? *m_options.seed : static_cast<uint32_t>(std::time(nullptr)));
+    m_seed = m_options.seed ? *m_options.seed : static_cast<uint32_t>(std::time(nullptr));
+    engine::ccRandomSeed(m_seed);
 
     host::WindowConfig config;
     config.title = "Detective";
@@ -276,10 +286,18 @@ int Runner::run() {
         engine::CCDirector::instance()->setClock(m_fixedClock.get());
     }
 
-    // The game's application object registers itself before main runs; until it is linked in,
-    // the engine demo stands in for it.
-    std::unique_ptr<DemoApplication> demo;
-    if (!engine::CCApplication::instance()) demo = std::make_unique<DemoApplication>();
+    // The game's application object, or the engine demo with --demo (or when an application object is
+    // registered already); either registers itself for the controller.
+    std::unique_ptr<engine::CCApplication> application;
+    if (!engine::CCApplication::instance()) {
+        if (m_options.demo) {
+            application = std::make_unique<DemoApplication>();
+        } else {
+            application = std::make_unique<AppDelegate>(m_seed);
+            // Events posted and sounds played go to the trace (nothing is written without --trace).
+            if (m_trace.is_open()) installGameTrace(&writeTraceLine);
+        }
+    }
     m_controller = std::make_unique<engine::AppController>(*m_window);
     if (!m_controller->didFinishLaunching()) {
         std::fprintf(stderr, "detective: start-up failed\n");
@@ -305,6 +323,8 @@ int Runner::run() {
         beforeFrame(frame);
         const uint32_t presentedBefore = m_controller->view()->presentedFrames();
         if (!m_controller->onDisplayRefresh()) continue;
+        // Streaming music is refilled once a frame.
+        host::audio::MusicPlayer::updateAll();
         afterFrame(frame, m_controller->view()->presentedFrames() != presentedBefore);
         ++frame;
         deliverScriptFrame(frame);

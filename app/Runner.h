@@ -72,6 +72,7 @@ private:
     std::ofstream m_trace;
     engine::CCScene* m_tracedScene = nullptr;
     bool m_failed = false;
+    uint32_t m_seed = 0;
 };
 
 } // namespace app

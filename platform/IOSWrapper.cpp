@@ -1,6 +1,7 @@
 #include "platform/IOSWrapper.h"
 
 #include "host/defaults/UserDefaults.h"
+#include "host/notifications/LocalNotifications.h"
 
 using host::defaults::UserDefaults;
 
@@ -73,4 +74,24 @@ void IOSWrapper::setUserDefaultBool(const char* key, bool value)
 void IOSWrapper::initRewardedVideo()
 {
     // No advertising identifier on this host: nothing starts.
+}
+
+void IOSWrapper::regenerateDayNotification(int notificationId, int days, const std::string& body,
+                                           const std::string& button)
+{
+    using host::notifications::LocalNotifications;
+    LocalNotifications& center = LocalNotifications::standard();
+    center.cancel(notificationId);
+    host::notifications::LocalNotification notification;
+    notification.id = notificationId;
+    notification.fireTime = LocalNotifications::now() + static_cast<int64_t>(days) * 86400;
+    notification.body = body;
+    notification.button = button;
+    notification.badge = 1;
+    center.schedule(notification);
+}
+
+void IOSWrapper::setIconBadgeNumber(int value)
+{
+    host::notifications::LocalNotifications::standard().setBadgeNumber(value);
 }

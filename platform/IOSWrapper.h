@@ -1,8 +1,16 @@
 // The one door from the game to the platform's services. All operations are static; getInstance creates the
 // instance on first use (writing the first-run user defaults) and it is never destroyed. Main thread only.
 #pragma once
+#include <string>
 
 class AnalyticsEvent;
+
+// Fixed ids of the local notifications.
+enum LocalNotificationId {
+    LocalNotificationDay1 = 10240,
+    LocalNotificationDay3 = 10241,
+    LocalNotificationDay5 = 10242,
+};
 
 class IOSWrapper {
 public:
@@ -18,6 +26,13 @@ public:
     // Any boolean user default (false when absent).
     static bool getUserDefaultBool(const char* key);
     static void setUserDefaultBool(const char* key, bool value);
+
+    // Cancels the local notification of that id and schedules it anew to fire `days` x 86400 s from now
+    // (icon badge 1, the given texts, the id in its user information).
+    static void regenerateDayNotification(int notificationId, int days, const std::string& body,
+                                          const std::string& button);
+    // The application's icon badge number.
+    static void setIconBadgeNumber(int value);
 
     // Starts the rewarded-video service when the device has an advertising identifier; this host has none.
     static void initRewardedVideo();

@@ -76,6 +76,7 @@ void ProfileManager::loadDefinitions()
 {
     if (definitionsLoaded)
         return;
+    readProfileList();
     loadDefinitionsFrom(getDefinitionsWorkbook());
 }
 

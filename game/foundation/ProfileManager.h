@@ -102,7 +102,8 @@ public:
     // Tests: no current profile, an empty list and queue, index 0.
     void resetProfilesForTests();
 
-    // Reads the worksheets of the player's world from the definitions workbook, once per process.
+    // Reads the profile list, then the worksheets of the player's world from the definitions workbook, once
+    // per process.
     void loadDefinitions();
     // The same from a given document (null reads nothing); also runs only once.
     void loadDefinitionsFrom(const tinyxml2::XMLDocument* workbook);

@@ -38,7 +38,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     Outcome run(const std::string& args) {
         const std::string out = dir.path() + "/output.txt";
-        const std::string command = "cd '" + dir.path() + "' && '" + DETECTIVE_EXE + "' --data-dir '" + dir.path() +
+        const std::string command = "cd '" + dir.path() + "' && '" + DETECTIVE_EXE + "' --demo --data-dir '" + dir.path() +
                                     "/data' " + args + " > '" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         Outcome r;

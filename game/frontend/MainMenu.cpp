@@ -1,0 +1,246 @@
+#include "game/frontend/MainMenu.h"
+
+#include "engine/core/CCDirector.h"
+#include "engine/core/CCLayer.h"
+#include "engine/core/CCMenu.h"
+#include "engine/core/CCMenuItem.h"
+#include "game/foundation/AudioManager.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/DetLocalizedLabelTTF.h"
+#include "game/foundation/DetLocalizedMenuItemLabel.h"
+#include "game/foundation/DeviceLanguage.h"
+#include "game/foundation/FontNames.h"
+#include "game/foundation/GameResources.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/foundation/StringDatabase.h"
+#include "game/office/CandiesInOfficeManager.h"
+#include "game/office/CountdownTimerManager.h"
+#include "game/office/FurnitureDeliveryManager.h"
+#include "game/office/NewspaperManager.h"
+#include "game/shop/SkillStars.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kMenuFont = "AmericanTypewriter-CondensedBold";
+const float kMenuFontSize = 47.0f;
+const CCColorRGB8 kMenuTextColor{55, 46, 29};
+// Paper behind the menu until the menu art arrives.
+const CCColorRGBA8 kMenuBackground{232, 218, 186, 255};
+
+// Every case, office category, paint, delivery, newspaper, candy and countdown back to the definitions' state
+// before profile 0 is read.
+void resetGameState()
+{
+    ProfileManager* profiles = ProfileManager::getInstance();
+    resetAllCaseProgress();
+    profiles->resetInAppActiveFlags();
+    profiles->resetOfficeCategories();
+    profiles->resetPaints();
+    FurnitureDeliveryManager::purge();
+    NewspaperManager::sharedManager()->reset();
+    CandiesInOfficeManager::sharedManager()->reset();
+    CountdownTimerManager::purge();
+}
+
+} // namespace
+
+MainMenu::MainMenu() : MinigameScene(MinigameTypeMainMenu) {}
+
+MainMenu::~MainMenu()
+{
+    AudioManager* audio = AudioManager::getInstance();
+    for (int sound : {65, 66, 87, 85, 86})
+        audio->stopEffect(sound);
+}
+
+MainMenu* MainMenu::create()
+{
+    MainMenu* menu = new MainMenu();
+    if (!menu->init()) {
+        delete menu;
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+float MainMenu::verticalOffset() const
+{
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    return (win.height - 768.0f) / 2 + (win.height <= 640.0f ? 25.0f : 0.0f);
+}
+
+bool MainMenu::init()
+{
+    if (!CCScene::init())
+        return false;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    addChild(CCLayerColor::create(kMenuBackground, win.width, win.height), -2);
+
+    const float offset = verticalOffset();
+    startMenu = CCMenu::create();
+    startMenu->setPosition(CCPoint2D(0, 0));
+    startMenu->setTouchEnabled(false);
+    addChild(startMenu, 5);
+    refreshStartItem();
+
+    optionsMenu = CCMenu::create();
+    optionsMenu->setPosition(CCPoint2D(0, 0));
+    optionsMenu->setTouchEnabled(false);
+    addChild(optionsMenu, 5);
+    if (DetLocalizedLabelTTF* label = DetLocalizedLabelTTF::createCentered("MM_OPTIONS", kMenuFont, kMenuFontSize)) {
+        label->setColor(kMenuTextColor);
+        label->setTag(kOptionsLabelTag);
+        optionsItem = DetLocalizedMenuItemLabel::create(label, this, static_cast<CCMenuCallback>(&MainMenu::onOptionsItem));
+        if (optionsItem) {
+            optionsItem->setPosition(CCPoint2D(win.width / 2, offset + 180.0f));
+            optionsMenu->addChild(optionsItem, 0, kOptionsItemTag);
+        }
+    }
+    registerEvents();
+    return true;
+}
+
+void MainMenu::refreshStartItem()
+{
+    if (!startMenu)
+        return;
+    CCNode* old = startMenu->findChildByTag(kStartItemTag);
+    saveExists = ProfileManager::getInstance()->profileExists(0);
+    DetLocalizedLabelTTF* label =
+        DetLocalizedLabelTTF::createCentered(saveExists ? "MM_CONTINUE" : "MM_NEW_GAME", kMenuFont, kMenuFontSize);
+    if (!label)
+        return;
+    label->setColor(kMenuTextColor);
+    label->setTag(kStartLabelTag);
+    CCMenuItem* item = DetLocalizedMenuItemLabel::create(label, this, static_cast<CCMenuCallback>(&MainMenu::onStartItem));
+    if (!item)
+        return;
+    if (old) {
+        item->setPosition(old->getPosition());
+        startMenu->removeChild(old, true);
+    } else {
+        const CCSize2D win = CCDirector::instance()->getWinSize();
+        item->setPosition(CCPoint2D(win.width / 2, verticalOffset() + 300.0f));
+    }
+    startMenu->addChild(item, 0, kStartItemTag);
+    startItem = item;
+}
+
+void MainMenu::onEnterTransitionDone()
+{
+    CCScene::onEnterTransitionDone();
+    AudioManager* audio = AudioManager::getInstance();
+    audio->playMusic(kMenuMusic);
+    audio->playEffect(kAmbienceSound, true);
+    // Without the sliding animation the items are in place at once.
+    startMenu->setTouchEnabled(true);
+    optionsMenu->setTouchEnabled(true);
+}
+
+void MainMenu::onStartItem(CCObject*)
+{
+    if (saveExists)
+        continueGame();
+    else
+        startNewGame();
+}
+
+void MainMenu::onOptionsItem(CCObject*)
+{
+    AudioManager::getInstance()->playEffect(kButtonSound);
+    gameLog("frontend: the options popup is not built yet");
+}
+
+void MainMenu::startNewGame()
+{
+    AudioManager::getInstance()->playEffect(kButtonSound);
+    resetGameState();
+    ProfileManager* profiles = ProfileManager::getInstance();
+    for (int pass = 0; pass < 2; ++pass) {
+        profiles->resetSlotsRewardProbabilities();
+        profiles->newProfile(0);
+        profiles->switchProfile(0);
+    }
+    PlayerProfile* profile = profiles->getCurrentProfile();
+    if (!profile) {
+        gameLog("frontend: the new profile could not be read back; staying on the main menu");
+        refreshStartItem();
+        return;
+    }
+    profile->setInt(ProfileValueSexID, 0);
+    profile->setString(ProfileValueName, "Detective");
+    setSpentStars(0);
+    profile->noName = true;
+    profile->updatePopup = 4;
+    profiles->saveCurrentProfile(false);
+    refreshStartItem();
+    gameLog("frontend: new game started; the intro is not built yet, staying on the main menu");
+}
+
+void MainMenu::continueGame()
+{
+    AudioManager::getInstance()->playEffect(kButtonSound);
+    resetGameState();
+    ProfileManager* profiles = ProfileManager::getInstance();
+    profiles->resetSlotsRewardProbabilities();
+    if (profiles->switchProfile(0) != ProfileManager::kProfileSwitched) {
+        gameLog("frontend: the saved game could not be read; offering a new game");
+        refreshStartItem();
+        return;
+    }
+    PlayerProfile* profile = profiles->getCurrentProfile();
+    if (!profile->chineseCheck && currentDeviceLanguage() == kDeviceLanguageChinese) {
+        StringDatabase::getInstance()->setLanguage(kLanguageChinese, false);
+        profile->chineseCheck = true;
+    }
+    if (profile->getCurrentCase())
+        gameLog("frontend: continuing; a minigame was interrupted, and its offer to continue is not built yet");
+    else
+        gameLog("frontend: continuing the saved game of '%s'; the office is not built yet, staying on the main menu",
+                profile->getString(ProfileValueName).c_str());
+}
+
+void MainMenu::abandonInterruptedMinigame()
+{
+    AudioManager::getInstance()->playEffect(kButtonSound);
+    ProfileManager* profiles = ProfileManager::getInstance();
+    PlayerProfile* profile = profiles->getCurrentProfile();
+    if (!profile)
+        return;
+    if (Case* c = profile->getCurrentCase())
+        c->setFinished(true);
+    profile->setCurrentCase(nullptr);
+    profiles->loadPendingPurchases();
+    profiles->applyPendingPurchases();
+    MinigameEventBus::post(new EventBackToOffice());
+}
+
+void MainMenu::registerEvents()
+{
+    MinigameEventBus::subscribe(this, kEventShowContinue);
+    MinigameEventBus::subscribe(this, kEventAbandonContinue);
+    MinigameEventBus::subscribe(this, kEventPromoEnum);
+}
+
+bool MainMenu::handleEvent(MinigameEvent* event)
+{
+    if (!event)
+        return false;
+    switch (event->getId()) {
+    case kEventShowContinue:
+        continueGame();
+        break;
+    case kEventAbandonContinue:
+        abandonInterruptedMinigame();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
