@@ -21,6 +21,9 @@
 #include "engine/core/CCTouchDispatcher.h"
 #include "engine/core/CCTransitionScene.h"
 #include "engine/render/CCAnimationCache.h"
+#include "engine/render/CCBMFontConfiguration.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCTextureCache.h"
 #include "engine/render/CCDrawPrimitives.h"
 #include "engine/render/CCFileUtils.h"
 #include "engine/render/CCSpriteFrameCache.h"
@@ -34,14 +37,16 @@ namespace {
 CCDirector* g_director = nullptr;
 CCStatisticsLabelFactory g_labelFactory = nullptr;
 
-// The engine's caches, emptied by the purge in this order. Caches of later subsystems (bitmap
-// fonts, draw primitives, animations and sprite frames, textures, shaders, user settings) add
-// their purge here when they exist.
+// The engine's caches, emptied by the purge in this order (fonts and frames before the textures
+// they hold, textures before the shaders, file lookup after everything that resolves names).
 void purgeEngineCaches()
 {
+    purgeBitmapFontCache();
     drawPrimitivesFree();
     CCAnimationCache::purge();
     CCSpriteFrameCache::purge();
+    CCTextureCache::purge();
+    CCShaderCache::purge();
     CCFileUtils::purge();
     CCConfiguration::purge();
     CCNotificationCenter::purge();

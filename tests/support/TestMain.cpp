@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -11,6 +13,15 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    // The player's data folder of a test run is a fresh folder, never the real home's.
+    char dataHome[] = "/tmp/det-test-home-XXXXXX";
+    const bool ownHome = mkdtemp(dataHome) != nullptr;
+    if (ownHome) setenv("XDG_DATA_HOME", dataHome, 1);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (ownHome) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataHome, ec);
+    }
+    return result;
 }
