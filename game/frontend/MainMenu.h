@@ -17,14 +17,14 @@ class CCObject;
 class MainMenu : public engine::CCScene, public MinigameScene, public MinigameEventListener {
 public:
     // Tags of the menu items and their labels.
-    static const int kStartItemTag = 2044;
-    static const int kOptionsItemTag = 2045;
-    static const int kStartLabelTag = 2046;
-    static const int kOptionsLabelTag = 2047;
+    static constexpr int kStartItemTag = 2044;
+    static constexpr int kOptionsItemTag = 2045;
+    static constexpr int kStartLabelTag = 2046;
+    static constexpr int kOptionsLabelTag = 2047;
     // Sounds: the button press, the menu music and the looped ambience.
-    static const int kButtonSound = 63;
-    static const int kMenuMusic = 33;
-    static const int kAmbienceSound = 65;
+    static constexpr int kButtonSound = 63;
+    static constexpr int kMenuMusic = 33;
+    static constexpr int kAmbienceSound = 65;
 
     static MainMenu* create();
     ~MainMenu() override;
