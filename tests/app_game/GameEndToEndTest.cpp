@@ -1,0 +1,135 @@
+// The real program started as the game, headless with a fixed step: it reaches the main menu, a scripted tap
+// on New game creates profile 0 with its save file, and a second run's Continue loads that save.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/HeadlessGL.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+// The main menu's paper and text colours.
+const det::test::Rgba kPaper{232, 218, 186, 255};
+const det::test::Rgba kText{55, 46, 29, 255};
+
+class GameEndToEnd : public ::testing::Test {
+protected:
+    Outcome run(const std::string& args)
+    {
+        const std::string out = dir.path() + "/output.txt";
+        const std::string command = "cd '" + dir.path() + "' && '" + DETECTIVE_EXE + "' --data-dir '" + dir.path() +
+                                    "/data' " + args + " > '" + out + "' 2>&1";
+        const int status = std::system(command.c_str());
+        Outcome r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.output = det::test::readFile(out);
+        return r;
+    }
+    std::string file(const std::string& name) { return det::test::readFile(dir.path() + "/" + name); }
+    std::string data(const std::string& name) { return dir.path() + "/data/" + name; }
+    std::string script(const std::string& text) { return dir.write("script.txt", text); }
+
+    det::test::TempDir dir;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Lines of the trace that start with the prefix, in order.
+std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, NinetyFramesReachTheMainMenu)
+{
+    const Outcome r = run("--headless --fixed-step --frames 90 --screenshot menu.png --trace trace.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(det::test::readPng(dir.path() + "/menu.png", w, h, rgba));
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 768);
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+        return det::test::Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    };
+    // The fade through white is (nearly) over: the menu's paper shows, with the dark text of its items
+    // around design (512, 300), that is row 468 from the top.
+    EXPECT_TRUE(det::test::near(at(20, 20), kPaper, 12)) << det::test::toString(at(20, 20));
+    int dark = 0;
+    for (int x = 380; x < 640; ++x)
+        for (int y = 450; y < 490; ++y)
+            if (at(x, y).r < 120)
+                ++dark;
+    EXPECT_GT(dark, 200);
+    // Start-up order: the loading scene from the first frame, then the fade to the menu.
+    const std::vector<std::string> scenes = linesStarting(file("trace.txt"), "frame ");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0], "frame 0 scene LoadingScene");
+    EXPECT_TRUE(contains(scenes[1], "scene engine::CCTransitionFade")) << scenes[1];
+    // First run: the defaults and the three reminders are kept in the data folder.
+    EXPECT_TRUE(contains(det::test::readFile(data("userdefaults.xml")), "key=\"SecondRun\" value=\"1\""));
+    const std::string reminders = det::test::readFile(data("notifications.xml"));
+    for (const char* id : {"id=\"10240\"", "id=\"10241\"", "id=\"10242\""})
+        EXPECT_TRUE(contains(reminders, id)) << reminders;
+}
+
+TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
+{
+    const std::string tap = script("100 tap 512 300\n");
+    Outcome r = run("--headless --fixed-step --frames 110 --input '" + tap +
+                    "' --trace trace1.txt --dump-nodes nodes1.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string menu = file("nodes1.txt");
+    EXPECT_EQ(menu.rfind("MainMenu ", 0), 0u) << menu;
+    EXPECT_TRUE(contains(menu, "text=\"Continue\"")) << menu;
+    EXPECT_TRUE(det::test::fileExists(data("profilesave0.rvk")));
+    EXPECT_TRUE(contains(det::test::readFile(data("profilelist.rvk")), "<Profile Index=\"0\" Name=\"Profile 0\"/>"));
+    const std::string first = file("trace1.txt");
+    EXPECT_TRUE(contains(first, "sound music 33 snd_033.aac")) << first;
+    EXPECT_TRUE(contains(first, "sound effect 63 snd_063.aac")) << first;
+    EXPECT_EQ(linesStarting(first, "event 42 ").size(), 2u) << first;
+
+    r = run("--headless --fixed-step --frames 110 --input '" + tap + "' --trace trace2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "continuing the saved game of 'Detective'")) << r.output;
+    const std::string second = file("trace2.txt");
+    EXPECT_TRUE(linesStarting(second, "event 42 ").empty()) << second;
+    EXPECT_EQ(linesStarting(second, "event 12 ").size(), 1u) << second;
+    EXPECT_EQ(linesStarting(second, "event 100 ").size(), 1u) << second;
+}
+
+TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
+{
+    const Outcome r = run("--headless --fixed-step --frames 100 --window 1136x640 --dump-nodes nodes.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string nodes = file("nodes.txt");
+    // 1136 x 640 is its own design size; the items sit on the centre line.
+    EXPECT_TRUE(contains(nodes, "MainMenu tag=-1 z=0 pos=(0,0) size=(1136,640)")) << nodes;
+    EXPECT_TRUE(contains(nodes, "DetLocalizedMenuItemLabel tag=2044 z=0 pos=(568,")) << nodes;
+}
