@@ -77,8 +77,6 @@ public:
     // profile when none is current) and saves it; 1 when read, 0 when the text is no save this build reads
     // (then nothing changes).
     int importSaveText(const std::string& text);
-    // The current profile's save text, unscrambled; empty without a current profile.
-    std::string readCurrentSaveText() const;
 
     // ---- achievements ----
     // The oldest achievement waiting for its popup (removed), or null.
@@ -209,3 +207,7 @@ private:
     std::map<int, DetectiveColor*> detectiveColors;
     std::vector<BossDecision*> bossDecisions;
 };
+
+// The save file of the profile manager's current index, unscrambled (the cloud copy's text); empty when the
+// file cannot be opened.
+std::string readCurrentSaveText();

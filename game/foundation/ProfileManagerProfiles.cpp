@@ -271,9 +271,9 @@ int ProfileManager::importSaveText(const std::string& text)
     return result;
 }
 
-std::string ProfileManager::readCurrentSaveText() const
+std::string readCurrentSaveText()
 {
-    return currentProfile ? currentProfile->buildSaveText() : std::string();
+    return readSaveText(profileSaveFileName(ProfileManager::getInstance()->getCurrentIndex()));
 }
 
 // ---- achievements ----

@@ -212,7 +212,8 @@ TEST_F(ProfileManagerTest, ImportWithoutAProfileCreatesProfileZeroAndSavesTheImp
     manager->newProfile(0);
     ASSERT_EQ(manager->switchProfile(0), 130);
     manager->getCurrentProfile()->setInt(ProfileValueMoney, 777);
-    const std::string text = manager->readCurrentSaveText();
+    manager->saveCurrentProfile(false);
+    const std::string text = readCurrentSaveText();
     manager->deleteProfile(0);
     ASSERT_EQ(manager->getCurrentProfile(), nullptr);
 
@@ -232,7 +233,9 @@ TEST_F(ProfileManagerTest, ImportReplacesTheProfileInsteadOfMergingAndRefusesWha
     PlayerProfile* profile = manager->getCurrentProfile();
     profile->socialFriends = {"a", "b"};
     profile->setInt(ProfileValueSugar, 5);
-    const std::string text = manager->readCurrentSaveText();
+    manager->saveCurrentProfile(false);
+    const std::string text = readCurrentSaveText();
+    EXPECT_FALSE(text.empty());
     profile->setInt(ProfileValueSugar, 9);
 
     EXPECT_EQ(manager->importSaveText(text), 1);
