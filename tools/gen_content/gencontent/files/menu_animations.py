@@ -1,0 +1,64 @@
+"""The main menu's two .sam animations under ipad/Animations_Export_Menu/, with their images beside them:
+mainmenu_bg (the looping backdrop) and mainmenu (the two button plates rising into place in 2 s)."""
+import math
+
+from writers.sam import Animation, Frame, Image, Move, sam_bytes
+from writers.sheet import Frame as Picture, draw_frame
+
+from .. import frames
+from ..images import png_bytes
+
+FOLDER = "ipad/Animations_Export_Menu/"
+WIDTH, HEIGHT = 1024, 768
+FPS = 12
+PLATE = "mainmenu_280x120.png"
+PLATE_SIZE = (280, 120)
+# Where the plates end, centred: object 1 (instance 0, options) and object 2 (instance 1, start).
+PLATE_TARGETS = {1: (512, 180), 2: (512, 300)}
+RISE = 240  # pixels each plate travels up
+
+
+def picture(name, width, height, label):
+    return png_bytes(draw_frame(Picture(name, width, height, frames.FAMILY["frontend"], label=label)))
+
+
+def backdrop():
+    """12 frames: a still 1024x768 backdrop and a lamp swinging over it."""
+    images = [Image("sam_mainmenu_bg_1.png", WIDTH, HEIGHT), Image("sam_mainmenu_bg_2.png", 120, 120)]
+    animation = Animation(frame_rate=FPS, width=WIDTH, height=HEIGHT, images=images)
+    steps = 12
+    for step in range(steps):
+        frame = Frame(label="01" if step == 0 else None)
+        if step == 0:
+            frame.add = [(1, 0), (2, 1)]
+        swing = 40 * math.sin(2 * math.pi * step / steps)
+        frame.move = [Move(1, 0, 0), Move(2, x=WIDTH - 200 + swing, y=40)]
+        animation.frames.append(frame)
+    return animation
+
+
+def menu():
+    """2 s: both plates rise from RISE px below their places and settle there."""
+    w, h = PLATE_SIZE
+    animation = Animation(frame_rate=FPS, width=WIDTH, height=HEIGHT, images=[Image(PLATE, w, h)])
+    steps = 2 * FPS
+    for step in range(steps):
+        frame = Frame(label="01" if step == 0 else None)
+        if step == 0:
+            frame.add = [(1, 0), (2, 0)]
+        t = step / (steps - 1)
+        lift = RISE * (1 - t) ** 2
+        frame.move = [Move(object_id, x=cx - w / 2, y=cy - h / 2 + lift)
+                      for object_id, (cx, cy) in sorted(PLATE_TARGETS.items())]
+        animation.frames.append(frame)
+    return animation
+
+
+def files(context):
+    return {
+        FOLDER + "mainmenu_bg.sam": sam_bytes(backdrop()),
+        FOLDER + "sam_mainmenu_bg_1.png": picture("sam_mainmenu_bg_1.png", WIDTH, HEIGHT, "main menu"),
+        FOLDER + "sam_mainmenu_bg_2.png": picture("sam_mainmenu_bg_2.png", 120, 120, "lamp"),
+        FOLDER + "mainmenu.sam": sam_bytes(menu()),
+        FOLDER + PLATE: picture(PLATE, PLATE_SIZE[0], PLATE_SIZE[1], ""),
+    }

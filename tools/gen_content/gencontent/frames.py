@@ -1,0 +1,166 @@
+"""The frame registry: which sprite-sheet frames exist, in which sheet, at what size and in what colour.
+
+Frames come from three places: names the code writes (CODE_FRAMES), names the data writes (every ".png" a
+worksheet cell or a layout names, see `data_named_frames`) and placeholders that keep a sheet from being empty
+until its subsystem fills it. `sheet_for` puts each name in the one sheet it belongs to.
+"""
+import re
+
+from writers.sheet import Frame, hex_colour
+
+# Sheets under ipad/. The six menu sheets stay loaded; the others are loaded by the screens that need them.
+MENU_SHEETS = ["gfx_gui", "gfx_gui2", "gfx_icons", "gfx_animations", "gfx_suspects", "gfx_animations_menu"]
+OTHER_SHEETS = ["gfx_rooms_elements", "gfx_office_1", "gfx_office_2", "gfx_achievements"]
+SHEETS = MENU_SHEETS + OTHER_SHEETS
+
+FAMILY = {name: hex_colour(value) for name, value in {
+    "hud": "#5B7083", "board": "#4C8C4A", "rooms": "#8B5A2B", "suspects": "#7A4E9A", "city": "#2E8B8B",
+    "caseflow": "#B07D3A", "office": "#A0483C", "terms": "#808080", "shop": "#C9A227", "frontend": "#2B3A67",
+}.items()}
+
+# Frame names written in the game's code, with their sheet.
+CODE_FRAMES = {
+    "I_EMPTY.png": "gfx_icons",
+    "achiev_trophy_01.png": "gfx_achievements",
+    "achiev_trophy_02.png": "gfx_achievements",
+    "achiev_trophy_03.png": "gfx_achievements",
+}
+
+# Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
+# the top left). The case drawer's box takes the case-file drop points.
+OFFICE_SIZE = (1136, 768)
+OFFICE_SPLIT = 14  # slots below it sit in gfx_office_1, the rest in gfx_office_2
+
+
+def office_box(slot):
+    if slot == 15:
+        return (300, 340, 150, 120)
+    column, row = slot % 7, slot // 7
+    return (40 + column * 156, 40 + row * 176, 136, 120)
+
+
+# Sizes of the detective's and the suspects' layers by name prefix (width, height).
+LAYER_SIZES = [
+    ("suspect_frame", (180, 220)), ("suspect_shadow", (180, 220)), ("suspect_body", (160, 120)),
+    ("suspect_head", (120, 120)), ("suspect_hair", (120, 64)), ("suspect_hat", (140, 64)),
+    ("suspect_glasses", (110, 40)),
+    ("cialo", (200, 260)), ("glowa", (120, 120)), ("wlos", (120, 64)), ("kapelusz", (140, 64)), ("hat", (140, 64)),
+    ("oczy", (100, 40)), ("nos", (40, 40)), ("usta", (64, 32)), ("wasy", (80, 32)), ("okular", (110, 40)),
+    ("kolczyki", (120, 32)),
+]
+
+ICON_PREFIXES = ("I_", "ability_", "inapp_icon", "slot_", "puzzle_ico_gui_", "mirror_ico_")
+GUI2_PREFIXES = ("article_photo_", "boss_pic_", "shop_category_")
+
+
+def _layout_images(outputs):
+    names = set()
+    for path, content in outputs.items():
+        if path.startswith(("ipad/suspects_definitions/", "ipad/Customization/")) and path.endswith(".xml"):
+            text = content if isinstance(content, str) else content.decode("utf-8")
+            names.update(re.findall(r'image="([^"]+)"', text))
+    return names
+
+
+def layout_outputs(context):
+    """The layout files the layout and wardrobe modules write (they name the suspects' layers)."""
+    from .files import layouts, wardrobe
+    outputs = dict(layouts.files(context))
+    outputs.update(wardrobe.files(context))
+    return outputs
+
+
+def data_named_frames(context, outputs):
+    """{frame name: where it is named} for every ".png" a worksheet cell or a layout in `outputs` names."""
+    named = {}
+    for sheet in context.sheet_list:
+        for row in sheet.rows:
+            for cell in row:
+                if not isinstance(cell, str):
+                    continue
+                for part in cell.split(";"):
+                    if part.endswith(".png") and "/" not in part:
+                        named.setdefault(part, f"worksheet {sheet.name}")
+    for name in sorted(_layout_images(outputs)):
+        named.setdefault(name, "a layout")
+    return named
+
+
+def office_slots(context):
+    """{office image: slot} from office_def."""
+    sheet = context.sheets["office_def"]
+    image, slot = sheet.header.index("image"), sheet.header.index("slot")
+    return {row[image]: row[slot] for row in sheet.rows}
+
+
+def sheet_for(name, office):
+    if name in CODE_FRAMES:
+        return CODE_FRAMES[name]
+    if name in office:
+        return "gfx_office_1" if office[name] < OFFICE_SPLIT else "gfx_office_2"
+    if name.startswith("F_"):
+        return "gfx_rooms_elements"
+    if name.startswith(ICON_PREFIXES):
+        return "gfx_icons"
+    if name.startswith(GUI2_PREFIXES):
+        return "gfx_gui2"
+    if name.startswith("tutorial_"):
+        return "gfx_gui"
+    if name.startswith("achiev_"):
+        return "gfx_achievements"
+    if any(name.startswith(prefix) for prefix, _ in LAYER_SIZES):
+        return "gfx_suspects"
+    return None
+
+
+def make_frame(name, sheet, office):
+    if sheet in ("gfx_office_1", "gfx_office_2"):
+        x, y, w, h = office_box(office[name])
+        return Frame(name, w, h, FAMILY["office"], source_size=OFFICE_SIZE, source_pos=(x, y))
+    if sheet == "gfx_suspects":
+        size = next(size for prefix, size in LAYER_SIZES if name.startswith(prefix))
+        return Frame(name, size[0], size[1], FAMILY["suspects"])
+    if sheet == "gfx_rooms_elements":
+        return Frame(name, 120, 120, FAMILY["rooms"])
+    if sheet == "gfx_achievements":
+        return Frame(name, 120, 120, FAMILY["shop"])
+    if sheet == "gfx_icons":
+        family = ("rooms" if name.startswith("I_") else "shop" if name.startswith(("inapp_", "slot_"))
+                  else "office" if name.startswith("mirror_") else "board")
+        return Frame(name, 80, 80, FAMILY[family])
+    if name.startswith("article_photo_"):
+        return Frame(name, 200, 150, FAMILY["caseflow"])
+    if name.startswith("boss_pic_"):
+        return Frame(name, 160, 160, FAMILY["board"])
+    if name.startswith("shop_category_"):
+        return Frame(name, 80, 80, FAMILY["shop"])
+    if name.startswith("tutorial_"):
+        return Frame(name, 160, 120, FAMILY["frontend"])
+    raise ValueError(f"no size for frame {name}")
+
+
+def placeholder(sheet):
+    return Frame(f"{sheet}_placeholder.png", 160, 64, FAMILY["frontend"])
+
+
+def registry(context):
+    """{sheet: [Frame]} for every sheet; every named frame in exactly one, each sheet with at least one frame."""
+    office = office_slots(context)
+    names = dict(data_named_frames(context, layout_outputs(context)))
+    for name in CODE_FRAMES:
+        names.setdefault(name, "the code")
+    sheets = {sheet: [] for sheet in SHEETS}
+    for name in sorted(names):
+        sheet = sheet_for(name, office)
+        if sheet is None:
+            raise ValueError(f"frame {name} (named by {names[name]}) has no sheet; add it to gencontent/frames.py")
+        sheets[sheet].append(make_frame(name, sheet, office))
+    for sheet, frames in sheets.items():
+        if not frames:
+            frames.append(placeholder(sheet))
+    return sheets
+
+
+def file_pictures(context):
+    """Pictures that are both a frame and a file of their own (the tutorial's)."""
+    return sorted(name for name in data_named_frames(context, {}) if name.startswith("tutorial_"))
