@@ -16,6 +16,7 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCEGLViewProtocol.h"
 #include "engine/core/CCRandom.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/CCScene.h"
 #include "engine/platform/AppController.h"
 #include "engine/platform/CCApplication.h"
@@ -104,6 +105,8 @@ Runner::~Runner() {
         director->mainLoop();
     }
     engine::CCDirectorCaller::destroy();
+    // The sound engine closes its device (the scenes have stopped their sounds by now).
+    engine::SimpleAudioEngine::end();
     m_controller.reset();
     m_window.reset();
     if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->setClock(nullptr);
