@@ -24,7 +24,15 @@ CODE_FRAMES = {
     "achiev_trophy_01.png": "gfx_achievements",
     "achiev_trophy_02.png": "gfx_achievements",
     "achiev_trophy_03.png": "gfx_achievements",
+    # The loading scene's logos are files (ipad/Loadings/); as pictures named without saying frame or file
+    # they are frames too.
+    "main_interface_logotype_pellmarrow.png": "gfx_animations_menu",
+    "main_interface_logotype_RV.png": "gfx_animations_menu",
 }
+
+# Frames drawn over another picture keep a transparent window inside a 4-px rim.
+HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png"}
+HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
 
 # Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
 # the top left). The case drawer's box takes the case-file drop points.
@@ -114,6 +122,12 @@ def sheet_for(name, office):
 
 
 def make_frame(name, sheet, office):
+    frame = _sized_frame(name, sheet, office)
+    frame.hole = name in HOLES or name.startswith(HOLE_PREFIXES)
+    return frame
+
+
+def _sized_frame(name, sheet, office):
     if sheet in ("gfx_office_1", "gfx_office_2"):
         x, y, w, h = office_box(office[name])
         return Frame(name, w, h, FAMILY["office"], source_size=OFFICE_SIZE, source_pos=(x, y))
@@ -136,6 +150,8 @@ def make_frame(name, sheet, office):
         return Frame(name, 80, 80, FAMILY["shop"])
     if name.startswith("tutorial_"):
         return Frame(name, 160, 120, FAMILY["frontend"])
+    if name.startswith("main_interface_logotype_"):
+        return Frame(name, 400, 160, FAMILY["frontend"])
     raise ValueError(f"no size for frame {name}")
 
 
