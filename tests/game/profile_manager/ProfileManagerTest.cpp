@@ -66,6 +66,7 @@ TEST_F(ProfileManagerTest, NewProfilesAreListedHighestIndexFirstAndReadBack)
     const std::string list = readFile(listPath());
     EXPECT_LT(list.find("Index=\"2\""), list.find("Index=\"0\""));
 
+    det::test::writeFuzzSeed("fuzz_profile_list", "two_profiles", readFile(listPath()));
     manager->resetProfilesForTests();
     manager->readProfileList();
     const std::map<int, std::string> expected{{0, "Profile 0"}, {2, "Profile 2"}};
