@@ -2,6 +2,8 @@
 #include "tests/game/profile/ProfileFixture.h"
 
 #include "game/foundation/Case.h"
+#include "game/office/OfficeFurnitureSlot.h"
+#include "game/office/SingleFurnitureItemDescription.h"
 #include "game/shop/AchievementDefinition.h"
 
 #include <fstream>
@@ -289,4 +291,44 @@ TEST_F(ProfileManagerTest, AchievementsWaitInTheQueueAndChecksCountSolvedCases)
     manager->checkAchievement(&third);
     EXPECT_EQ(third.progress, 1);
     EXPECT_EQ(manager->popQueuedAchievement(), nullptr);
+}
+
+TEST_F(ProfileManagerTest, AchievementChecksCountSolvedCasesAndOwnedOfficeItems)
+{
+    manager->newProfile(0);
+    ASSERT_EQ(manager->switchProfile(0), 130);
+
+    // 72: the case named by the parameter, when solved.
+    AchievementDefinition caseDone(911, "A", "B", 0, 72, 1, 6, 0, false, 0, "", false, 0);
+    manager->checkAchievement(&caseDone);
+    EXPECT_EQ(caseDone.progress, 0);
+    Case::getCase(6)->solved = true;
+    manager->checkAchievement(&caseDone);
+    EXPECT_EQ(caseDone.progress, 1);
+    EXPECT_EQ(manager->popQueuedAchievement(), &caseDone);
+
+    // 105 and 106: owned single-choice items that were not unlocked from the start, owned decorations.
+    int single = 0, decorations = 0;
+    for (const auto& entry : manager->getOfficeItems()) {
+        SingleFurnitureItemDescription* item = entry.second;
+        if (!item->slot || item->slotType() == 3)
+            continue;
+        if (item->slot->multiChoice) {
+            item->setOwned(true);
+            ++decorations;
+        } else if (!item->startUnlocked && single < 2) {
+            item->setOwned(true);
+            ++single;
+        }
+    }
+    ASSERT_EQ(single, 2);
+    ASSERT_GT(decorations, 0);
+    AchievementDefinition furniture(912, "A", "B", 0, 105, 5, -1, 0, false, 0, "", false, 0);
+    manager->checkAchievement(&furniture);
+    EXPECT_EQ(furniture.progress, 2);
+    EXPECT_EQ(manager->popQueuedAchievement(), nullptr);
+    AchievementDefinition decor(913, "A", "B", 0, 106, 1, -1, 0, false, 0, "", false, 0);
+    manager->checkAchievement(&decor);
+    EXPECT_EQ(decor.progress, 1) << "counting stops once the target is reached";
+    EXPECT_EQ(manager->popQueuedAchievement(), &decor);
 }
