@@ -23,74 +23,32 @@
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
-#include "support/HeadlessGL.h"
-#include "support/ManualClock.h"
+#include "support/DirectorFixture.h"
 #include "support/TestFiles.h"
 
 namespace det::test {
 
-class SamTest : public ::testing::Test {
+class SamTest : public HeadlessDirectorTest {
 public:
     static constexpr int kSize = 128;
 
-    class View : public engine::CCEGLViewProtocol {
-    public:
-        void shutDown() override {}
-        bool isReady() override { return gl && gl->ok(); }
-        void swapBuffers() override
-        {
-            // Read before presenting: the back buffer is undefined afterwards.
-            if (gl) pixels = gl->readPixels();
-            if (gl) gl->swap();
-        }
-        void setKeyboardShown(bool) override {}
-        // The last presented frame at GL coordinates (y from the bottom).
-        Rgba at(int x, int y) const
-        {
-            const size_t i = (size_t(kSize - 1 - y) * kSize + size_t(x)) * 4;
-            if (x < 0 || y < 0 || x >= kSize || y >= kSize || i + 3 >= pixels.size()) return Rgba{};
-            return Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-        }
-        GLContext* gl = nullptr;
-        std::vector<uint8_t> pixels;
-    };
-
 protected:
-    static void SetUpTestSuite() { s_gl = new GLContext(kSize, kSize); }
-    static void TearDownTestSuite()
-    {
-        engine::CCShaderCache::purge();
-        delete s_gl;
-        s_gl = nullptr;
-    }
+    static void SetUpTestSuite() { openContext(kSize, kSize); }
+    static void TearDownTestSuite() { closeContext(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_gl && s_gl->ok());
-        s_gl->makeCurrent();
         engine::CCFileUtils::purge();
         engine::CCFileUtils::setBundleRoot(bundle.path());
         engine::glStateInvalidate();
-        if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->release();
-        director = engine::CCDirector::instance();
-        director->setClock(&clock);
-        view.gl = s_gl;
-        view.resizeFrame(kSize, kSize);
-        view.setDesignResolution(kSize, kSize, engine::kCCResolutionExactFit);
-        director->setGLView(&view);
-        director->setProjection(engine::kCCProjection2D);
+        HeadlessDirectorTest::SetUp();
+        if (HasFatalFailure()) return;
         engine::clearShownMessageBoxes();
     }
 
     void TearDown() override
     {
-        if (engine::CCDirector::hasInstance()) {
-            engine::CCDirector* d = engine::CCDirector::instance();
-            d->getActionManager()->clearAll();
-            d->end();
-            d->mainLoop();
-            if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->setGLView(nullptr);
-        }
+        endDirector();
         engine::CCAutoreleasePoolStack::instance()->pop();
         SamAnim::purgeDefinitionCache();
         SamAnim::purgeImageCache();
@@ -99,28 +57,6 @@ protected:
         engine::CCFileUtils::purge();
         engine::CCFileUtils::setBundleRoot(sourceDir() + "/content");
         engine::clearShownMessageBoxes();
-    }
-
-    // One display-link call after exactly 1/30 s.
-    void frame()
-    {
-        clock.advanceFrame();
-        engine::CCDirector::instance()->mainLoop();
-    }
-    // One display-link call after the given microseconds.
-    void frameAfterMicros(int64_t us)
-    {
-        clock.advanceMicros(us);
-        engine::CCDirector::instance()->mainLoop();
-    }
-
-    // Runs a new scene and draws one frame so that it is on stage.
-    engine::CCScene* stage()
-    {
-        engine::CCScene* scene = engine::CCScene::create();
-        director->runWithScene(scene);
-        frame();
-        return scene;
     }
 
     // Writes a .sam file into the bundle; returns the name to load it by.
@@ -136,10 +72,6 @@ protected:
     }
 
     TempDir bundle;
-    View view;
-    ManualClock clock;
-    engine::CCDirector* director = nullptr;
-    static inline GLContext* s_gl = nullptr;
 };
 
 } // namespace det::test

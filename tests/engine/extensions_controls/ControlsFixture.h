@@ -22,8 +22,7 @@
 #include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
-#include "support/HeadlessGL.h"
-#include "support/ManualClock.h"
+#include "support/DirectorFixture.h"
 
 namespace det::test {
 
@@ -74,125 +73,28 @@ struct Image {
     }
 };
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public HeadlessDirectorTest {
 public:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
 
-    class View : public engine::CCEGLViewProtocol {
-    public:
-        void shutDown() override {}
-        bool isReady() override { return gl && gl->ok(); }
-        void swapBuffers() override
-        {
-            // Read before presenting: the back buffer is undefined afterwards.
-            if (gl) pixels = gl->readPixels();
-            if (gl) gl->swap();
-        }
-        void setKeyboardShown(bool) override {}
-        // The last presented frame at GL coordinates (y from the bottom).
-        Rgba at(int x, int y) const
-        {
-            size_t i = (size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4;
-            if (i + 3 >= pixels.size()) return Rgba{};
-            return Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-        }
-        GLContext* gl = nullptr;
-        std::vector<uint8_t> pixels;
-    };
-
 protected:
     static void SetUpTestSuite()
     {
-        s_gl = new GLContext(kWidth, kHeight);
+        openContext(kWidth, kHeight);
         engine::glStateInvalidate();
     }
-    static void TearDownTestSuite()
-    {
-        engine::CCShaderCache::purge();
-        delete s_gl;
-        s_gl = nullptr;
-    }
+    static void TearDownTestSuite() { closeContext(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_gl && s_gl->ok());
-        s_gl->makeCurrent();
         engine::setScreenTraits(engine::CCScreenTraits{});
-        if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->release();
-        director = engine::CCDirector::instance();
-        director->setClock(&clock);
-        view.gl = s_gl;
-        view.resizeFrame(kWidth, kHeight);
-        view.setDesignResolution(kWidth, kHeight, engine::kCCResolutionExactFit);
-        director->setGLView(&view);
-        director->setProjection(engine::kCCProjection2D);
-        scene = engine::CCScene::create();
-        director->runWithScene(scene);
-        frame();
+        HeadlessDirectorTest::SetUp();
+        if (HasFatalFailure()) return;
+        scene = stage();
     }
 
-    void TearDown() override
-    {
-        for (engine::CCTouch*& t : touches)
-            if (t) {
-                t->release();
-                t = nullptr;
-            }
-        if (!engine::CCDirector::hasInstance()) return;
-        engine::CCDirector* d = engine::CCDirector::instance();
-        d->getActionManager()->clearAll();
-        d->end();
-        d->mainLoop();
-        if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->setGLView(nullptr);
-        engine::CCTextureCache::purge();
-    }
-
-    void frame()
-    {
-        clock.advanceFrame();
-        engine::CCDirector::instance()->mainLoop();
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    // Touch phases at GL coordinates (origin bottom left) for finger id.
-    void touchBegin(int id, float x, float y) { send(engine::kCCTouchBegan, id, x, y); }
-    void touchMove(int id, float x, float y) { send(engine::kCCTouchMoved, id, x, y); }
-    void touchEnd(int id, float x, float y) { send(engine::kCCTouchEnded, id, x, y); }
-    void touchCancel(int id, float x, float y) { send(engine::kCCTouchCancelled, id, x, y); }
-    void tap(float x, float y)
-    {
-        touchBegin(0, x, y);
-        touchEnd(0, x, y);
-    }
-    void send(engine::CCTouchKind kind, int id, float x, float y)
-    {
-        if (!touches[id]) touches[id] = new engine::CCTouch();
-        touches[id]->setTouchPoint(id, x, kHeight - y);
-        engine::CCSet* set = engine::CCSet::create();
-        set->addObject(touches[id]);
-        engine::CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
-        switch (kind) {
-        case engine::kCCTouchBegan: dispatcher->touchesBegan(set, nullptr); break;
-        case engine::kCCTouchMoved: dispatcher->touchesMoved(set, nullptr); break;
-        case engine::kCCTouchEnded: dispatcher->touchesEnded(set, nullptr); break;
-        default: dispatcher->touchesCancelled(set, nullptr); break;
-        }
-        if (kind == engine::kCCTouchEnded || kind == engine::kCCTouchCancelled) {
-            touches[id]->release();
-            touches[id] = nullptr;
-        }
-    }
-
-    static inline GLContext* s_gl = nullptr;
-    View view;
-    ManualClock clock;
-    engine::CCDirector* director = nullptr;
     engine::CCScene* scene = nullptr;
-    engine::CCTouch* touches[5] = {};
 };
 
 constexpr Rgba kRed{255, 0, 0, 255};

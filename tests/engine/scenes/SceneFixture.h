@@ -14,125 +14,18 @@
 #include "engine/core/CCTouchDispatcher.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTextureCache.h"
-#include "support/HeadlessGL.h"
-#include "support/ManualClock.h"
+#include "support/DirectorFixture.h"
 
 namespace det::test {
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public HeadlessDirectorTest {
 public:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
 
-    class View : public engine::CCEGLViewProtocol {
-    public:
-        void shutDown() override {}
-        bool isReady() override { return gl && gl->ok(); }
-        void swapBuffers() override
-        {
-            ++swaps;
-            // Read before presenting: the back buffer is undefined afterwards.
-            if (gl) pixels = gl->readPixels();
-            if (gl) gl->swap();
-        }
-        void setKeyboardShown(bool) override {}
-        // The last presented frame at GL coordinates (y from the bottom).
-        Rgba presentedAt(int x, int y) const
-        {
-            size_t i = (size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4;
-            if (i + 3 >= pixels.size()) return Rgba{};
-            return Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-        }
-        GLContext* gl = nullptr;
-        int swaps = 0;
-        std::vector<uint8_t> pixels;
-    };
-
 protected:
-    static void SetUpTestSuite() { s_gl = new GLContext(kWidth, kHeight); }
-    static void TearDownTestSuite()
-    {
-        engine::CCShaderCache::purge();
-        delete s_gl;
-        s_gl = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_gl && s_gl->ok());
-        s_gl->makeCurrent();
-        if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->release();
-        director = engine::CCDirector::instance();
-        director->setClock(&clock);
-        view.gl = s_gl;
-        view.resizeFrame(kWidth, kHeight);
-        view.setDesignResolution(kWidth, kHeight, engine::kCCResolutionExactFit);
-        director->setGLView(&view);
-        director->setProjection(engine::kCCProjection2D);
-    }
-
-    void TearDown() override
-    {
-        for (engine::CCTouch* t : touches)
-            if (t) t->release();
-        if (!engine::CCDirector::hasInstance()) return;
-        engine::CCDirector* d = engine::CCDirector::instance();
-        d->getActionManager()->clearAll();
-        d->end();
-        d->mainLoop();
-        if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->setGLView(nullptr);
-        engine::CCTextureCache::purge();
-    }
-
-    void frame()
-    {
-        clock.advanceFrame();
-        engine::CCDirector::instance()->mainLoop();
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    // Runs a new scene and draws one frame so that it is on stage.
-    engine::CCScene* stage()
-    {
-        engine::CCScene* scene = engine::CCScene::create();
-        director->runWithScene(scene);
-        frame();
-        return scene;
-    }
-
-    // Touch phases at GL coordinates (origin bottom left) for finger id.
-    void touchBegin(int id, float x, float y) { send(engine::kCCTouchBegan, id, x, y); }
-    void touchMove(int id, float x, float y) { send(engine::kCCTouchMoved, id, x, y); }
-    void touchEnd(int id, float x, float y) { send(engine::kCCTouchEnded, id, x, y); }
-    void touchCancel(int id, float x, float y) { send(engine::kCCTouchCancelled, id, x, y); }
-
-    void send(engine::CCTouchKind kind, int id, float x, float y)
-    {
-        if (!touches[id]) touches[id] = new engine::CCTouch();
-        touches[id]->setTouchPoint(id, x, kHeight - y);
-        engine::CCSet* set = engine::CCSet::create();
-        set->addObject(touches[id]);
-        engine::CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
-        switch (kind) {
-        case engine::kCCTouchBegan: dispatcher->touchesBegan(set, nullptr); break;
-        case engine::kCCTouchMoved: dispatcher->touchesMoved(set, nullptr); break;
-        case engine::kCCTouchEnded: dispatcher->touchesEnded(set, nullptr); break;
-        default: dispatcher->touchesCancelled(set, nullptr); break;
-        }
-        if (kind == engine::kCCTouchEnded || kind == engine::kCCTouchCancelled) {
-            touches[id]->release();
-            touches[id] = nullptr;
-        }
-    }
-
-    static inline GLContext* s_gl = nullptr;
-    View view;
-    ManualClock clock;
-    engine::CCDirector* director = nullptr;
-    engine::CCTouch* touches[5] = {};
+    static void SetUpTestSuite() { openContext(kWidth, kHeight); }
+    static void TearDownTestSuite() { closeContext(); }
 };
 
 } // namespace det::test

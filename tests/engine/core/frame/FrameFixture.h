@@ -11,44 +11,14 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCNode.h"
 #include "engine/core/CCScene.h"
-#include "support/ManualClock.h"
+#include "support/DirectorFixture.h"
 
 namespace det::test {
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ClockedDirectorTest {
 protected:
-    void SetUp() override
-    {
-        if (engine::CCDirector::hasInstance()) engine::CCDirector::instance()->release();
-        director = engine::CCDirector::instance();
-        director->setClock(&clock);
-    }
-    // The director's purge: unschedules everything, exits and cleans up the running scene and
-    // releases the director, which breaks the node <-> scheduler and node <-> action-manager
-    // reference cycles a test leaves behind.
-    void TearDown() override
-    {
-        if (!engine::CCDirector::hasInstance()) return;
-        engine::CCDirector* d = engine::CCDirector::instance();
-        d->getActionManager()->clearAll();
-        d->end();
-        d->mainLoop();
-    }
-    // One display-link call after exactly 1/30 s.
-    void frame()
-    {
-        clock.advanceFrame();
-        engine::CCDirector::instance()->mainLoop();
-    }
     // Releases what the frame's pool holds, as the end of a frame does.
     static void drainPool() { engine::CCAutoreleasePoolStack::instance()->pop(); }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    ManualClock clock;
-    engine::CCDirector* director = nullptr;
 };
 
 using CallLog = std::vector<std::string>;
