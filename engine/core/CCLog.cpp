@@ -16,20 +16,28 @@ CCLogSink& sinkCell()
 
 void setLogSink(CCLogSink sink) { sinkCell() = std::move(sink); }
 
-void CCLog(const char* format, ...)
+std::string formatVarArgs(const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    std::string line;
+    std::string text;
     if (length > 0) {
         std::vector<char> buffer(static_cast<size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<size_t>(length));
+        va_copy(copy, args);
+        std::vsnprintf(buffer.data(), buffer.size(), format, copy);
+        va_end(copy);
+        text.assign(buffer.data(), static_cast<size_t>(length));
     }
+    return text;
+}
+
+void CCLog(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string line = formatVarArgs(format, args);
     va_end(args);
     if (sinkCell())
         sinkCell()(line);

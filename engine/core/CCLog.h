@@ -1,6 +1,7 @@
 // Engine log: one line per call on stderr, prefixed by the caller ("Engine: ...").
 // Tests can capture lines with setLogSink.
 #pragma once
+#include <cstdarg>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,9 @@ void CCLog(const char* format, ...)
 // Receives every logged line (without the newline) instead of stderr; an empty function restores stderr.
 using CCLogSink = std::function<void(const std::string&)>;
 void setLogSink(CCLogSink sink);
+
+// printf-style text of any length from a va_list (left untouched: the caller still ends it).
+std::string formatVarArgs(const char* format, va_list args);
 
 } // namespace engine
 

@@ -1,12 +1,11 @@
 #include "engine/core/CCString.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <vector>
 
+#include "engine/core/CCLog.h"
 #include "engine/render/CCFileUtils.h"
 
 namespace engine {
@@ -26,16 +25,7 @@ CCString* CCString::createWithFormat(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<size_t>(length));
-    }
+    std::string text = formatVarArgs(format, args);
     va_end(args);
     return create(text);
 }
