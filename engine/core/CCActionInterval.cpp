@@ -9,6 +9,45 @@
 
 namespace engine {
 
+namespace {
+
+// Folds a null-ended list to the left into pairs: (a, b, c) is ((a, b), c); a lone action runs
+// with a filler. Null when the first action is null.
+template <class Pair>
+CCFiniteTimeAction* foldIntoPairs(CCFiniteTimeAction* first, va_list rest)
+{
+    if (!first) return nullptr;
+    CCFiniteTimeAction* next = va_arg(rest, CCFiniteTimeAction*);
+    if (!next) return Pair::createFromPair(first, ExtraAction::create());
+    CCFiniteTimeAction* result = first;
+    while (next && result) {
+        result = Pair::createFromPair(result, next);
+        next = va_arg(rest, CCFiniteTimeAction*);
+    }
+    return result;
+}
+
+// Fills the copy of a two-action action with copies of both inner actions. When either cannot be
+// copied there is no copy: a copy made here is released and null comes back (logged).
+template <class Pair>
+CCObject* copyInnerPair(Pair* copy, bool created, CCFiniteTimeAction* firstAction,
+                        CCFiniteTimeAction* secondAction, const char* name)
+{
+    CCFiniteTimeAction* first = actionCopyOf(firstAction);
+    CCFiniteTimeAction* second = actionCopyOf(secondAction);
+    bool ok = copy->initFromPair(first, second);
+    CC_SAFE_RELEASE(first);
+    CC_SAFE_RELEASE(second);
+    if (!ok) {
+        CCLog("Engine: %s: an inner action cannot be copied; no copy made", name);
+        if (created) copy->release();
+        return nullptr;
+    }
+    return copy;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // CCActionInterval
 
@@ -99,15 +138,7 @@ CCFiniteTimeAction* CCSequence::create(CCFiniteTimeAction* first, ...)
 
 CCFiniteTimeAction* CCSequence::createFromList(CCFiniteTimeAction* first, va_list rest)
 {
-    if (!first) return nullptr;
-    CCFiniteTimeAction* next = va_arg(rest, CCFiniteTimeAction*);
-    if (!next) return createFromPair(first, ExtraAction::create());
-    CCFiniteTimeAction* result = first;
-    while (next && result) {
-        result = createFromPair(result, next);
-        next = va_arg(rest, CCFiniteTimeAction*);
-    }
-    return result;
+    return foldIntoPairs<CCSequence>(first, rest);
 }
 
 CCFiniteTimeAction* CCSequence::createFromArray(CCArray* actions)
@@ -126,17 +157,7 @@ CCObject* CCSequence::copyIntoZone(CCCopyZone* zone)
     CCCopyZone local;
     CCSequence* copy = actionCopyTarget<CCSequence>(zone, local);
     CCActionInterval::copyIntoZone(zone);
-    CCFiniteTimeAction* first = actionCopyOf(m_actions[0]);
-    CCFiniteTimeAction* second = actionCopyOf(m_actions[1]);
-    bool ok = copy->initFromPair(first, second);
-    CC_SAFE_RELEASE(first);
-    CC_SAFE_RELEASE(second);
-    if (!ok) {
-        CCLog("Engine: CCSequence: an inner action cannot be copied; no copy made");
-        if (created) copy->release();
-        return nullptr;
-    }
-    return copy;
+    return copyInnerPair(copy, created, getFirst(), getSecond(), "CCSequence");
 }
 
 void CCSequence::startWithTarget(CCNode* target)
@@ -239,15 +260,7 @@ CCFiniteTimeAction* CCSpawn::create(CCFiniteTimeAction* first, ...)
 
 CCFiniteTimeAction* CCSpawn::createFromList(CCFiniteTimeAction* first, va_list rest)
 {
-    if (!first) return nullptr;
-    CCFiniteTimeAction* next = va_arg(rest, CCFiniteTimeAction*);
-    if (!next) return createFromPair(first, ExtraAction::create());
-    CCFiniteTimeAction* result = first;
-    while (next && result) {
-        result = createFromPair(result, next);
-        next = va_arg(rest, CCFiniteTimeAction*);
-    }
-    return result;
+    return foldIntoPairs<CCSpawn>(first, rest);
 }
 
 CCObject* CCSpawn::copyIntoZone(CCCopyZone* zone)
@@ -256,17 +269,7 @@ CCObject* CCSpawn::copyIntoZone(CCCopyZone* zone)
     CCCopyZone local;
     CCSpawn* copy = actionCopyTarget<CCSpawn>(zone, local);
     CCActionInterval::copyIntoZone(zone);
-    CCFiniteTimeAction* first = actionCopyOf(m_first);
-    CCFiniteTimeAction* second = actionCopyOf(m_second);
-    bool ok = copy->initFromPair(first, second);
-    CC_SAFE_RELEASE(first);
-    CC_SAFE_RELEASE(second);
-    if (!ok) {
-        CCLog("Engine: CCSpawn: an inner action cannot be copied; no copy made");
-        if (created) copy->release();
-        return nullptr;
-    }
-    return copy;
+    return copyInnerPair(copy, created, getFirst(), getSecond(), "CCSpawn");
 }
 
 void CCSpawn::startWithTarget(CCNode* target)
