@@ -10,26 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-uint8_t scaleByte(uint8_t real, uint8_t parent)
-{
-    return static_cast<uint8_t>(static_cast<double>(real) * parent / 255.0);
-}
-
-template <class T>
-T* finishCreate(T* object, bool ok)
-{
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
-} // namespace
-
 // ---- CCLayer ----
 
 CCLayer::CCLayer()
@@ -210,22 +190,13 @@ uint8_t CCLayerRGBA::getDisplayedOpacity() const { return m_displayedOpacity; }
 void CCLayerRGBA::setOpacity(uint8_t opacity)
 {
     m_displayedOpacity = m_realOpacity = opacity;
-    if (m_cascadeOpacity) {
-        uint8_t parentOpacity = 255;
-        auto* parent = dynamic_cast<CCRGBAProtocol*>(m_parent);
-        if (parent && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
-        updateDisplayedOpacity(parentOpacity);
-    }
+    if (m_cascadeOpacity) updateDisplayedOpacity(parentCascadeOpacity(m_parent));
 }
 
 void CCLayerRGBA::updateDisplayedOpacity(uint8_t parentOpacity)
 {
-    m_displayedOpacity = scaleByte(m_realOpacity, parentOpacity);
-    if (m_cascadeOpacity && m_children) {
-        for (uint32_t i = 0; i < m_children->count(); ++i)
-            if (auto* child = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i)))
-                child->updateDisplayedOpacity(m_displayedOpacity);
-    }
+    m_displayedOpacity = cascadeChannel(m_realOpacity, parentOpacity);
+    if (m_cascadeOpacity) passOpacityToChildren(m_children, m_displayedOpacity);
 }
 
 bool CCLayerRGBA::isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
@@ -236,23 +207,13 @@ CCColorRGB8 CCLayerRGBA::getDisplayedColor() const { return m_displayedColor; }
 void CCLayerRGBA::setColor(const CCColorRGB8& color)
 {
     m_displayedColor = m_realColor = color;
-    if (m_cascadeColor) {
-        CCColorRGB8 parentColor = kColorWhite;
-        auto* parent = dynamic_cast<CCRGBAProtocol*>(m_parent);
-        if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
-        updateDisplayedColor(parentColor);
-    }
+    if (m_cascadeColor) updateDisplayedColor(parentCascadeColor(m_parent));
 }
 
 void CCLayerRGBA::updateDisplayedColor(const CCColorRGB8& parentColor)
 {
-    m_displayedColor = CCColorRGB8(scaleByte(m_realColor.r, parentColor.r), scaleByte(m_realColor.g, parentColor.g),
-                                   scaleByte(m_realColor.b, parentColor.b));
-    if (m_cascadeColor && m_children) {
-        for (uint32_t i = 0; i < m_children->count(); ++i)
-            if (auto* child = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i)))
-                child->updateDisplayedColor(m_displayedColor);
-    }
+    m_displayedColor = cascadeColor(m_realColor, parentColor);
+    if (m_cascadeColor) passColorToChildren(m_children, m_displayedColor);
 }
 
 bool CCLayerRGBA::isCascadeColorEnabled() const { return m_cascadeColor; }

@@ -6,19 +6,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-T* finishCreate(T* object, bool ok)
-{
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-} // namespace
-
 // ---- CCMenuItem ----
 
 CCMenuItem::~CCMenuItem() { unregisterScriptTapHandler(); }

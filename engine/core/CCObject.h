@@ -61,6 +61,19 @@ protected:
 typedef void (CCObject::*CCTimerCallback)(float);
 typedef void (CCObject::*CCMenuCallback)(CCObject*);
 
+// The last step of the two-phase creation: the object autoreleased when its init succeeded, else
+// deleted and null. Usage: `auto* layer = new CCLayer(); return finishCreate(layer, layer->init());`
+template <class T>
+T* finishCreate(T* object, bool initialised)
+{
+    if (!initialised) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 } // namespace engine
 
 // Turn a subclass's member function into a callback: cc_timer_selector(MyNode::tick).

@@ -318,38 +318,22 @@ void CCLabelBMFont::setOpacityModifiesRGB(bool modifies) {
 
 void CCLabelBMFont::setColor(const CCColorRGB8& color) {
     m_realColor = m_displayedColor = color;
-    if (m_cascadeColor) {
-        CCColorRGB8 parentColor = kColorWhite;
-        auto* parent = dynamic_cast<CCRGBAProtocol*>(getParent());
-        if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
-        updateDisplayedColor(parentColor);
-    }
+    if (m_cascadeColor) updateDisplayedColor(parentCascadeColor(getParent()));
 }
 
 void CCLabelBMFont::updateDisplayedColor(const CCColorRGB8& p) {
-    m_displayedColor.r = static_cast<uint8_t>(m_realColor.r * p.r / 255);
-    m_displayedColor.g = static_cast<uint8_t>(m_realColor.g * p.g / 255);
-    m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * p.b / 255);
-    if (CCArray* children = getChildren())
-        for (CCObject* child : *children)
-            if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->updateDisplayedColor(m_displayedColor);
+    m_displayedColor = cascadeColor(m_realColor, p);
+    passColorToChildren(getChildren(), m_displayedColor);
 }
 
 void CCLabelBMFont::setOpacity(uint8_t opacity) {
     m_displayedOpacity = m_realOpacity = opacity;
-    if (m_cascadeOpacity) {
-        uint8_t parentOpacity = 255;
-        auto* parent = dynamic_cast<CCRGBAProtocol*>(getParent());
-        if (parent && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
-        updateDisplayedOpacity(parentOpacity);
-    }
+    if (m_cascadeOpacity) updateDisplayedOpacity(parentCascadeOpacity(getParent()));
 }
 
 void CCLabelBMFont::updateDisplayedOpacity(uint8_t parentOpacity) {
-    m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
-    if (CCArray* children = getChildren())
-        for (CCObject* child : *children)
-            if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->updateDisplayedOpacity(m_displayedOpacity);
+    m_displayedOpacity = cascadeChannel(m_realOpacity, parentOpacity);
+    passOpacityToChildren(getChildren(), m_displayedOpacity);
 }
 
 } // namespace engine
