@@ -20,7 +20,7 @@ struct WavSpec {
 
 // Interleaved 16-bit sine (amplitude 0..32767) of `frames` frames.
 std::vector<int16_t> sineFrames(int frames, int channels, int amplitude = 12000, double hz = 440.0, int rate = 44100);
-// A WAV file holding the samples (converted to the spec's sample format).
+// A WAV file holding the samples (converted to the requested sample format).
 std::string makeWav(const WavSpec& spec, const std::vector<int16_t>& samples);
 // The data chunk's bytes of a file made by makeWav.
 std::string wavDataBytes(const WavSpec& spec, const std::vector<int16_t>& samples);
