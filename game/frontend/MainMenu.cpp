@@ -1,9 +1,16 @@
 #include "game/frontend/MainMenu.h"
 
+#include "engine/animation/AnimationDefinition.h"
+#include "engine/animation/ImageSprite.h"
+#include "engine/animation/SamAnimNode.h"
+#include "engine/core/CCActionInstant.h"
+#include "engine/core/CCActionInterval.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCLayer.h"
 #include "engine/core/CCMenu.h"
 #include "engine/core/CCMenuItem.h"
+#include "engine/render/CCFileUtils.h"
+#include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
@@ -29,8 +36,18 @@ namespace {
 const char* const kMenuFont = "AmericanTypewriter-CondensedBold";
 const float kMenuFontSize = 47.0f;
 const CCColorRGB8 kMenuTextColor{55, 46, 29};
-// Paper behind the menu until the menu art arrives.
+// Paper behind the menu's animations (and all that shows when they are missing).
 const CCColorRGBA8 kMenuBackground{232, 218, 186, 255};
+const char* const kMenuSheets[] = {"ipad/gfx_gui.plist",   "ipad/gfx_gui2.plist",  "ipad/gfx_animations_menu.plist",
+                                   "ipad/gfx_animations.plist", "ipad/gfx_icons.plist", "ipad/gfx_suspects.plist"};
+const int kForegroundId = 1;
+
+// A menu animation under "Animations_Export_Menu/", or null when its file is missing.
+SamAnim::SamAnimNode* createMenuAnimation(const char* file, int id, SamAnim::SamAnimNodeListener* listener)
+{
+    const std::string path = CCFileUtils::instance()->resolvePath(std::string("Animations_Export_Menu/") + file);
+    return SamAnim::SamAnimNode::create(path, id, listener);
+}
 
 // Every case, office category, paint, delivery, newspaper, candy and countdown back to the definitions' state
 // before profile 0 is read.
@@ -56,6 +73,8 @@ MainMenu::~MainMenu()
     AudioManager* audio = AudioManager::getInstance();
     for (int sound : {65, 66, 87, 85, 86})
         audio->stopEffect(sound);
+    SamAnim::purgeDefinitionCache();
+    SamAnim::purgeImageCache();
 }
 
 MainMenu* MainMenu::create()
@@ -77,10 +96,29 @@ float MainMenu::verticalOffset() const
 
 bool MainMenu::init()
 {
+    for (const char* sheet : kMenuSheets)
+        CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
     if (!CCScene::init())
         return false;
     const CCSize2D win = CCDirector::instance()->getWinSize();
-    addChild(CCLayerColor::create(kMenuBackground, win.width, win.height), -2);
+    addChild(CCLayerColor::create(kMenuBackground, win.width, win.height), -3);
+
+    background = createMenuAnimation("mainmenu_bg.sam", 0, nullptr);
+    if (background) {
+        addChild(background, -2);
+        background->setPosition(CCPoint2D(win.width / 2, win.height / 2));
+        const CCSize2D size = background->getContentSize();
+        if (win.width < 1024.0f && size.width > 0)
+            background->setScale(win.width / size.width);
+        else if (win.width > 1024.0f && win.height < 768.0f)
+            background->setPosition(CCPoint2D(win.width / 2, size.height / 2));
+        background->playSection("01", true);
+    }
+    foreground = createMenuAnimation("mainmenu.sam", kForegroundId, this);
+    if (foreground) {
+        addChild(foreground, 0);
+        foreground->setPosition(CCPoint2D(win.width / 2, win.height / 2 + (win.height <= 640.0f ? 25.0f : 0.0f)));
+    }
 
     const float offset = verticalOffset();
     startMenu = CCMenu::create();
@@ -138,7 +176,31 @@ void MainMenu::onEnterTransitionDone()
     AudioManager* audio = AudioManager::getInstance();
     audio->playMusic(kMenuMusic);
     audio->playEffect(kAmbienceSound, true);
-    // Without the sliding animation the items are in place at once.
+    if (!foreground) {
+        enableMenus();
+        return;
+    }
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(0.5f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::playForeground))));
+}
+
+void MainMenu::playForeground()
+{
+    if (foreground)
+        foreground->playSection("01", false);
+}
+
+void MainMenu::onSectionFinished(int nodeId, const std::string& sectionLabel)
+{
+    if (nodeId == kForegroundId && sectionLabel == "01")
+        enableMenus();
+}
+
+void MainMenu::onTimeEvent(int, const std::string&, int) {}
+
+void MainMenu::enableMenus()
+{
+    touchesOn = true;
     startMenu->setTouchEnabled(true);
     optionsMenu->setTouchEnabled(true);
 }

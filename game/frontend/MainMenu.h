@@ -1,9 +1,12 @@
 // The title screen: Continue (when profile 0 has a save) or New game, and Options. New game creates profile 0
-// and makes it current; Continue makes the saved profile 0 current. Least form: the two menu items stand still
-// over a plain background (no animations, terms, options popup or cross-promotion yet), and the screens that
+// and makes it current; Continue makes the saved profile 0 current. It loads the menu's sprite sheets, plays
+// the looping background animation and, once shown, the foreground animation; the menus take touches when
+// that animation's section has ended. Least form: the items stand at the places the animation brings them to
+// (they do not follow it), there are no terms, options popup or cross-promotion yet, and the screens that
 // follow (the intro, the office, the offer to continue an interrupted minigame) are not built, so the menu
 // stays after either choice.
 #pragma once
+#include "engine/animation/SamAnimNodeListener.h"
 #include "engine/core/CCScene.h"
 #include "game/foundation/MinigameEventListener.h"
 #include "game/ui/MinigameScene.h"
@@ -14,7 +17,14 @@ class CCMenuItem;
 class CCObject;
 }
 
-class MainMenu : public engine::CCScene, public MinigameScene, public MinigameEventListener {
+namespace SamAnim {
+class SamAnimNode;
+}
+
+class MainMenu : public engine::CCScene,
+                 public MinigameScene,
+                 public MinigameEventListener,
+                 public SamAnim::SamAnimNodeListener {
 public:
     // Tags of the menu items and their labels.
     static constexpr int kStartItemTag = 2044;
@@ -40,8 +50,15 @@ public:
     void startNewGame();
     void continueGame();
 
-    // The music and ambience start, and the menus take touches.
+    // The music and ambience start; 0.5 s later the foreground animation plays (without one, the menus take
+    // touches at once).
     void onEnterTransitionDone() override;
+    // The foreground's section "01" has ended: the menus take touches.
+    void onSectionFinished(int nodeId, const std::string& sectionLabel) override;
+    void onTimeEvent(int nodeId, const std::string& eventLabel, int eventId) override;
+    bool menusTakeTouches() const { return touchesOn; }
+    SamAnim::SamAnimNode* getForeground() const { return foreground; }
+    SamAnim::SamAnimNode* getBackground() const { return background; }
 
     // 117 "Show Continue" continues; 118 "Abandon Continue" gives up the interrupted minigame.
     bool handleEvent(MinigameEvent* event) override;
@@ -52,6 +69,8 @@ private:
     void onStartItem(engine::CCObject* sender);
     void onOptionsItem(engine::CCObject* sender);
     void abandonInterruptedMinigame();
+    void playForeground();
+    void enableMenus();
     // The design offset of a window taller or shorter than 768 points.
     float verticalOffset() const;
 
@@ -59,5 +78,8 @@ private:
     engine::CCMenu* optionsMenu = nullptr;
     engine::CCMenuItem* startItem = nullptr;
     engine::CCMenuItem* optionsItem = nullptr;
+    SamAnim::SamAnimNode* background = nullptr;
+    SamAnim::SamAnimNode* foreground = nullptr;
     bool saveExists = false;
+    bool touchesOn = false;
 };

@@ -17,8 +17,7 @@ struct Outcome {
     std::string output;
 };
 
-// The main menu's paper and text colours.
-const det::test::Rgba kPaper{232, 218, 186, 255};
+// The main menu's text colour.
 const det::test::Rgba kText{55, 46, 29, 255};
 
 class GameEndToEnd : public ::testing::Test {
@@ -78,15 +77,16 @@ TEST_F(GameEndToEnd, NinetyFramesReachTheMainMenu)
         const size_t i = (static_cast<size_t>(y) * w + x) * 4;
         return det::test::Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     };
-    // The fade through white is (nearly) over: the menu's paper shows, with the dark text of its items
-    // around design (512, 300), that is row 468 from the top.
-    EXPECT_TRUE(det::test::near(at(20, 20), kPaper, 12)) << det::test::toString(at(20, 20));
-    int dark = 0;
+    // The fade through white is (nearly) over: no longer the white of the loading scene, and the dark text
+    // of the start item shows around design (512, 300), that is row 468 from the top.
+    const det::test::Rgba corner = at(20, 20);
+    EXPECT_LT(int(corner.r) + corner.g + corner.b, 3 * 200) << det::test::toString(corner);
+    int text = 0;
     for (int x = 380; x < 640; ++x)
         for (int y = 450; y < 490; ++y)
-            if (at(x, y).r < 120)
-                ++dark;
-    EXPECT_GT(dark, 200);
+            if (det::test::near(at(x, y), kText, 40))
+                ++text;
+    EXPECT_GT(text, 200);
     // Start-up order: the loading scene from the first frame, then the fade to the menu.
     const std::vector<std::string> scenes = linesStarting(file("trace.txt"), "frame ");
     ASSERT_GE(scenes.size(), 2u);
@@ -101,8 +101,14 @@ TEST_F(GameEndToEnd, NinetyFramesReachTheMainMenu)
 
 TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
 {
-    const std::string tap = script("100 tap 512 300\n");
-    Outcome r = run("--headless --fixed-step --frames 110 --input '" + tap +
+    // The menus take touches once the foreground animation has brought the items in (about frame 170).
+    const std::string early = script("120 tap 512 300\n");
+    Outcome r = run("--headless --fixed-step --frames 130 --input '" + early + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(det::test::fileExists(data("profilesave0.rvk")));
+
+    const std::string tap = script("180 tap 512 300\n");
+    r = run("--headless --fixed-step --frames 190 --input '" + tap +
                     "' --trace trace1.txt --dump-nodes nodes1.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string menu = file("nodes1.txt");
@@ -115,7 +121,7 @@ TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
     EXPECT_TRUE(contains(first, "sound effect 63 snd_063.aac")) << first;
     EXPECT_EQ(linesStarting(first, "event 42 ").size(), 2u) << first;
 
-    r = run("--headless --fixed-step --frames 110 --input '" + tap + "' --trace trace2.txt");
+    r = run("--headless --fixed-step --frames 190 --input '" + tap + "' --trace trace2.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "continuing the saved game of 'Detective'")) << r.output;
     const std::string second = file("trace2.txt");

@@ -2,6 +2,7 @@
 // profile, Continue reads the saved one (also after a restart), a damaged save offers a new game again.
 #include "tests/game/frontend/FrontEndFixture.h"
 
+#include "engine/animation/SamAnimNode.h"
 #include "engine/core/CCMenuItem.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
@@ -113,4 +114,35 @@ TEST_F(MainMenuTest, AbandoningAnInterruptedMinigameMarksTheCasePlayedAndSavesWi
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->getCurrentCase(), nullptr);
     EXPECT_EQ(readSaveText(profileSaveFileName(0)).find("<CurrentCase"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, TheMenusTakeTouchesOnceTheForegroundAnimationHasEnded)
+{
+    MainMenu* menu = MainMenu::create();
+    ASSERT_NE(menu->getBackground(), nullptr);
+    ASSERT_NE(menu->getForeground(), nullptr);
+    EXPECT_TRUE(menu->getBackground()->isPlaying());
+    EXPECT_FALSE(menu->getForeground()->isPlaying());
+    director->runWithScene(menu);
+    frame();
+    EXPECT_FALSE(menu->menusTakeTouches());
+    frames(20);  // the foreground starts 0.5 s after the menu is shown
+    EXPECT_TRUE(menu->getForeground()->isPlaying());
+    EXPECT_FALSE(menu->menusTakeTouches());
+    frames(70);  // its section lasts 2 s
+    EXPECT_TRUE(menu->menusTakeTouches());
+    EXPECT_TRUE(menu->getBackground()->isPlaying()) << "the background loops";
+}
+
+TEST_F(MainMenuTest, WithoutItsAnimationsTheMenuTakesTouchesAtOnce)
+{
+    det::test::TempDir bundle;
+    engine::CCFileUtils::setBundleRoot(bundle.path());
+    MainMenu* menu = MainMenu::create();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getForeground(), nullptr);
+    EXPECT_EQ(menu->getBackground(), nullptr);
+    director->runWithScene(menu);
+    frame();
+    EXPECT_TRUE(menu->menusTakeTouches());
 }
