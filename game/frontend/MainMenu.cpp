@@ -5,6 +5,7 @@
 #include "engine/animation/SamAnimNode.h"
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
+#include "engine/core/CCArray.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCLayer.h"
 #include "engine/core/CCMenu.h"
@@ -28,6 +29,9 @@
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
 #include "game/shop/SkillStars.h"
+
+#include <cstdint>
+#include <vector>
 
 using namespace engine;
 
@@ -140,8 +144,70 @@ bool MainMenu::init()
             optionsMenu->addChild(optionsItem, 0, kOptionsItemTag);
         }
     }
+    startAmbientLoops();
     registerEvents();
     return true;
+}
+
+void MainMenu::startAmbientLoops()
+{
+    // Each loop: its first wait, then plays between waits; the waits of a pass add up to its period.
+    struct Loop {
+        int sound;
+        float firstWait;
+        std::vector<float> waits;
+    };
+    const Loop loops[] = {
+        {83, 4.5333f, {9.6667f, 10.1667f, 9.9333f, 5.6667f}},
+        {85, 2.7667f, {10.0f, 10.0f, 10.0f, 8.2f}},
+        {86, 5.9667f, {10.0f, 10.0f, 10.0f, 5.0f}},
+    };
+    for (const Loop& loop : loops) {
+        CCArray* steps = CCArray::create();
+        steps->addObject(CCDelayTime::create(loop.firstWait));
+        for (float wait : loop.waits) {
+            steps->addObject(CCCallFuncND::create(this, static_cast<CCCallFuncNDCallback>(&MainMenu::playAmbientSound),
+                                                  reinterpret_cast<void*>(static_cast<intptr_t>(loop.sound))));
+            steps->addObject(CCDelayTime::create(wait));
+        }
+        if (auto* pass = dynamic_cast<CCActionInterval*>(CCSequence::createFromArray(steps)))
+            startAction(CCRepeatForever::create(pass));
+    }
+    // Sound 87: ten pairs of a short and a long burst.
+    CCArray* steps = CCArray::create();
+    steps->addObject(CCDelayTime::create(1.4333f));
+    for (int i = 0; i < 10; ++i) {
+        steps->addObject(CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::playShortBurst)));
+        steps->addObject(CCDelayTime::create(0.7f));
+        steps->addObject(CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::playLongBurst)));
+        steps->addObject(CCDelayTime::create(i == 9 ? 3.5f : 4.0f));
+    }
+    if (auto* pass = dynamic_cast<CCActionInterval*>(CCSequence::createFromArray(steps)))
+        startAction(CCRepeatForever::create(pass));
+}
+
+void MainMenu::playAmbientSound(CCNode*, void* soundId)
+{
+    AudioManager::getInstance()->playEffect(static_cast<int>(reinterpret_cast<intptr_t>(soundId)));
+}
+
+void MainMenu::playShortBurst()
+{
+    AudioManager::getInstance()->playEffect(87);
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(0.4f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::stopBurst))));
+}
+
+void MainMenu::playLongBurst()
+{
+    AudioManager::getInstance()->playEffect(87, true);
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(1.967f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::stopBurst))));
+}
+
+void MainMenu::stopBurst()
+{
+    AudioManager::getInstance()->stopEffect(87);
 }
 
 void MainMenu::refreshStartItem()

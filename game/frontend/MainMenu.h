@@ -12,6 +12,7 @@
 #include "game/ui/MinigameScene.h"
 
 namespace engine {
+class CCNode;
 class CCMenu;
 class CCMenuItem;
 class CCObject;
@@ -71,6 +72,12 @@ private:
     void abandonInterruptedMinigame();
     void playForeground();
     void enableMenus();
+    // The ambient loops: plays of one sound between waits, repeated for ever; bursts of sound 87.
+    void startAmbientLoops();
+    void playAmbientSound(engine::CCNode* node, void* soundId);
+    void playShortBurst();
+    void playLongBurst();
+    void stopBurst();
     // The design offset of a window taller or shorter than 768 points.
     float verticalOffset() const;
 

@@ -119,6 +119,8 @@ TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
     const std::string first = file("trace1.txt");
     EXPECT_TRUE(contains(first, "sound music 33 snd_033.aac")) << first;
     EXPECT_TRUE(contains(first, "sound effect 63 snd_063.aac")) << first;
+    // The ambience: sound 87 in bursts that are stopped again.
+    EXPECT_TRUE(contains(first, "sound effect 87 snd_087.aac\nsound stop 87 snd_087.aac")) << first;
     EXPECT_EQ(linesStarting(first, "event 42 ").size(), 2u) << first;
 
     r = run("--headless --fixed-step --frames 190 --input '" + tap + "' --trace trace2.txt");
