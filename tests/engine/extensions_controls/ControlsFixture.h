@@ -16,6 +16,7 @@
 #include "engine/core/CCTouch.h"
 #include "engine/core/CCTouchDispatcher.h"
 #include "engine/extensions/CCInvocation.h"
+#include "engine/extensions/CCScale9Sprite.h"
 #include "engine/render/CCGLStateCache.h"
 #include "engine/render/CCScreenDensity.h"
 #include "engine/render/CCShaderCache.h"
@@ -72,6 +73,15 @@ struct Image {
         return t;
     }
 };
+
+// An autoreleased nine-slice sprite of one colour, made from a 12 x 12 image.
+inline engine::extension::CCScale9Sprite* solidBackground(Rgba colour)
+{
+    Image img(12, 12);
+    img.fill(0, 0, 12, 12, colour);
+    return engine::extension::CCScale9Sprite::createFromFrame(engine::CCSpriteFrame::create(
+        img.texture(), engine::CCRect2D(0, 0, 12, 12), false, engine::CCPoint2D(), engine::CCSize2D(12, 12)));
+}
 
 class ControlsTest : public HeadlessDirectorTest {
 public:

@@ -17,14 +17,6 @@ using engine::CCRect2D;
 using engine::CCSize2D;
 using namespace engine::extension;
 
-CCScale9Sprite* solidBackground(Rgba colour)
-{
-    det::test::Image img(12, 12);
-    img.fill(0, 0, 12, 12, colour);
-    return CCScale9Sprite::createFromFrame(
-        engine::CCSpriteFrame::create(img.texture(), CCRect2D(0, 0, 12, 12), false, CCPoint2D(), CCSize2D(12, 12)));
-}
-
 class RecordingDelegate : public CCEditBoxDelegate {
 public:
     void editingBegan(CCEditBox*) override { log.push_back("began"); }
