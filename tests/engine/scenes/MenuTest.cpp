@@ -45,25 +45,6 @@ private:
     CallLog* m_log = nullptr;
 };
 
-class CatchLayer : public CCLayer {
-public:
-    static CatchLayer* create()
-    {
-        auto* layer = new CatchLayer();
-        layer->init();
-        layer->setTouchMode(kCCTouchesOneByOne);
-        layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
-    }
-    bool touchBegan(CCTouch*, CCEvent*) override
-    {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
-
 CCNode* box(float w, float h)
 {
     CCNode* node = CCNodeRGBA::create();
@@ -154,7 +135,7 @@ TEST_F(MenuTest, TheItemUnderTheLiftedFingerIsTheOneActivated)
 TEST_F(MenuTest, TouchesOffItemsGoOnToLowerHandlersAndASecondTouchIsNotClaimed)
 {
     build();
-    CatchLayer* below = CatchLayer::create();
+    auto* below = det::test::TouchCountingLayer::create();
     scene->addChild(below);
     tap(80, 100); // on no item
     EXPECT_EQ(below->began, 1);

@@ -8,6 +8,7 @@
 #include "engine/core/CCAutoreleasePoolStack.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCEGLViewProtocol.h"
+#include "engine/core/CCLayer.h"
 #include "engine/core/CCScene.h"
 #include "engine/core/CCSet.h"
 #include "engine/core/CCTouch.h"
@@ -17,6 +18,26 @@
 #include "support/DirectorFixture.h"
 
 namespace det::test {
+
+// A one-by-one touch layer that claims every touch and counts the touches that began on it.
+class TouchCountingLayer : public engine::CCLayer {
+public:
+    static TouchCountingLayer* create()
+    {
+        auto* layer = new TouchCountingLayer();
+        layer->init();
+        layer->setTouchMode(engine::kCCTouchesOneByOne);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(engine::CCTouch*, engine::CCEvent*) override
+    {
+        ++began;
+        return true;
+    }
+    int began = 0;
+};
 
 class SceneTest : public HeadlessDirectorTest {
 public:

@@ -39,25 +39,6 @@ private:
     CallLog* m_log;
 };
 
-class TouchLayer : public CCLayer {
-public:
-    static TouchLayer* create()
-    {
-        auto* layer = new TouchLayer();
-        layer->init();
-        layer->setTouchMode(kCCTouchesOneByOne);
-        layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
-    }
-    bool touchBegan(CCTouch*, CCEvent*) override
-    {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
-
 class TransitionTest : public det::test::SceneTest {
 protected:
     // Outlives the test body: the director's purge in TearDown still reaches the probes.
@@ -68,8 +49,8 @@ TEST_F(TransitionTest, FadeSwapsScenesAtTheGivenFramesWithTouchesOff)
 {
     ProbeScene* outgoing = ProbeScene::create("A", &log);
     ProbeScene* incoming = ProbeScene::create("B", &log);
-    TouchLayer* outgoingLayer = TouchLayer::create();
-    TouchLayer* incomingLayer = TouchLayer::create();
+    auto* outgoingLayer = det::test::TouchCountingLayer::create();
+    auto* incomingLayer = det::test::TouchCountingLayer::create();
     outgoing->addChild(outgoingLayer);
     incoming->addChild(incomingLayer);
     outgoing->scheduleCallback(cc_timer_selector(ProbeScene::tick), 0.0f);
