@@ -1,5 +1,6 @@
 // The committed demo content goes through the case file's loaders and fills every registry consistently.
 #include "tests/game/foundation_cases/CaseFixture.h"
+#include "tests/game/DemoContent.h"
 
 #include "game/foundation/Case.h"
 #include "game/foundation/CaseTexts.h"
@@ -26,18 +27,7 @@ protected:
     void SetUp() override
     {
         CaseTest::SetUp();
-        root = det::test::sourceDir() + "/content/";
-        // The bundle's search order: the root, then "ipad/".
-        setGameResourceResolver([this](const std::string& name) {
-            for (const std::string& candidate : {root + name, root + "ipad/" + name})
-                if (det::test::fileExists(candidate))
-                    return candidate;
-            return name;
-        });
-        StringDatabase::destroyForTests();
-        clearCaseFileTexts();
-        setDefinitionsWorkbookFile(root + "configs.xml");
-        loadGameDefinitions();
+        det::test::loadDemoContentDefinitions();
     }
     void TearDown() override
     {
@@ -46,7 +36,6 @@ protected:
         setGameResourceResolver(nullptr);
         CaseTest::TearDown();
     }
-    std::string root;
 };
 
 } // namespace

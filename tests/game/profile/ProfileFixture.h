@@ -24,6 +24,7 @@
 #include "game/shop/SkillStars.h"
 #include "game/ui/MinigameScene.h"
 #include "platform/IOSWrapper.h"
+#include "tests/game/DemoContent.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -88,17 +89,7 @@ protected:
     // Every definition table from the demo content, and every save participant at its start state.
     void loadWorld()
     {
-        const std::string root = det::test::sourceDir() + "/content/";
-        setGameResourceResolver([root](const std::string& name) {
-            for (const std::string& candidate : {root + name, root + "ipad/" + name})
-                if (det::test::fileExists(candidate))
-                    return candidate;
-            return name;
-        });
-        StringDatabase::destroyForTests();
-        clearCaseFileTexts();
-        setDefinitionsWorkbookFile(root + "configs.xml");
-        loadGameDefinitions();
+        det::test::loadDemoContentDefinitions();
         ProfileManager::getInstance()->loadDefinitions();
         NewspaperManager::sharedManager()->reset();
         CandiesInOfficeManager::sharedManager()->reset();
