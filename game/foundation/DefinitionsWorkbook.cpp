@@ -45,6 +45,20 @@ std::unique_ptr<XMLDocument> parseWorkbookText(const std::string& xml, const std
     return document;
 }
 
+// An unreadable file leaves an empty workbook, so the game runs with empty definitions.
+void readWorkbookFile(const std::string& path)
+{
+    WorkbookHolder& h = holder();
+    std::string xml;
+    if (readGameFile(path, xml)) {
+        h.document = parseWorkbookText(xml, path);
+    } else {
+        gameLog("workbook: cannot read '%s'; the game runs with empty definitions", path.c_str());
+        h.document = newDocument();
+    }
+    h.state = WorkbookState::Parsed;
+}
+
 template <class Piece, class Convert>
 std::vector<Piece> splitList(const char* text, Convert convert)
 {
@@ -71,17 +85,8 @@ XMLDocument* getDefinitionsWorkbook()
     WorkbookHolder& h = holder();
     if (h.state == WorkbookState::Released)
         return nullptr;
-    if (h.state == WorkbookState::NotParsed) {
-        const std::string path = resolveGameResource("configs.xml");
-        std::string xml;
-        if (readGameFile(path, xml)) {
-            h.document = parseWorkbookText(xml, path);
-        } else {
-            gameLog("workbook: cannot read '%s'; the game runs with empty definitions", path.c_str());
-            h.document = newDocument();
-        }
-        h.state = WorkbookState::Parsed;
-    }
+    if (h.state == WorkbookState::NotParsed)
+        readWorkbookFile(resolveGameResource("configs.xml"));
     return h.document.get();
 }
 
@@ -101,15 +106,7 @@ void setDefinitionsWorkbookText(const std::string& xml)
 
 void setDefinitionsWorkbookFile(const std::string& path)
 {
-    WorkbookHolder& h = holder();
-    std::string xml;
-    if (readGameFile(path, xml)) {
-        h.document = parseWorkbookText(xml, path);
-    } else {
-        gameLog("workbook: cannot read '%s'; the game runs with empty definitions", path.c_str());
-        h.document = newDocument();
-    }
-    h.state = WorkbookState::Parsed;
+    readWorkbookFile(path);
 }
 
 void resetDefinitionsWorkbook()
