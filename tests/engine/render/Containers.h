@@ -6,21 +6,13 @@
 
 #include <zlib.h>
 
+#include "support/Deflate.h"
+
 namespace det::test {
 
 // zlib (windowBits 15) or gzip (15 + 16) stream of the bytes.
 inline std::string deflateBytes(const std::string& in, bool gzip = false, int level = 6) {
-    z_stream s{};
-    deflateInit2(&s, level, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&s, static_cast<uLong>(in.size())) + 64, '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    s.avail_in = static_cast<uInt>(in.size());
-    s.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    s.avail_out = static_cast<uInt>(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
+    return deflateStream(in, gzip ? 15 + 16 : 15, level);
 }
 
 inline void putBE16(std::string& s, uint16_t v) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Deflate.h"
 #include "support/HeadlessGL.h"
 #include "support/TestFiles.h"
 
@@ -37,17 +38,7 @@ inline std::string base64(const std::string& bytes) {
 
 // windowBits 15 gives a zlib stream, 31 a gzip stream.
 inline std::string deflateBytes(const std::string& bytes, int windowBits) {
-    z_stream s{};
-    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&s, bytes.size()) + 32, '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    s.avail_in = static_cast<uInt>(bytes.size());
-    s.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    s.avail_out = static_cast<uInt>(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
+    return deflateStream(bytes, windowBits, Z_BEST_COMPRESSION);
 }
 inline std::string zlibBytes(const std::string& b) { return deflateBytes(b, 15); }
 inline std::string gzipBytes(const std::string& b) { return deflateBytes(b, 31); }
