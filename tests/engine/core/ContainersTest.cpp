@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DestructionProbe.h"
 #include "engine/core/CCArray.h"
 #include "engine/core/CCAutoreleasePoolStack.h"
 #include "engine/core/CCDictionary.h"
@@ -19,17 +20,7 @@ using namespace engine;
 
 namespace {
 
-class Probe : public CCObject {
-public:
-    Probe(int id, std::vector<int>* log) : m_id(id), m_log(log) {}
-    ~Probe() override
-    {
-        if (m_log)
-            m_log->push_back(m_id);
-    }
-    int m_id;
-    std::vector<int>* m_log;
-};
+using Probe = det::test::DestructionProbe;
 
 class ContainersTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "DestructionProbe.h"
 #include "engine/core/CCAutoreleasePool.h"
 #include "engine/core/CCAutoreleasePoolStack.h"
 #include "engine/core/CCObject.h"
@@ -11,18 +12,7 @@ using namespace engine;
 
 namespace {
 
-// Records its destruction in a shared log by id.
-class Probe : public CCObject {
-public:
-    Probe(int id, std::vector<int>* log) : m_id(id), m_log(log) {}
-    ~Probe() override
-    {
-        if (m_log)
-            m_log->push_back(m_id);
-    }
-    int m_id;
-    std::vector<int>* m_log;
-};
+using Probe = det::test::DestructionProbe;
 
 // Autoreleases a fresh object from its destructor, as a node freeing its children might.
 class AutoreleasingInDestructor : public CCObject {
