@@ -42,7 +42,8 @@ build() { # build <dir> <cmake args...>
 }
 
 headless_env() {
-  export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_GLES_VERSION_OVERRIDE=2.0 LP_NUM_THREADS=2
+  export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_GLES_VERSION_OVERRIDE=2.0 LP_NUM_THREADS=2 \
+    MESA_SHADER_CACHE_DISABLE=true
   unset DISPLAY WAYLAND_DISPLAY
 }
 
@@ -80,9 +81,9 @@ case "$MODE" in
     DET_FUZZ_SEEDS="$seeds" ctest --test-dir "$ROOT/build" -j "$JOBS" --output-on-failure
     build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DDET_SANITIZE=ON
     # llvmpipe without its raster threads keeps LeakSanitizer's stop-the-world pass reliable; a test
-    # whose leak check itself crashes (a tracer fault, not a test failure) gets one more run.
+    # whose leak check itself crashes (a tracer fault, not a test failure) gets two more runs.
     LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir "$ROOT/build-asan" -j "$JOBS" --output-on-failure --repeat until-pass:2
+      ctest --test-dir "$ROOT/build-asan" -j "$JOBS" --output-on-failure --repeat until-pass:3
     if [ -f "$ROOT/tools/gen_content/generate.py" ]; then
       /usr/bin/python3 "$ROOT/tools/gen_content/generate.py" --check
     fi

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
     setenv("LP_NUM_THREADS", "2", 0);
+    // No shader disk-cache thread: it writes to the home folder and races LeakSanitizer at exit.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     // The player's data folder of a test run is a fresh folder, never the real home's.
