@@ -3,6 +3,7 @@
 // dimensions by the alignments. Pixels are checked against DejaVu Sans (what "Helvetica" is pinned
 // to), mostly with the full block U+2588, which draws a solid rectangle.
 #include <algorithm>
+#include <cmath>
 
 #include "SceneFixture.h"
 #include "engine/core/CCLayer.h"
@@ -97,6 +98,38 @@ TEST_F(LabelTTFTest, SizeFollowsTheTextAndItsChanges)
     // Dimensions larger than the text give the whole box.
     CCLabelTTF* boxed = CCLabelTTF::create("Hi", "Helvetica", CCSize2D(100, 50), 1, 1, 20);
     EXPECT_TRUE(boxed->getContentSize().equals(CCSize2D(100, 50)));
+}
+
+// Sizes from layout data can be NaN or far beyond an int: they render nothing, like any box too
+// large for a bitmap, and the label renders again once given sane values (the sanitizer build
+// catches an unchecked float-to-int conversion; without the check a box beyond an int rendered
+// at the text's size).
+TEST_F(LabelTTFTest, SizesNoBitmapCanHoldRenderNothingAndTheLabelRecovers)
+{
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        CCSize2D dimensions;
+        float fontSize;
+    } cases[] = {
+        {"box wider than any bitmap", CCSize2D(70000, 10), 12},
+        {"box beyond an int", CCSize2D(1e12f, 10), 12},
+        {"box height beyond an int", CCSize2D(10, 1e12f), 12},
+        {"NaN font size", CCSize2D(), nan},
+        {"font size beyond an int", CCSize2D(), 1e12f},
+        {"font size below any int", CCSize2D(), -1e12f},
+    };
+    for (const Case& c : cases) {
+        CCLabelTTF* label = CCLabelTTF::create("Hi", "Helvetica", c.dimensions, 0, 0, c.fontSize);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_TRUE(label->getContentSize().equals(CCSize2D())) << c.name;
+    }
+    // A NaN box counts as no box: the label is as large as its text.
+    const CCSize2D text = CCImage::measureText("Hi", "Helvetica", 20, CCSize2D());
+    EXPECT_TRUE(CCLabelTTF::create("Hi", "Helvetica", CCSize2D(nan, nan), 0, 0, 20)->getContentSize().equals(text));
+    CCLabelTTF* label = CCLabelTTF::create("Hi", "Helvetica", CCSize2D(), 0, 0, nan);
+    label->setFontSize(20);
+    EXPECT_TRUE(label->getContentSize().equals(text));
 }
 
 TEST_F(LabelTTFTest, ContentScaleRendersMorePixelsAtTheSameSizeInPoints)
