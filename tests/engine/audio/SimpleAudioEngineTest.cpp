@@ -126,6 +126,42 @@ TEST_F(SimpleAudioEngineTest, PreloadUnloadAndSoundSource) {
     EXPECT_FALSE(engine::CDAudioManager::sharedManager()->soundEngine()->validateBufferId(0));
 }
 
+// The game's four-argument call is (loop, volume, pitch): volume scales the level, pitch shortens
+// the sound, a one-shot ends with its buffer and a looped one outlives it. click.wav lasts 4410 frames.
+TEST_F(SimpleAudioEngineTest, EffectsKeepTheirVolumePitchAndLoopFlag) {
+    struct Case {
+        const char* name;
+        bool loop;
+        float volume, pitch;
+        int peakMin, peakMax;  // level of the first 2205 frames
+        bool audibleAfter;     // still sounding at frames 4800 to 5800 (past the buffer's end)
+        bool audibleMid;       // still sounding at frames 2600 to 3600 (past the end at pitch 2)
+    } cases[] = {
+        {"one-shot", false, 1.0f, 1.0f, 6000, 32767, false, true},
+        {"half volume", false, 0.5f, 1.0f, 2500, 4500, false, true},
+        {"double pitch", false, 1.0f, 2.0f, 6000, 32767, false, false},
+        {"looped", true, 1.0f, 1.0f, 6000, 32767, true, true},
+    };
+    for (const Case& c : cases) {
+        devices.renderPeak(4096);
+        const unsigned h = facade->playEffect("sfx/click.wav", c.loop, c.volume, c.pitch);
+        ASSERT_NE(h, 0xFEEDBABu) << c.name;
+        ASSERT_NE(h, 0xFEEDFACu) << c.name;
+        const int first = devices.renderPeak(2205);
+        EXPECT_GE(first, c.peakMin) << c.name;
+        EXPECT_LE(first, c.peakMax) << c.name;
+        devices.renderPeak(395);
+        const int mid = devices.renderPeak(1000);
+        if (c.audibleMid) EXPECT_GT(mid, 2000) << c.name;
+        else EXPECT_LE(mid, kQuiet) << c.name;
+        devices.renderPeak(1200);
+        const int after = devices.renderPeak(1000);
+        if (c.audibleAfter) EXPECT_GT(after, 5000) << c.name;
+        else EXPECT_LE(after, kQuiet) << c.name;
+        facade->stopEffect(h);
+    }
+}
+
 TEST(SoundKitSimpleAudioEngine, TypeIdIsTheHashOfItsClassName) {
     auto* facade = SoundKit::SimpleAudioEngine::instance();
     EXPECT_EQ(facade, SoundKit::SimpleAudioEngine::instance());
