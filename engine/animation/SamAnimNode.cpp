@@ -30,12 +30,7 @@ uint8_t toByte(int channel)
 SamAnimNode* SamAnimNode::create(const std::string& path, int id, SamAnimNodeListener* listener)
 {
     SamAnimNode* node = new SamAnimNode();
-    if (node->init(path, id, listener)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::finishCreate(node, node->init(path, id, listener));
 }
 
 bool SamAnimNode::init(const std::string& path, int id, SamAnimNodeListener* listener)

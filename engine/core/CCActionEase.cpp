@@ -19,12 +19,7 @@ T* makeEase(CCActionInterval* inner, const char* name)
         return nullptr;
     }
     T* ease = new T();
-    if (!ease->initWithInner(inner)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return finishCreate(ease, ease->initWithInner(inner));
 }
 
 } // namespace

@@ -23,12 +23,7 @@ bool CCKeypadHandler::initWithDelegate(CCKeypadDelegate* delegate)
 CCKeypadHandler* CCKeypadHandler::create(CCKeypadDelegate* delegate)
 {
     CCKeypadHandler* handler = new CCKeypadHandler();
-    if (!handler->initWithDelegate(delegate)) {
-        delete handler;
-        return nullptr;
-    }
-    handler->autorelease();
-    return handler;
+    return finishCreate(handler, handler->initWithDelegate(delegate));
 }
 
 CCKeypadDispatcher::CCKeypadDispatcher() : m_handlers(new CCArray(1)) {}

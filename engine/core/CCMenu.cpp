@@ -29,12 +29,7 @@ CCMenu* CCMenu::create(CCMenuItem* item, ...)
 CCMenu* CCMenu::createWithArray(CCArray* items)
 {
     auto* menu = new CCMenu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return finishCreate(menu, menu->initWithArray(items));
 }
 
 bool CCMenu::init() { return initWithArray(nullptr); }

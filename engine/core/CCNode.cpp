@@ -143,12 +143,7 @@ CCNode::~CCNode()
 CCNode* CCNode::create()
 {
     CCNode* node = new CCNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return finishCreate(node, node->init());
 }
 
 bool CCNode::init() { return true; }

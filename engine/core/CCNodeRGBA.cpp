@@ -8,12 +8,7 @@ CCNodeRGBA::CCNodeRGBA() = default;
 CCNodeRGBA* CCNodeRGBA::create()
 {
     CCNodeRGBA* node = new CCNodeRGBA();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 bool CCNodeRGBA::init()

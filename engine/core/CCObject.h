@@ -86,12 +86,7 @@ T* finishCreate(T* object, bool initialised)
     static Type* create()                                                                       \
     {                                                                                           \
         Type* object = new Type();                                                              \
-        if (object->init()) {                                                                   \
-            object->autorelease();                                                              \
-            return object;                                                                      \
-        }                                                                                       \
-        delete object;                                                                          \
-        return nullptr;                                                                         \
+        return ::engine::finishCreate(object, object->init());                                  \
     }
 
 #define CC_SAFE_RETAIN(p)                                                                       \

@@ -36,12 +36,7 @@ CCProgressTimer* CCProgressTimer::create(CCSprite* sprite)
 {
     ENGINE_CHECK_RET(sprite, nullptr, "CCProgressTimer::create: null sprite; a progress timer shows a sprite");
     auto* timer = new CCProgressTimer();
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return finishCreate(timer, timer->initWithSprite(sprite));
 }
 
 bool CCProgressTimer::initWithSprite(CCSprite* sprite)

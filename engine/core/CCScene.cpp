@@ -13,12 +13,7 @@ CCScene::CCScene()
 CCScene* CCScene::create()
 {
     CCScene* scene = new CCScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return finishCreate(scene, scene->init());
 }
 
 bool CCScene::init()

@@ -32,12 +32,7 @@ bool CCTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int32_t priorit
 CCStandardTouchHandler* CCStandardTouchHandler::create(CCTouchDelegate* delegate, int32_t priority)
 {
     CCStandardTouchHandler* handler = new CCStandardTouchHandler();
-    if (!handler->initWithDelegate(delegate, priority)) {
-        delete handler;
-        return nullptr;
-    }
-    handler->autorelease();
-    return handler;
+    return finishCreate(handler, handler->initWithDelegate(delegate, priority));
 }
 
 CCTargetedTouchHandler::CCTargetedTouchHandler() : m_claimedTouches(new CCSet()) {}

@@ -11,12 +11,7 @@ namespace engine {
 CCTransitionFade* CCTransitionFade::create(float duration, CCScene* scene, const CCColorRGB8& color)
 {
     auto* transition = new CCTransitionFade();
-    if (!transition->initWithColor(duration, scene, color)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return finishCreate(transition, transition->initWithColor(duration, scene, color));
 }
 
 CCTransitionFade* CCTransitionFade::create(float duration, CCScene* scene)

@@ -17,12 +17,7 @@ CCTransitionScene::~CCTransitionScene()
 CCTransitionScene* CCTransitionScene::create(float duration, CCScene* scene)
 {
     CCTransitionScene* transition = new CCTransitionScene();
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return finishCreate(transition, transition->initWithDuration(duration, scene));
 }
 
 bool CCTransitionScene::initWithDuration(float duration, CCScene* scene)

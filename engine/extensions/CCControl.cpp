@@ -17,12 +17,7 @@ CCControl::~CCControl() { CC_SAFE_RELEASE(m_dispatchTable); }
 CCControl* CCControl::create()
 {
     CCControl* control = new CCControl();
-    if (control->init()) {
-        control->autorelease();
-        return control;
-    }
-    delete control;
-    return nullptr;
+    return finishCreate(control, control->init());
 }
 
 bool CCControl::init()

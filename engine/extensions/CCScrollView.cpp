@@ -40,12 +40,7 @@ CCScrollView::~CCScrollView() { CC_SAFE_RELEASE_NULL(m_touches); }
 CCScrollView* CCScrollView::create(const CCSize2D& viewSize, CCNode* container)
 {
     auto* view = new CCScrollView();
-    if (view->initWithSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return finishCreate(view, view->initWithSize(viewSize, container));
 }
 
 bool CCScrollView::initWithSize(const CCSize2D& viewSize, CCNode* container)

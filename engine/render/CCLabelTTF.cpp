@@ -31,23 +31,14 @@ CCLabelTTF* CCLabelTTF::create(const char* text, const char* fontName, const CCS
                                int horizontalAlignment, int verticalAlignment, float fontSize)
 {
     auto* label = new CCLabelTTF();
-    if (!label->initWithText(text, fontName, dimensions, horizontalAlignment, verticalAlignment, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    bool ok = label->initWithText(text, fontName, dimensions, horizontalAlignment, verticalAlignment, fontSize);
+    return finishCreate(label, ok);
 }
 
 CCLabelTTF* CCLabelTTF::create()
 {
     auto* label = new CCLabelTTF();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->init());
 }
 
 bool CCLabelTTF::init() { return initWithText("", "Helvetica", CCSize2D(), kAlignLeft, kAlignTop, 12.0f); }

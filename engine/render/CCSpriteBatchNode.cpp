@@ -27,12 +27,7 @@ CCSpriteBatchNode::~CCSpriteBatchNode()
 CCSpriteBatchNode* CCSpriteBatchNode::createFromTexture(CCTexture2D* texture, unsigned capacity)
 {
     CCSpriteBatchNode* node = new CCSpriteBatchNode();
-    if (!node->initWithTexture(texture, capacity)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->initWithTexture(texture, capacity));
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::createFromFile(const std::string& image, unsigned capacity)

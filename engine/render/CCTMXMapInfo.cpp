@@ -108,22 +108,12 @@ CCRect2D CCTMXTilesetInfo::rectForGid(uint32_t gid) const {
 
 CCTMXMapInfo* CCTMXMapInfo::create(const std::string& tmxFile) {
     auto* info = new CCTMXMapInfo();
-    if (info->initWithTmxFile(tmxFile)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return finishCreate(info, info->initWithTmxFile(tmxFile));
 }
 
 CCTMXMapInfo* CCTMXMapInfo::createWithXml(const std::string& xml, const std::string& resourcePath) {
     auto* info = new CCTMXMapInfo();
-    if (info->initWithXml(xml, resourcePath)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return finishCreate(info, info->initWithXml(xml, resourcePath));
 }
 
 CCTMXMapInfo::CCTMXMapInfo() = default;

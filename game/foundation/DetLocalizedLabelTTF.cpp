@@ -7,12 +7,8 @@ DetLocalizedLabelTTF* DetLocalizedLabelTTF::create(const char* key, const char* 
                                                    int verticalAlignment, float fontSize)
 {
     auto* label = new DetLocalizedLabelTTF();
-    if (!label->initWithKey(key, fontName, dimensions, horizontalAlignment, verticalAlignment, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    bool ok = label->initWithKey(key, fontName, dimensions, horizontalAlignment, verticalAlignment, fontSize);
+    return engine::finishCreate(label, ok);
 }
 
 DetLocalizedLabelTTF* DetLocalizedLabelTTF::createCentered(const char* key, const char* fontName, float fontSize)

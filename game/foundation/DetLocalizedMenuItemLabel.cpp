@@ -4,10 +4,5 @@ DetLocalizedMenuItemLabel* DetLocalizedMenuItemLabel::create(engine::CCNode* lab
                                                              engine::CCMenuCallback selector)
 {
     auto* item = new DetLocalizedMenuItemLabel();
-    if (!item->initWithLabel(label, target, selector)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::finishCreate(item, item->initWithLabel(label, target, selector));
 }

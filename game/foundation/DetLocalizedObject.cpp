@@ -45,32 +45,17 @@ void relocalizeRunningScene()
 DetLocalizedNode* DetLocalizedNode::create()
 {
     auto* node = new DetLocalizedNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::finishCreate(node, node->init());
 }
 
 DetLocalizedNodeRGBA* DetLocalizedNodeRGBA::create()
 {
     auto* node = new DetLocalizedNodeRGBA();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::finishCreate(node, node->init());
 }
 
 DetLocalizedLayer* DetLocalizedLayer::create()
 {
     auto* layer = new DetLocalizedLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->init());
 }
