@@ -5,6 +5,7 @@
 #include "engine/core/CCScene.h"
 #include "engine/core/CCSet.h"
 #include "engine/core/CCTouchDispatcher.h"
+#include "engine/render/CCScreenDensity.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTextureCache.h"
 
@@ -122,6 +123,14 @@ void HeadlessDirectorTest::send(engine::CCTouchKind kind, int id, float x, float
         touches[id]->release();
         touches[id] = nullptr;
     }
+}
+
+void StagedSceneTest::SetUp()
+{
+    engine::setScreenTraits(engine::CCScreenTraits{});
+    HeadlessDirectorTest::SetUp();
+    if (HasFatalFailure()) return;
+    scene = stage();
 }
 
 } // namespace det::test

@@ -96,4 +96,12 @@ protected:
     engine::CCTouch* touches[5] = {};
 };
 
+// At the default screen traits (scale 1, 132 dpi) with a fresh scene on stage before each test.
+class StagedSceneTest : public HeadlessDirectorTest {
+protected:
+    void SetUp() override;
+
+    engine::CCScene* scene = nullptr;
+};
+
 } // namespace det::test

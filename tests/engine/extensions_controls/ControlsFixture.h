@@ -83,7 +83,7 @@ inline engine::extension::CCScale9Sprite* solidBackground(Rgba colour)
         img.texture(), engine::CCRect2D(0, 0, 12, 12), false, engine::CCPoint2D(), engine::CCSize2D(12, 12)));
 }
 
-class ControlsTest : public HeadlessDirectorTest {
+class ControlsTest : public StagedSceneTest {
 public:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
@@ -95,16 +95,6 @@ protected:
         engine::glStateInvalidate();
     }
     static void TearDownTestSuite() { closeContext(); }
-
-    void SetUp() override
-    {
-        engine::setScreenTraits(engine::CCScreenTraits{});
-        HeadlessDirectorTest::SetUp();
-        if (HasFatalFailure()) return;
-        scene = stage();
-    }
-
-    engine::CCScene* scene = nullptr;
 };
 
 constexpr Rgba kRed{255, 0, 0, 255};

@@ -21,7 +21,7 @@
 
 namespace det::test {
 
-class TablesTest : public HeadlessDirectorTest {
+class TablesTest : public StagedSceneTest {
 public:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
@@ -29,16 +29,6 @@ public:
 protected:
     static void SetUpTestSuite() { openContext(kWidth, kHeight); }
     static void TearDownTestSuite() { closeContext(); }
-
-    void SetUp() override
-    {
-        engine::setScreenTraits(engine::CCScreenTraits{});
-        HeadlessDirectorTest::SetUp();
-        if (HasFatalFailure()) return;
-        scene = stage();
-    }
-
-    engine::CCScene* scene = nullptr;
 };
 
 } // namespace det::test
