@@ -1,5 +1,6 @@
 // Localised labels on a real headless GL context: they show their key's text, the key when the text is
 // missing, and follow a language switch of the running scene.
+#include "LocalizedFixture.h"
 #include "engine/core/CCAutoreleasePoolStack.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCMenu.h"
@@ -10,14 +11,12 @@
 #include "game/foundation/GameResources.h"
 #include "game/foundation/StringDatabase.h"
 #include "support/HeadlessGL.h"
-#include "support/ManualClock.h"
-#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DetLocalizedLabelTest : public ::testing::Test {
+class DetLocalizedLabelTest : public det::test::LocalizedTest {
 protected:
     static void SetUpTestSuite() { s_gl = new det::test::GLContext(64, 64); }
     static void TearDownTestSuite()
@@ -30,24 +29,9 @@ protected:
     {
         ASSERT_TRUE(s_gl && s_gl->ok());
         s_gl->makeCurrent();
-        content.write("stringdb.csv", "KEY|EN|DE|PL|ZH\nMM_CONTINUE|Continue|Weiter|Dalej|继续\nEMPTY||||\n");
-        setGameResourceResolver([this](const std::string& name) { return content.path() + "/" + name; });
-        StringDatabase::destroyForTests();
-        if (engine::CCDirector::hasInstance())
-            engine::CCDirector::instance()->release();
-        engine::CCDirector::instance()->setClock(&clock);
-    }
-    void TearDown() override
-    {
-        if (engine::CCDirector::hasInstance())
-            engine::CCDirector::instance()->release();
-        engine::CCAutoreleasePoolStack::instance()->pop();
-        StringDatabase::destroyForTests();
-        setGameResourceResolver(nullptr);
+        useStringTable("KEY|EN|DE|PL|ZH\nMM_CONTINUE|Continue|Weiter|Dalej|继续\nEMPTY||||\n");
     }
     static det::test::GLContext* s_gl;
-    det::test::TempDir content;
-    det::test::ManualClock clock;
 };
 
 det::test::GLContext* DetLocalizedLabelTest::s_gl = nullptr;

@@ -1,11 +1,10 @@
+#include "LocalizedFixture.h"
 #include "engine/core/CCAutoreleasePoolStack.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "game/foundation/DetLocalizedObject.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/StringDatabase.h"
-#include "support/ManualClock.h"
-#include "support/TestFiles.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,26 +36,12 @@ public:
     std::function<void(ProbeNode*)> onRelocalize;
 };
 
-class DetLocalizedObjectTest : public ::testing::Test {
+class DetLocalizedObjectTest : public det::test::LocalizedTest {
 protected:
     void SetUp() override
     {
         g_visits.clear();
-        content.write("stringdb.csv", "KEY|EN|DE|PL|ZH\nHELLO|Hello|Hallo|Czesc|Nihao\n");
-        setGameResourceResolver([this](const std::string& name) { return content.path() + "/" + name; });
-        StringDatabase::destroyForTests();
-        if (engine::CCDirector::hasInstance())
-            engine::CCDirector::instance()->release();
-        director = engine::CCDirector::instance();
-        director->setClock(&clock);
-    }
-    void TearDown() override
-    {
-        if (engine::CCDirector::hasInstance())
-            engine::CCDirector::instance()->release();
-        engine::CCAutoreleasePoolStack::instance()->pop();
-        StringDatabase::destroyForTests();
-        setGameResourceResolver(nullptr);
+        useStringTable("KEY|EN|DE|PL|ZH\nHELLO|Hello|Hallo|Czesc|Nihao\n");
     }
     // Runs a scene: the director takes it at the next frame.
     void run(engine::CCScene* scene)
@@ -65,9 +50,6 @@ protected:
         clock.advanceFrame();
         director->mainLoop();
     }
-    det::test::TempDir content;
-    det::test::ManualClock clock;
-    engine::CCDirector* director = nullptr;
 };
 
 } // namespace
