@@ -62,6 +62,22 @@ public:
     std::vector<uint8_t> pixels;
 };
 
+// A view of a whole headless context: frame and design size are the context's; presenting swaps.
+class ContextView : public engine::CCEGLViewProtocol {
+public:
+    explicit ContextView(GLContext& gl) : m_gl(gl)
+    {
+        resizeFrame(static_cast<float>(gl.width()), static_cast<float>(gl.height()));
+    }
+    void shutDown() override {}
+    bool isReady() override { return m_gl.ok(); }
+    void swapBuffers() override { m_gl.swap(); }
+    void setKeyboardShown(bool) override {}
+
+protected:
+    GLContext& m_gl;
+};
+
 class HeadlessDirectorTest : public ClockedDirectorTest {
 public:
     using View = PresentingView;

@@ -11,6 +11,7 @@
 #include "engine/render/CCFrameGrabber.h"
 #include "engine/render/CCGridEffect.h"
 #include "engine/render/CCMatrixStack.h"
+#include "support/DirectorFixture.h"
 #include "support/HeadlessGL.h"
 
 using namespace engine;
@@ -18,20 +19,7 @@ using det::test::GLContext;
 
 namespace {
 
-class HeadlessView : public CCEGLViewProtocol {
-public:
-    explicit HeadlessView(GLContext& gl) : m_gl(gl)
-    {
-        resizeFrame(static_cast<float>(gl.width()), static_cast<float>(gl.height()));
-    }
-    void shutDown() override {}
-    bool isReady() override { return m_gl.ok(); }
-    void swapBuffers() override { m_gl.swap(); }
-    void setKeyboardShown(bool) override {}
-
-private:
-    GLContext& m_gl;
-};
+using HeadlessView = det::test::ContextView;
 
 GLuint makeTexture(int width, int height)
 {

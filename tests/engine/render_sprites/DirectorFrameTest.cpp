@@ -14,27 +14,19 @@ using namespace det::test;
 
 namespace {
 
-class HeadlessView : public CCEGLViewProtocol {
+class HeadlessView : public ContextView {
 public:
-    explicit HeadlessView(GLContext& gl) : m_gl(gl) {
-        resizeFrame(static_cast<float>(gl.width()), static_cast<float>(gl.height()));
-    }
-    void shutDown() override {}
-    bool isReady() override { return m_gl.ok(); }
+    using ContextView::ContextView;
     void swapBuffers() override {
         presented = m_gl.readPixels();  // the back buffer is undefined after presenting
         m_gl.swap();
     }
-    void setKeyboardShown(bool) override {}
     Rgba pixel(int x, int glY) const {
         const size_t row = static_cast<size_t>(m_gl.height() - 1 - glY);
         const uint8_t* p = &presented[(row * m_gl.width() + x) * 4];
         return Rgba{p[0], p[1], p[2], p[3]};
     }
     std::vector<uint8_t> presented;
-
-private:
-    GLContext& m_gl;
 };
 
 class DirectorFrameTest : public SpriteTest {

@@ -12,11 +12,9 @@ using det::test::Rgba;
 
 namespace {
 
-class HeadlessView : public CCEGLViewProtocol {
+class HeadlessView : public det::test::ContextView {
 public:
-    explicit HeadlessView(GLContext& gl) : m_gl(gl) { resizeFrame(static_cast<float>(gl.width()), static_cast<float>(gl.height())); }
-    void shutDown() override {}
-    bool isReady() override { return m_gl.ok(); }
+    using ContextView::ContextView;
     void swapBuffers() override
     {
         ++swaps;
@@ -25,12 +23,8 @@ public:
         presentedInBox = m_gl.glPixelAt(20, 20);
         m_gl.swap();
     }
-    void setKeyboardShown(bool) override {}
     int swaps = 0;
     Rgba presented, presentedInBox;
-
-private:
-    GLContext& m_gl;
 };
 
 // Paints a blue box at GL (10..30, 10..30) when drawn.
