@@ -1,4 +1,5 @@
 #include "engine/core/CCEGLViewProtocol.h"
+#include "engine/core/CCLog.h"
 
 #include <GLES2/gl2.h>
 
@@ -65,6 +66,9 @@ CCPoint2D CCEGLViewProtocol::visibleOrigin() const
 void CCEGLViewProtocol::setDesignResolution(float width, float height, CCResolutionPolicy policy)
 {
     if (width == 0.0f || height == 0.0f) return;
+    // A frame without area would turn every scale into 0 and the fixed policies' sizes into NaN.
+    ENGINE_CHECK(m_frameSize.width > 0.0f && m_frameSize.height > 0.0f,
+                 "design resolution needs a frame with an area; size the frame first");
     m_designSize = CCSize2D(width, height);
     m_scaleX = m_frameSize.width / width;
     m_scaleY = m_frameSize.height / height;

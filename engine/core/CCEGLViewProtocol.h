@@ -41,7 +41,8 @@ public:
     virtual void resizeFrame(float width, float height);
     virtual CCSize2D visibleSize() const;
     virtual CCPoint2D visibleOrigin() const;
-    // Nothing changes when width or height is 0. Tells the director the new window size.
+    // Nothing changes when width or height is 0, or while the frame has no area. Tells the
+    // director the new window size.
     virtual void setDesignResolution(float width, float height, CCResolutionPolicy policy);
     virtual CCSize2D designResolution() const;
     virtual void setTouchDelegate(EGLTouchDelegate* delegate);

@@ -1,3 +1,4 @@
+#include <cmath>
 // The director's frame: time step, pause and resume, the scene stack and its exact enter/exit
 // calls, transitions, coordinate conversion and type ids. Frames are stepped by a manual clock.
 #include <gtest/gtest.h>
@@ -304,6 +305,17 @@ CCNode* makeTextNode(const char* text, const char* font, float size)
     EXPECT_STREQ(font, "Arial");
     label->autorelease();
     return label;
+}
+
+TEST_F(DirectorTest, DesignResolutionOfAFrameWithoutAreaIsRefused)
+{
+    for (CCResolutionPolicy policy : {kCCResolutionFixedHeight, kCCResolutionFixedWidth, kCCResolutionNoBorder}) {
+        ViewWithoutGL view(0, 0);
+        view.setDesignResolution(1024, 768, policy);
+        const CCSize2D design = view.designResolution();
+        EXPECT_FALSE(std::isnan(design.width) || std::isnan(design.height)) << "policy " << policy;
+        EXPECT_NE(design.width, 1024.0f) << "policy " << policy;
+    }
 }
 
 TEST_F(DirectorTest, StatisticsLabelsStackAtTheBottomLeftAndRefreshEveryHalfSecond)
