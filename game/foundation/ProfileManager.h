@@ -56,7 +56,8 @@ public:
     bool writeProfileList() const;
     // Whether the save file of that index can be opened.
     bool profileExists(int index) const;
-    // Writes a new game's save for the index and lists it ("Profile <index>" unless listed already).
+    // Writes a new game's save for the index and lists it ("Profile <index>" unless listed already): 128, or
+    // 129 when the save could not be written (then the list is left as it was).
     int newProfile(int index);
     // Unlists the index, deletes its save and "i.sv"; the current profile goes when it is that index.
     int deleteProfile(int index);
@@ -66,8 +67,11 @@ public:
     PlayerProfile* loadProfileFile(int index) const;
     // Reads the current index again into a new profile object; on failure none is current.
     void reloadCurrentProfile();
-    // Writes the current profile (clearing its current case first when asked); nothing without one.
-    void saveCurrentProfile(bool clearCurrentCase);
+    // Writes the current profile (clearing its current case first when asked); false when nothing was
+    // written (no current profile, or the write failed and the previous save is kept).
+    bool saveCurrentProfile(bool clearCurrentCase);
+    // Saves the current profile and deletes "i.sv" only when the save succeeded; false when it did not.
+    bool saveCurrentProfileThenRemovePendingPurchases();
     // The current profile's pending purchases ("i.sv").
     void savePendingPurchases();
     void loadPendingPurchases();

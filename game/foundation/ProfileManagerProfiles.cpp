@@ -137,10 +137,14 @@ int ProfileManager::newProfile(int index)
     MinigameEventBus::post(new EventNewProfile());
     Ability::resetAll();
     TutorialManager::sharedManager()->reset();
-    if (!profile->save(profileSaveFileName(index)))
-        gameLog("profiles: the save of new profile %d could not be written", index);
-    profileList.emplace(index, name);
+    const bool saved = profile->save(profileSaveFileName(index));
     delete profile;
+    if (!saved) {
+        // Listing it would offer a profile that cannot be loaded.
+        gameLog("profiles: the save of new profile %d could not be written; it is not listed", index);
+        return kProfileNotLoaded;
+    }
+    profileList.emplace(index, name);
     writeProfileList();
     return kProfileCreatedOrDeleted;
 }
@@ -212,13 +216,25 @@ void ProfileManager::reloadCurrentProfile()
     }
 }
 
-void ProfileManager::saveCurrentProfile(bool clearCurrentCase)
+bool ProfileManager::saveCurrentProfile(bool clearCurrentCase)
 {
     if (!currentProfile)
-        return;
+        return false;
     if (clearCurrentCase)
         currentProfile->setCurrentCase(nullptr);
-    currentProfile->save(profileSaveFileName(currentIndex));
+    return currentProfile->save(profileSaveFileName(currentIndex));
+}
+
+bool ProfileManager::saveCurrentProfileThenRemovePendingPurchases()
+{
+    // "i.sv" goes only once a save holds its grants (the save records their tokens, so a file left behind
+    // never grants twice); after a failed save it is what still carries the purchases.
+    if (!saveCurrentProfile(false)) {
+        gameLog("profiles: the profile could not be saved; the pending purchases are kept");
+        return false;
+    }
+    removePendingPurchases();
+    return true;
 }
 
 // ---- pending purchases ----
@@ -267,7 +283,8 @@ int ProfileManager::importSaveText(const std::string& text)
     PlayerProfile* profile = new PlayerProfile("NAME_NOT_LOADED");
     const int result = profile->parse(text);
     makeCurrent(profile, index);
-    saveCurrentProfile(false);
+    if (!saveCurrentProfile(false))
+        gameLog("profiles: the imported profile %d could not be saved; it is current but not on disk", index);
     return result;
 }
 
@@ -400,18 +417,22 @@ bool ProfileManager::handleEvent(MinigameEvent* event)
         return false;
     }
     switch (id) {
-    case kEventBackToOffice:
+    case kEventBackToOffice: {
         if (Case* c = currentProfile->getCurrentCase())
             c->setFinished(true);
         currentProfile->setCurrentCase(nullptr);
-        removePendingPurchases();
-        saveCurrentProfile(false);
+        const bool saved = saveCurrentProfileThenRemovePendingPurchases();
         reloadCurrentProfile();
+        if (!saved) {
+            // The profile read again from the older save lacks this session's purchases; "i.sv" has them.
+            loadPendingPurchases();
+            applyPendingPurchases();
+        }
         break;
+    }
     case kEventFinishCase:
         currentProfile->setCurrentCase(nullptr);
-        saveCurrentProfile(true);
-        removePendingPurchases();
+        saveCurrentProfileThenRemovePendingPurchases();
         break;
     case kEventStartCase: {
         auto* data = event->payloadAs<EventData<Case*>>();
@@ -433,8 +454,7 @@ bool ProfileManager::handleEvent(MinigameEvent* event)
         auto* data = event->payloadAs<EventData<bool>>();
         if (data && data->getValue()) {
             c->addMinigameTime(static_cast<float>(static_cast<int>(GlobalTimer::sharedTimer()->getMinigameTime())));
-            removePendingPurchases();
-            saveCurrentProfile(false);
+            saveCurrentProfileThenRemovePendingPurchases();
         }
         if (c->caseTypeId != 2)
             currentProfile->clearHigherResources();

@@ -5,7 +5,9 @@
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/shop/AchievementDefinition.h"
+#include "game/shop/InAppPurchaseObject.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -43,6 +45,9 @@ protected:
 
     std::string listPath() const { return savePath("profilelist.rvk"); }
     std::string saveOf(int index) const { return savePath(profileSaveFileName(index)); }
+    // A folder where the save's temporary file goes makes every save of that index fail until unblocked.
+    void blockSave(int index) const { documents.write(profileSaveFileName(index) + ".tmp/blocker", ""); }
+    void unblockSave(int index) const { std::filesystem::remove_all(saveOf(index) + ".tmp"); }
 
     ProfileManager* manager = nullptr;
 };
@@ -73,6 +78,28 @@ TEST_F(ProfileManagerTest, NewProfilesAreListedHighestIndexFirstAndReadBack)
     manager->readProfileList();
     const std::map<int, std::string> expected{{0, "Profile 0"}, {2, "Profile 2"}};
     EXPECT_EQ(manager->getProfileList(), expected);
+}
+
+TEST_F(ProfileManagerTest, ANewProfileWhoseSaveCannotBeWrittenIsNotListed)
+{
+    ASSERT_EQ(manager->newProfile(0), 128);
+    const std::string list = readFile(listPath());
+
+    blockSave(2);
+    EXPECT_EQ(manager->newProfile(2), 129);
+    EXPECT_FALSE(manager->profileExists(2));
+    EXPECT_EQ(manager->getProfileList().count(2), 0u);
+    EXPECT_EQ(readFile(listPath()), list);
+
+    // Creating a listed index again: the old save is kept, and so is its entry.
+    blockSave(0);
+    EXPECT_EQ(manager->newProfile(0), 129);
+    EXPECT_TRUE(manager->profileExists(0));
+    EXPECT_EQ(manager->getProfileList().count(0), 1u);
+
+    unblockSave(2);
+    EXPECT_EQ(manager->newProfile(2), 128);
+    EXPECT_EQ(manager->getProfileList().count(2), 1u);
 }
 
 TEST_F(ProfileManagerTest, ADamagedOrMissingListReadsAsEmptyAndTheFirstEntryOfAnIndexWins)
@@ -331,4 +358,70 @@ TEST_F(ProfileManagerTest, AchievementChecksCountSolvedCasesAndOwnedOfficeItems)
     manager->checkAchievement(&decor);
     EXPECT_EQ(decor.progress, 1) << "counting stops once the target is reached";
     EXPECT_EQ(manager->popQueuedAchievement(), &decor);
+}
+
+// A purchase made during a case: granted in memory and remembered in "i.sv" until a save holds it.
+TEST_F(ProfileManagerTest, PendingPurchasesOutliveAFailedSaveAndAreGrantedOnceAfterASuccessfulOne)
+{
+    InAppPurchaseObject* product = manager->getInAppProduct(3);
+    ASSERT_NE(product, nullptr);
+    const int amount = static_cast<int>(product->amount);
+    ASSERT_GT(amount, 0);
+
+    enum class Event { BackToOffice, NextMinigame, FinishCase };
+    for (Event event : {Event::BackToOffice, Event::NextMinigame, Event::FinishCase}) {
+        SCOPED_TRACE(static_cast<int>(event));
+        manager->deleteProfile(0);
+        ASSERT_EQ(manager->newProfile(0), 128);
+        ASSERT_EQ(manager->switchProfile(0), 130);
+        manager->getCurrentProfile()->setInt(ProfileValueSugar, 10);
+        ASSERT_TRUE(manager->saveCurrentProfile(false));
+        MinigameEventBus::post(new EventStartCase(new EventStartCase::Payload(Case::getCase(3))));
+
+        PlayerProfile* profile = manager->getCurrentProfile();
+        profile->setInt(ProfileValueSugar, 10 + amount);  // the store's grant
+        profile->addPendingPurchase(3);
+        ASSERT_TRUE(profile->writePendingPurchases());
+        const std::string pending = readFile(pendingPurchasesPath());
+        auto post = [event] {
+            if (event == Event::BackToOffice)
+                MinigameEventBus::post(new EventBackToOffice());
+            else if (event == Event::NextMinigame)
+                MinigameEventBus::post(new EventNextMinigame(new EventNextMinigame::Payload(true)));
+            else
+                MinigameEventBus::post(new EventFinishCase());
+        };
+
+        blockSave(0);
+        post();
+        EXPECT_TRUE(det::test::fileExists(pendingPurchasesPath())) << "a failed save keeps the purchase's file";
+        ASSERT_NE(manager->getCurrentProfile(), nullptr);
+        // Back to office reads the older save again and grants the kept purchase into it, once.
+        EXPECT_EQ(manager->getCurrentProfile()->getInt(ProfileValueSugar), 10 + amount);
+
+        unblockSave(0);
+        if (event == Event::NextMinigame)
+            post();
+        else
+            ASSERT_TRUE(manager->saveCurrentProfileThenRemovePendingPurchases());
+        EXPECT_FALSE(det::test::fileExists(pendingPurchasesPath()));
+
+        // A crash between the save and the removal leaves "i.sv" behind: the save knows its purchase.
+        writeFile(pendingPurchasesPath(), pending);
+        ASSERT_EQ(manager->switchProfile(0), 130);
+        manager->loadPendingPurchases();
+        manager->applyPendingPurchases();
+        EXPECT_EQ(manager->getCurrentProfile()->getInt(ProfileValueSugar), 10 + amount);
+        manager->removePendingPurchases();
+    }
+}
+
+TEST_F(ProfileManagerTest, SavingWithoutAProfileOrIntoAnUnwritableFileReportsFailure)
+{
+    EXPECT_FALSE(manager->saveCurrentProfile(false));
+    ASSERT_EQ(manager->newProfile(0), 128);
+    ASSERT_EQ(manager->switchProfile(0), 130);
+    EXPECT_TRUE(manager->saveCurrentProfile(false));
+    blockSave(0);
+    EXPECT_FALSE(manager->saveCurrentProfile(false));
 }
