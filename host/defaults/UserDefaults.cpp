@@ -1,38 +1,18 @@
 #include "host/defaults/UserDefaults.h"
 
+#include "host/files/DataFiles.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <tinyxml2.h>
 
 namespace host::defaults {
-
-namespace {
-
-std::string defaultPath()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return std::string(xdg) + "/detective/userdefaults.xml";
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::string(home) + "/.local/share/detective/userdefaults.xml";
-    return "userdefaults.xml";
-}
-
-void makeParentFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0755);
-}
-
-} // namespace
 
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults* instance = [] {
         auto* defaults = new UserDefaults();
-        defaults->path_ = defaultPath();
+        defaults->path_ = host::files::dataFilePath("userdefaults.xml");
         defaults->load();
         return defaults;
     }();
@@ -122,22 +102,8 @@ bool UserDefaults::synchronize()
     }
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
-    makeParentFolders(path_);
-    const std::string temp = path_ + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "defaults: cannot write '%s'\n", temp.c_str());
-        return false;
-    }
-    const size_t length = static_cast<size_t>(printer.CStrSize() - 1);
-    bool ok = std::fwrite(printer.CStr(), 1, length, file) == length;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-        std::remove(temp.c_str());
-        std::fprintf(stderr, "defaults: writing '%s' failed\n", path_.c_str());
-        return false;
-    }
-    return true;
+    return host::files::replaceFile(path_, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)),
+                                    "defaults");
 }
 
 } // namespace host::defaults

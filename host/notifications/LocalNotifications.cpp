@@ -1,5 +1,7 @@
 #include "host/notifications/LocalNotifications.h"
 
+#include "host/files/DataFiles.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,24 +17,13 @@ std::function<int64_t()>& clockFunction()
     return clock;
 }
 
-std::string defaultPath()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return std::string(xdg) + "/detective/notifications.xml";
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::string(home) + "/.local/share/detective/notifications.xml";
-    return "notifications.xml";
-}
-
 } // namespace
 
 LocalNotifications& LocalNotifications::standard()
 {
     static LocalNotifications* instance = [] {
         auto* list = new LocalNotifications();
-        list->path_ = defaultPath();
+        list->path_ = host::files::dataFilePath("notifications.xml");
         list->load();
         return list;
     }();
@@ -100,21 +91,8 @@ bool LocalNotifications::save() const
     }
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
-    const std::string temp = path_ + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "notifications: cannot write '%s'\n", temp.c_str());
-        return false;
-    }
-    const size_t length = static_cast<size_t>(printer.CStrSize() - 1);
-    bool ok = std::fwrite(printer.CStr(), 1, length, file) == length;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-        std::remove(temp.c_str());
-        std::fprintf(stderr, "notifications: writing '%s' failed\n", path_.c_str());
-        return false;
-    }
-    return true;
+    return host::files::replaceFile(path_, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)),
+                                    "notifications");
 }
 
 void LocalNotifications::schedule(const LocalNotification& notification)
