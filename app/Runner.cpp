@@ -27,6 +27,7 @@
 #include "game/foundation/GameTrace.h"
 #include "host/audio/MusicPlayer.h"
 #include "host/defaults/UserDefaults.h"
+#include "host/files/DataFiles.h"
 #include "host/notifications/LocalNotifications.h"
 #include "host/window/Screenshot.h"
 #include "host/window/Ticker.h"
@@ -56,13 +57,6 @@ bool makeFolders(const std::string& path) {
 }
 
 std::ofstream* g_trace = nullptr;
-
-std::string defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/detective";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/detective";
-}
 
 std::string sceneName(engine::CCScene* scene) {
     if (!scene) return "none";
@@ -128,7 +122,7 @@ bool Runner::prepare(int& exitCode) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     engine::CCFileUtils::setBundleRoot(m_options.contentDir.empty() ? DET_DEFAULT_CONTENT_DIR : m_options.contentDir);
-    const std::string dataDir = m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir;
+    const std::string dataDir = m_options.dataDir.empty() ? host::files::dataFolder() : m_options.dataDir;
     if (!makeFolders(dataDir)) std::fprintf(stderr, "detective: cannot create data folder %s\n", dataDir.c_str());
     engine::CCFileUtils::setDocumentsRoot(dataDir);
     // The platform stand-ins keep their small files in the same folder.

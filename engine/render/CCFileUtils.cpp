@@ -1,5 +1,7 @@
 #include "engine/render/CCFileUtils.h"
 
+#include "host/files/DataFiles.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -266,13 +268,7 @@ uint64_t CCFileUtilsIOS::classTypeId() { return typeIdOf<CCFileUtilsIOS>(); }
 
 std::string CCFileUtilsIOS::documentsPath() {
     std::string root = g_documentsRoot;
-    if (root.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg == '/') root = std::string(xdg) + "/detective";
-        else if (home && *home) root = std::string(home) + "/.local/share/detective";
-        else root = "/tmp/detective";
-    }
+    if (root.empty()) root = host::files::dataFolder();
     root = withSlash(root);
     if (!pathExists(root)) makeDirectories(root);
     return root;

@@ -8,15 +8,20 @@
 
 namespace host::files {
 
-std::string dataFilePath(const std::string& name)
+std::string dataFolder()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return std::string(xdg) + "/detective/" + name;
+    if (xdg && *xdg == '/') // relative values are to be ignored
+        return std::string(xdg) + "/detective";
     const char* home = std::getenv("HOME");
     if (home && *home)
-        return std::string(home) + "/.local/share/detective/" + name;
-    return name;
+        return std::string(home) + "/.local/share/detective";
+    return "/tmp/detective";
+}
+
+std::string dataFilePath(const std::string& name)
+{
+    return dataFolder() + "/" + name;
 }
 
 namespace {

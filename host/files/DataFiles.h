@@ -5,8 +5,11 @@
 
 namespace host::files {
 
-// "<data folder>/<name>", the data folder being $XDG_DATA_HOME/detective or ~/.local/share/detective
-// (the working folder when neither is known).
+// The player's data folder: $XDG_DATA_HOME/detective when that is an absolute path, else
+// ~/.local/share/detective, else /tmp/detective. No trailing slash; not created here.
+std::string dataFolder();
+
+// "<data folder>/<name>".
 std::string dataFilePath(const std::string& name);
 
 // Writes bytes to a temporary file beside path (creating missing folders), flushes it to disk and renames
