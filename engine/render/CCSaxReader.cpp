@@ -31,6 +31,7 @@ bool XmlSaxHander::Visit(const tinyxml2::XMLText& text) {
 bool CCSaxReader::init(const char*) { return true; }
 
 bool CCSaxReader::parseFile(const std::string& file) {
+    m_xmlError.clear();
     unsigned long size = 0;
     unsigned char* bytes = CCFileUtils::instance()->readWholeFile(file, "rt", &size);
     if (!bytes || size == 0) {
@@ -43,9 +44,11 @@ bool CCSaxReader::parseFile(const std::string& file) {
 }
 
 bool CCSaxReader::parseBuffer(const char* bytes, size_t length) {
+    m_xmlError.clear();
     if (!bytes || length == 0) return false;
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(bytes, length);
+    if (document.Error()) m_xmlError = document.ErrorStr();
     XmlSaxHander handler(m_delegator);
     return document.Accept(&handler);
 }

@@ -49,9 +49,12 @@ public:
     bool parseFile(const std::string& file);
     // A malformed document is walked as far as it was parsed.
     bool parseBuffer(const char* bytes, size_t length);
+    // Why the last document did not parse as XML; empty when it did (or was never parsed).
+    const std::string& xmlError() const { return m_xmlError; }
 
 private:
     CCSAXDelegator* m_delegator = nullptr;
+    std::string m_xmlError;
 };
 
 } // namespace engine

@@ -117,13 +117,20 @@ void CCTMXLayer::buildTiles() {
     if (texture && texture->glName()) texture->setPixelatedFiltering();
     applyLayerProperties();
     if (!m_tiles) return;
-    size_t skipped = 0;
+    size_t skipped = 0, outside = 0;
+    uint32_t firstOutside = 0;
     for (uint32_t y = 0; y < m_height; ++y) {
         for (uint32_t x = 0; x < m_width; ++x) {
             const uint32_t gid = m_tiles[x + y * m_width];
             if (gid == 0) continue;
             if (!m_tileset) {
                 ++skipped;
+                continue;
+            }
+            if (!tilesetHolds(gid)) {
+                // Drawn, it would smear the texture's edge over the cell.
+                if (outside++ == 0) firstOutside = gid & kTMXFlippedMask;
+                m_tiles[x + y * m_width] = 0;
                 continue;
             }
             if (!appendTile(gid, x, y)) {
@@ -138,6 +145,16 @@ void CCTMXLayer::buildTiles() {
     if (skipped)
         CCLog("Engine: layer '%s' has %zu tiles but no tileset reaches them; they are not drawn", m_layerName.c_str(),
               skipped);
+    if (outside)
+        CCLog("Engine: layer '%s' has %zu tiles (GID %u the first) that its tileset '%s' does not hold; those cells "
+              "are left empty",
+              m_layerName.c_str(), outside, firstOutside, m_tileset->m_name.c_str());
+}
+
+bool CCTMXLayer::tilesetHolds(uint32_t gid) const {
+    // Without a loaded image the tileset's extent is unknown, and nothing visible is drawn anyway.
+    if (!m_tileset || m_tileset->m_imageSize.width <= 0.0f || m_tileset->m_imageSize.height <= 0.0f) return true;
+    return m_tileset->holdsGid(gid);
 }
 
 void CCTMXLayer::applyLayerProperties() {
@@ -331,6 +348,11 @@ void CCTMXLayer::setTileGid(uint32_t gid, uint32_t x, uint32_t y) {
         return;
     }
     ENGINE_CHECK(m_tileset, "CCTMXLayer::setTileGid: the layer has no tileset to draw tiles from");
+    if (!tilesetHolds(gid)) {
+        CCLog("Engine: GID %u is not a tile of tileset '%s'; cell (%u, %u) of layer '%s' is not changed",
+              gid & kTMXFlippedMask, m_tileset->m_name.c_str(), x, y, m_layerName.c_str());
+        return;
+    }
     const uint32_t position = atlasPositionOf(cell);
     if ((m_tiles[cell] & kTMXFlippedMask) == 0) {
         CCSprite* tile = reusedTileWithRect(tileRect(gid));

@@ -49,7 +49,8 @@ public:
     virtual void setProperties(CCDictionary* properties);
 
     bool initWithTileset(CCTMXTilesetInfo* tileset, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
-    // Writes a quad for every non-empty cell, row by row from the top.
+    // Writes a quad for every non-empty cell, row by row from the top. A cell whose tile the
+    // tileset's image does not hold is emptied (one line for the layer).
     void buildTiles();
     void applyLayerProperties();
     CCString* propertyNamed(const std::string& name) const;
@@ -63,7 +64,8 @@ public:
     CCSprite* getTileSprite(uint32_t x, uint32_t y);
     // A free, autoreleased copy of the tile for use elsewhere; the layer is not changed.
     CCSprite* makeTileSprite(uint32_t x, uint32_t y);
-    // Puts a tile (flip bits allowed) in the cell; GID 0 removes the tile.
+    // Puts a tile (flip bits allowed) in the cell; GID 0 removes the tile. A GID the tileset does
+    // not hold leaves the cell as it was.
     void setTileGid(uint32_t gid, uint32_t x, uint32_t y);
     void removeTile(uint32_t x, uint32_t y);
 
@@ -89,6 +91,8 @@ private:
     CCSprite* reusedTileWithRect(const CCRect2D& rect);
     void setupTileSprite(CCSprite* sprite, uint32_t x, uint32_t y, uint32_t gid);
     CCRect2D tileRect(uint32_t gid) const;
+    // False when the tileset's loaded image does not hold the tile; true while its size is unknown.
+    bool tilesetHolds(uint32_t gid) const;
     // Shifts the atlas index of every tile sprite at or after the position.
     void shiftSpriteIndexes(uint32_t fromPosition, int delta);
 

@@ -104,6 +104,12 @@ CCRect2D CCTMXTilesetInfo::rectForGid(uint32_t gid) const {
     return rect;
 }
 
+bool CCTMXTilesetInfo::holdsGid(uint32_t gid) const {
+    if ((gid & kTMXFlippedMask) < m_firstGid) return false;
+    const CCRect2D rect = rectForGid(gid);
+    return rect.origin.x + rect.size.width <= m_imageSize.width && rect.origin.y + rect.size.height <= m_imageSize.height;
+}
+
 // ---- CCTMXMapInfo ----
 
 CCTMXMapInfo* CCTMXMapInfo::create(const std::string& tmxFile) {
@@ -165,11 +171,15 @@ void CCTMXMapInfo::internalInit(const std::string& tmxFile, const std::string& r
     m_parentElement = kTMXPropertyNone;
     m_pendingFirstGid = 0;
     m_openFiles.clear();
+    m_sawMap = false;
+    m_refused = false;
+    m_inData = false;
+    m_skipDepth = 0;
 }
 
 bool CCTMXMapInfo::initWithTmxFile(const std::string& tmxFile) {
     internalInit(tmxFile, std::string());
-    return parseTmxFile(m_tmxFileName);
+    return parseTmxFile(m_tmxFileName) && isWholeMap();
 }
 
 bool CCTMXMapInfo::initWithXml(const std::string& xml, const std::string& resourcePath) {
@@ -177,7 +187,8 @@ bool CCTMXMapInfo::initWithXml(const std::string& xml, const std::string& resour
     CCSaxReader reader;
     reader.init("UTF-8");
     reader.setDelegator(this);
-    return reader.parseBuffer(xml.data(), xml.size());
+    const bool ok = reader.parseBuffer(xml.data(), xml.size());
+    return parsedAsXml(reader, mapName(), false) && ok && isWholeMap();
 }
 
 bool CCTMXMapInfo::parseTmxFile(const std::string& file) {
@@ -186,13 +197,36 @@ bool CCTMXMapInfo::parseTmxFile(const std::string& file) {
         CCLog("Engine: tileset file %s refers to itself; not read again (map %s)", path.c_str(), m_tmxFileName.c_str());
         return false;
     }
+    const bool nested = !m_openFiles.empty();
     m_openFiles.push_back(path);
     CCSaxReader reader;
     reader.init("UTF-8");
     reader.setDelegator(this);
     const bool ok = reader.parseFile(path);
     m_openFiles.pop_back();
+    if (!parsedAsXml(reader, path, nested)) return false;
+    // A missing map is quiet, as missing resources are; a missing tileset leaves tiles undrawn.
+    if (!ok && nested) CCLog("Engine: tileset file %s cannot be read (map %s)", path.c_str(), mapName());
     return ok;
+}
+
+bool CCTMXMapInfo::parsedAsXml(const CCSaxReader& reader, const std::string& path, bool nested) const {
+    if (reader.xmlError().empty()) return true;
+    if (nested)
+        CCLog("Engine: tileset file %s does not parse as XML (%s); it is not read (map %s)", path.c_str(),
+              reader.xmlError().c_str(), mapName());
+    else
+        CCLog("Engine: map %s does not parse as XML (%s); it is not loaded", path.c_str(), reader.xmlError().c_str());
+    return false;
+}
+
+bool CCTMXMapInfo::isWholeMap() const {
+    if (m_refused) return false;  // already said why
+    if (!m_sawMap) {
+        CCLog("Engine: %s holds no map element; it is not loaded as a map", mapName());
+        return false;
+    }
+    return true;
 }
 
 std::string CCTMXMapInfo::pathBesideMap(const std::string& source) const {
@@ -203,10 +237,30 @@ std::string CCTMXMapInfo::pathBesideMap(const std::string& source) const {
 }
 
 void CCTMXMapInfo::onElementStart(const char* elementName, const char** attributeList) {
+    if (m_refused) return;
+    if (m_skipDepth > 0) {
+        ++m_skipDepth;
+        return;
+    }
     const std::string name = elementName ? elementName : "";
+    if (m_inData) {
+        // Children of a data element are the tiles of XML-encoded data or the chunks of an
+        // infinite map; neither is read, and such a tile is not a tileset's tile.
+        if (name == "chunk" && m_storingCharacters) refuseLayerData("tile data in chunks, as infinite maps store it,", "");
+        m_skipDepth = 1;
+        return;
+    }
     const Attributes a = gather(attributeList);
 
     if (name == "map") {
+        m_sawMap = true;
+        if (toInt(value(a, "infinite")) != 0) {
+            CCLog("Engine: map %s is an infinite map (layers stored in chunks), which is not supported; it is not "
+                  "loaded",
+                  mapName());
+            m_refused = true;
+            return;
+        }
         const std::string& orientation = value(a, "orientation");
         if (orientation == "orthogonal") m_orientation = kTMXOrientationOrtho;
         else if (orientation == "isometric") m_orientation = kTMXOrientationIso;
@@ -273,10 +327,17 @@ void CCTMXMapInfo::onElementStart(const char* elementName, const char** attribut
         }
         tileset->m_sourceImage = pathBesideMap(value(a, "source"));
     } else if (name == "data") {
-        if (value(a, "encoding") == "base64") {
+        m_inData = true;
+        const std::string& encoding = value(a, "encoding");
+        const std::string& compression = value(a, "compression");
+        if (encoding != "base64") {
+            refuseLayerData(encoding.empty() ? "tile data as XML tile elements" : "tile data encoding \"" + encoding + "\"",
+                            " (only base64 is read)");
+        } else if (!compression.empty() && compression != "gzip" && compression != "zlib") {
+            refuseLayerData("tile data compression \"" + compression + "\"", " (only zlib and gzip are read)");
+        } else {
             m_layerAttributes |= kTMXLayerAttribBase64;
             m_storingCharacters = true;
-            const std::string& compression = value(a, "compression");
             if (compression == "gzip") m_layerAttributes |= kTMXLayerAttribGzip;
             else if (compression == "zlib") m_layerAttributes |= kTMXLayerAttribZlib;
         }
@@ -354,20 +415,45 @@ void CCTMXMapInfo::onElementStart(const char* elementName, const char** attribut
             start = end + 1;
         }
         object->setObject(points, "points");
+    } else if (name == "imagelayer") {
+        // Kept apart: its image is not a tileset's, and its properties belong to nothing read.
+        CCLog("Engine: image layer '%s' is not supported; it is skipped (map %s)", value(a, "name").c_str(), mapName());
+        m_parentElement = kTMXPropertyNone;
+        m_skipDepth = 1;
     }
 }
 
 void CCTMXMapInfo::onElementEnd(const char* elementName) {
+    if (m_refused) return;
+    if (m_skipDepth > 0) {
+        --m_skipDepth;
+        return;
+    }
     const std::string name = elementName ? elementName : "";
     if (name == "data") {
-        if (m_layerAttributes & kTMXLayerAttribBase64) decodeTileData();
+        m_inData = false;
+        // Only data that was taken in as base64 is decoded; refused data leaves its layer alone.
+        if (m_storingCharacters && (m_layerAttributes & kTMXLayerAttribBase64)) decodeTileData();
     } else if (name == "map" || name == "layer" || name == "objectgroup" || name == "object") {
         m_parentElement = kTMXPropertyNone;
     }
 }
 
 void CCTMXMapInfo::onText(const char* text, int length) {
+    if (m_refused || m_skipDepth > 0) return;
     if (m_storingCharacters && text && length > 0) m_currentText.append(text, static_cast<size_t>(length));
+}
+
+void CCTMXMapInfo::refuseLayerData(const std::string& what, const char* readInstead) {
+    m_storingCharacters = false;
+    m_currentText.clear();
+    auto* layer = lastOf<CCTMXLayerInfo>(m_layers);
+    CCLog("Engine: layer '%s' of map %s: %s is not supported%s; the layer is left empty",
+          layer ? layer->m_name.c_str() : "", mapName(), what.c_str(), readInstead);
+    if (layer && layer->m_ownTiles) {
+        delete[] layer->m_tiles;
+        layer->m_tiles = nullptr;
+    }
 }
 
 void CCTMXMapInfo::decodeTileData() {

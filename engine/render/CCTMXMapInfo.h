@@ -78,6 +78,9 @@ class CCTMXTilesetInfo : public CCObject {
 public:
     // Pixel rectangle of the tile in the tileset image (rows from the top); flip bits are ignored.
     CCRect2D rectForGid(uint32_t gid) const;
+    // Whether the gid names a tile of this tileset that lies wholly inside its image (the image
+    // size must be known).
+    bool holdsGid(uint32_t gid) const;
 
     std::string m_name;
     uint32_t m_firstGid = 0;
@@ -90,10 +93,11 @@ public:
 
 class CCTMXMapInfo : public CCObject, public CCSAXDelegator {
 public:
-    // Null when the file cannot be read.
+    // Null when the file cannot be read, does not parse as XML, holds no map element or is a map
+    // this reader refuses as a whole (an infinite map).
     static CCTMXMapInfo* create(const std::string& tmxFile);
     // A map read from bytes already in memory; external tilesets and images are looked for in
-    // resourcePath. Null when the bytes hold no document.
+    // resourcePath. Null as for create.
     static CCTMXMapInfo* createWithXml(const std::string& xml, const std::string& resourcePath);
 
     CCTMXMapInfo();
@@ -142,9 +146,16 @@ public:
     static constexpr size_t kMaxLayerCells = 16u * 1024u * 1024u;
 
 private:
-    void startTileset(const char* name, const std::vector<std::pair<std::string, std::string>>& attributes);
     void decodeTileData();
+    // The current data element is not read: its layer stays without tiles, with one line saying
+    // what is not supported and, in readInstead, what is.
+    void refuseLayerData(const std::string& what, const char* readInstead);
+    // False, with one line, when the document just read did not parse as XML.
+    bool parsedAsXml(const CCSaxReader& reader, const std::string& path, bool nested) const;
+    // After the top-level document: false (with one line) when it held no map or a refused one.
+    bool isWholeMap() const;
     std::string pathBesideMap(const std::string& source) const;
+    const char* mapName() const { return m_tmxFileName.empty() ? "(in memory)" : m_tmxFileName.c_str(); }
 
     int32_t m_orientation = kTMXOrientationOrtho;
     CCSize2D m_mapSize;
@@ -165,6 +176,10 @@ private:
     // Files being read right now (the map and the tileset files it is inside of), so that a
     // tileset file that names itself, directly or through others, is not read again.
     std::vector<std::string> m_openFiles;
+    bool m_sawMap = false;
+    bool m_refused = false;   // the whole map is refused; later elements are not read
+    bool m_inData = false;    // inside a layer's data element
+    int32_t m_skipDepth = 0;  // > 0 inside an element whose content is not read (an image layer, a data child)
 };
 
 } // namespace engine

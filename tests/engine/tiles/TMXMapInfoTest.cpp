@@ -233,15 +233,80 @@ TEST_F(TMXMapInfoTest, RectForGidCountsColumnsWithMarginAndSpacing) {
     EXPECT_TRUE(ts.rectForGid(2).equals(CCRect2D(2, 10, 64, 8)));
 }
 
-TEST_F(TMXMapInfoTest, MissingOrBrokenFilesAnswerNullOrKeepWhatWasRead) {
+TEST_F(TMXMapInfoTest, MissingOrBrokenFilesAnswerNull) {
     EXPECT_EQ(CCTMXMapInfo::create(dir.path() + "/none.tmx"), nullptr);
     EXPECT_EQ(CCTMXMapInfo::create(dir.write("empty.tmx", "")), nullptr);
-    for (const char* bad : {"<map", "<<<>>>", "<map width=\"3\"><layer></map>", "\xff\xfe\x00"}) {
-        CCTMXMapInfo* info = CCTMXMapInfo::create(dir.write("bad.tmx", bad));
-        if (info) {
-            EXPECT_EQ(info->layers()->count(), 0u);
-        }
+    EXPECT_TRUE(log.empty());  // missing files are quiet
+    // Broken XML, and XML that is no map: null with one line naming the file.
+    for (const char* bad : {"<map", "<<<>>>", "<map width=\"3\"><layer></map>", "\xff\xfe\x00", "<tileset name=\"t\"/>"}) {
+        SCOPED_TRACE(bad);
+        log.clear();
+        const std::string path = dir.write("bad.tmx", bad);
+        EXPECT_EQ(CCTMXMapInfo::create(path), nullptr);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(path), std::string::npos) << log[0];
     }
+    EXPECT_EQ(CCTMXMapInfo::createWithXml("<notamap/>", dir.path()), nullptr);
+}
+
+// Forms of the map editor this reader does not read: the map, or just the layer holding them, is
+// refused with one line naming the file, the layer and what is not read; no tile id is made up.
+TEST_F(TMXMapInfoTest, UnsupportedFormsAreRefusedWithOneLine) {
+    const std::string raw = det::test::gidBytes(kGids);
+    const std::string chunk = "<chunk x=\"0\" y=\"0\" width=\"4\" height=\"2\">" +
+                              det::test::base64(det::test::zlibBytes(raw)) + "</chunk>";
+    const std::string validMap = mapXml(layerXml("ground", 4, 2, " encoding=\"base64\"", det::test::base64(raw)));
+    std::string xmlTiles;
+    for (uint32_t gid : kGids) xmlTiles += "<tile gid=\"" + std::to_string(gid) + "\"/>";
+    std::string infinite = mapXml(layerXml("ground", 4, 2, " encoding=\"base64\" compression=\"zlib\"", chunk));
+    infinite.insert(infinite.find("<map ") + 5, "infinite=\"1\" ");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool mapRefused;        // else only the layer "ground" is left without tiles
+        const char* lineNames;  // what the line says is not read
+    };
+    const Case cases[] = {
+        {"infinite", infinite, true, "infinite map"},
+        {"chunks", mapXml(layerXml("ground", 4, 2, " encoding=\"base64\" compression=\"zlib\"", chunk)), false,
+         "tile data in chunks"},
+        {"zstd", mapXml(layerXml("ground", 4, 2, " encoding=\"base64\" compression=\"zstd\"", det::test::base64(raw))),
+         false, "compression \"zstd\""},
+        {"csv", mapXml(layerXml("ground", 4, 2, " encoding=\"csv\"", "1,2,0,3,1,2,4,0")), false, "encoding \"csv\""},
+        {"xml", mapXml(layerXml("ground", 4, 2, "", xmlTiles)), false, "XML tile elements"},
+        {"gzipped-file", det::test::gzipBytes(validMap), true, "does not parse as XML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        det::test::writeFuzzSeed("fuzz_tmx", std::string("refused-") + c.name, c.bytes);
+        log.clear();
+        const std::string path = dir.write(std::string(c.name) + ".tmx", c.bytes);
+        CCTMXMapInfo* info = CCTMXMapInfo::create(path);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(path), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(c.lineNames), std::string::npos) << log[0];
+        if (c.mapRefused) {
+            EXPECT_EQ(info, nullptr);
+            continue;
+        }
+        ASSERT_NE(info, nullptr);
+        EXPECT_NE(log[0].find("'ground'"), std::string::npos) << log[0];
+        ASSERT_EQ(info->layers()->count(), 1u);
+        EXPECT_EQ(layerAt(info, 0)->m_tiles, nullptr);
+        // the tile elements of XML data are not taken for tiles of the tileset
+        EXPECT_EQ(info->tilePropertiesByGid()->count(), 0u);
+    }
+
+    // A refused layer does not stop the layers after it, and leaves no encoding behind for them.
+    log.clear();
+    CCTMXMapInfo* mixed = CCTMXMapInfo::create(
+        dir.write("mixed.tmx", mapXml(layerXml("csv", 4, 2, " encoding=\"csv\"", "1,2,0,3,1,2,4,0") +
+                                      layerXml("ground", 4, 2, " encoding=\"base64\"", det::test::base64(raw)))));
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(layerAt(mixed, 0)->m_tiles, nullptr);
+    EXPECT_EQ(tilesOf(layerAt(mixed, 1)), kGids);
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(TMXMapInfoTest, ShortTileDataIsPaddedWithEmptyCells) {

@@ -17,6 +17,7 @@
 #include "engine/render/CCTMXObjectGroup.h"
 #include "engine/render/CCTMXTiledMap.h"
 #include "engine/render/CCTextureAtlas.h"
+#include "engine/render/CCTextureCache.h"
 #include "TilesFixtures.h"
 
 using namespace engine;
@@ -265,14 +266,18 @@ TEST_F(TMXTiledMapTest, BadLayersGiveEmptyLayersAndRefusedCoordinates) {
     std::vector<std::string> log;
     setLogSink([&](const std::string& l) { log.push_back(l); });
     const std::string layers =
-        "<layer name=\"csv\" width=\"4\" height=\"2\"><data encoding=\"csv\">1,2,3,4,1,2,3,4</data></layer>" +
-        layerXml("short", {1, 2}, "plain");
+        "<layer name=\"csv\" width=\"4\" height=\"2\"><data encoding=\"csv\">1,2,3,4,1,2,3,4</data></layer>"
+        "<layer name=\"zstd\" width=\"4\" height=\"2\"><data encoding=\"base64\" compression=\"zstd\">" +
+        det::test::base64("(\xb5/\xfd not tile ids, a zstd frame") + "</data></layer>" + layerXml("short", {1, 2}, "plain");
     CCTMXTiledMap* map = load(mapXml(layers));
     ASSERT_NE(map, nullptr);
     CCTMXLayer* csv = map->findLayer("csv");
     ASSERT_NE(csv, nullptr);
     EXPECT_EQ(csv->getTileGid(1, 1), 0u);  // no data: every cell empty
     EXPECT_EQ(csv->getTileSprite(1, 1), nullptr);
+    // compressed with what is not read: no made-up tile ids are drawn
+    EXPECT_EQ(map->findLayer("zstd")->getTextureAtlas()->totalQuads(), 0u);
+    EXPECT_EQ(map->findLayer("zstd")->getTileGid(0, 0), 0u);
     CCTMXLayer* shortLayer = map->findLayer("short");
     EXPECT_EQ(shortLayer->getTileGid(1, 0), 2u);
     EXPECT_EQ(shortLayer->getTileGid(3, 1), 0u);
@@ -295,5 +300,85 @@ TEST_F(TMXTiledMapTest, BadLayersGiveEmptyLayersAndRefusedCoordinates) {
     EXPECT_EQ(low->findLayer("low")->getTileSprite(0, 0), nullptr);
     EXPECT_EQ(low->findLayer("zero-width-tiles")->getTextureAtlas()->totalQuads(), 2u);
     draw(low);
+    setLogSink({});
+}
+
+// An image layer is skipped: its picture does not replace the tileset's, and its properties do
+// not land on the tile whose element came last.
+TEST_F(TMXTiledMapTest, ImageLayerIsSkippedAndTilesKeepTheirTilesetsPicture) {
+    std::vector<std::string> log;
+    setLogSink([&](const std::string& l) { log.push_back(l); });
+    dir.write("maps/backdrop.png", det::test::pngBytes(dir, 16, 16, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+    const std::string imageLayer = "<imagelayer name=\"backdrop\"><image source=\"backdrop.png\" width=\"16\" "
+                                   "height=\"16\"/><properties><property name=\"kind\" value=\"sky\"/></properties>"
+                                   "</imagelayer>";
+    const std::string xml = mapXml(imageLayer + layerXml("ground", kCells, "zlib"));
+    det::test::writeFuzzSeed("fuzz_tmx", "image-layer", xml);
+    CCTMXTiledMap* map = load(xml);
+    setLogSink({});
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("image layer 'backdrop'"), std::string::npos) << log[0];
+    EXPECT_EQ(map->getChildren()->count(), 1u);
+    CCTMXLayer* layer = map->findLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->tileset()->m_sourceImage, dir.path() + "/maps/tiles.png");
+    EXPECT_EQ(layer->getTexture(), CCTextureCache::instance()->loadTexture(dir.path() + "/maps/tiles.png"));
+    EXPECT_EQ(map->getTileProperties(4)->stringForKey("kind")->getString(), "quarters");
+    draw(map);
+    EXPECT_PIXEL(4, 12, kRed);
+    EXPECT_PIXEL(12, 12, kGreen);
+    EXPECT_PIXEL(4, 4, kBlue);
+    EXPECT_PIXEL(14, 2, kGrey);
+}
+
+// Cells naming a tile the layer's tileset does not hold (past its image, or before its first GID
+// in a layer drawn from a later tileset) are left empty, with one line for the layer.
+TEST_F(TMXTiledMapTest, TilesTheTilesetDoesNotHoldAreLeftEmpty) {
+    std::vector<std::string> log;
+    setLogSink([&](const std::string& l) { log.push_back(l); });
+    // tiles.png holds four tiles: GIDs 1 to 4
+    const std::string past = mapXml(layerXml("ground", {1, 5, 2, 0, 3 | H, 900, 4, 0}, "plain"));
+    const std::string twoTilesets =
+        "<map orientation=\"orthogonal\" width=\"4\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" name=\"quads\" tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/></tileset>"
+        "<tileset firstgid=\"5\" name=\"more\" tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/></tileset>" +
+        layerXml("ground", {5, 2, 6, 0, 7, 3, 8, 0}, "plain") + "</map>";
+    det::test::writeFuzzSeed("fuzz_tmx", "past-last-tileset", past);
+    det::test::writeFuzzSeed("fuzz_tmx", "two-tilesets", twoTilesets);
+    struct Case { const char* name; std::string xml; std::vector<uint32_t> emptied; const char* line; };
+    const Case cases[] = {
+        {"past the last tile", past, {1, 5}, "has 2 tiles (GID 5 the first) that its tileset 'quads' does not hold"},
+        {"before the first GID", twoTilesets, {1, 5}, "has 2 tiles (GID 2 the first) that its tileset 'more' does not hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        CCTMXTiledMap* map = load(c.xml);
+        ASSERT_NE(map, nullptr);
+        CCTMXLayer* layer = map->findLayer("ground");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getTextureAtlas()->totalQuads(), 4u);
+        for (uint32_t cell : c.emptied) {
+            EXPECT_EQ(layer->getTileGid(cell % 4, cell / 4), 0u) << cell;
+            EXPECT_EQ(layer->getTileSprite(cell % 4, cell / 4), nullptr) << cell;
+        }
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(c.line), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("'ground'"), std::string::npos) << log[0];
+        draw(map);
+        EXPECT_PIXEL(4, 12, kRed);
+        EXPECT_EQ(at(12, 12).a, 0);  // cell (1, 0) stays empty, no smear of the texture's edge
+        EXPECT_EQ(at(12, 4).a, 0);   // cell (1, 1)
+    }
+
+    // Putting such a tile in a cell later is refused the same way; the cell keeps its tile.
+    CCTMXLayer* layer = load(past)->findLayer("ground");
+    log.clear();
+    layer->setTileGid(77, 0, 0);
+    EXPECT_EQ(layer->getTileGid(0, 0), 1u);
+    EXPECT_EQ(log.size(), 1u);
+    layer->setTileGid(4, 0, 0);
+    EXPECT_EQ(layer->getTileGid(0, 0), 4u);
     setLogSink({});
 }
