@@ -45,6 +45,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
         std::printf("host: cannot create a GLES 2.0 context: %s\n", SDL_GetError());
         return nullptr;
     }
+    w->hidden_ = config.hidden;
     w->makeCurrent();
     // The ticker paces the frames; waiting for vertical sync as well would halve the rate.
     SDL_GL_SetSwapInterval(0);
@@ -54,6 +55,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
 }
 
 SdlWindow::~SdlWindow() {
+    frameFence_.release();
     if (textInput_) SDL_StopTextInput();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
@@ -77,7 +79,10 @@ bool SdlWindow::makeCurrent() {
 }
 
 void SdlWindow::present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // A shown window's swap waits for the frame; a hidden one's swaps pile up in the driver.
+    if (hidden_) frameFence_.framePresented();
 }
 
 void SdlWindow::setTextInputActive(bool active) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/window/Window.h"
+#include "host/window/sdl/FrameFence.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -25,6 +26,9 @@ public:
     bool pollEvent(HostEvent& out) override;
     void waitForEvents(int timeoutMs) override;
 
+    // Hidden windows keep at most one presented frame's GL work in flight.
+    const FrameFence& frameFence() const { return frameFence_; }
+
     // The mouse's left button acts as this finger.
     static constexpr int64_t kMouseTouchId = -1;
 
@@ -42,6 +46,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::deque<HostEvent> translated_;
+    bool hidden_ = false;
+    FrameFence frameFence_;
     bool textInput_ = false;
     bool mouseDown_ = false;
     // Life-cycle state as last reported, so repeated or out-of-order SDL events report once.

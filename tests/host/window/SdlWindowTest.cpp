@@ -236,4 +236,24 @@ TEST_F(SdlWindowTest, ReadPixelsReturnsRowsFromTheTop) {
     EXPECT_EQ(at(0, 0)[2], 255);
 }
 
+TEST_F(SdlWindowTest, HiddenWindowFencesEachPresentedFrameAndAShownOneDoesNot) {
+    // Hidden: the offscreen swap paces nothing, so presenting waits on an EGL fence of the frame before.
+    for (int i = 0; i < 3; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        window->present();
+    }
+    EXPECT_TRUE(window->frameFence().usesFences());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    window.reset();
+
+    host::WindowConfig config;
+    config.width = 64;
+    config.height = 48;
+    std::unique_ptr<host::SdlWindow> shown = host::SdlWindow::create(config);
+    ASSERT_NE(shown, nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    shown->present();
+    EXPECT_FALSE(shown->frameFence().usesFences());
+}
+
 } // namespace
