@@ -188,8 +188,9 @@ void BM_HandWritten(benchmark::State& state) {
 }
 
 // Repetitions of the two run interleaved (see main), so a change of machine load favours neither.
-BENCHMARK(BM_BatchNode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
-BENCHMARK(BM_HandWritten)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
+// Wall time: the software renderer draws on its own threads, whose work this thread's CPU time misses.
+BENCHMARK(BM_BatchNode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(7);
+BENCHMARK(BM_HandWritten)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(7);
 
 // Keeps the median frame time of each benchmark to print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
