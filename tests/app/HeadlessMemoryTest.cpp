@@ -13,14 +13,6 @@
 
 #include "support/TestFiles.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DET_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DET_ASAN 1
-#endif
-#endif
-
 namespace {
 
 struct Peak {
@@ -64,7 +56,7 @@ Peak runHeadless(const det::test::TempDir& dir, bool demo, int frames) {
 class HeadlessMemory : public ::testing::TestWithParam<bool> {};
 
 TEST_P(HeadlessMemory, PeakMemoryIsTheSameForShortAndLongRuns) {
-#ifdef DET_ASAN
+#ifdef DET_SANITIZED
     GTEST_SKIP() << "the sanitizer's quarantine of freed memory grows with the run";
 #endif
     const bool demo = GetParam();
