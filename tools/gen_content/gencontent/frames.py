@@ -8,6 +8,8 @@ import re
 
 from writers.sheet import Frame, hex_colour
 
+from .art.roles import painter_for
+
 # Sheets under ipad/. The six menu sheets stay loaded; the others are loaded by the screens that need them.
 MENU_SHEETS = ["gfx_gui", "gfx_gui2", "gfx_icons", "gfx_animations", "gfx_suspects", "gfx_animations_menu"]
 OTHER_SHEETS = ["gfx_rooms_elements", "gfx_office_1", "gfx_office_2", "gfx_achievements"]
@@ -47,17 +49,27 @@ def office_box(slot):
     return (40 + column * 156, 40 + row * 176, 136, 120)
 
 
-# Sizes of the detective's and the suspects' layers by name prefix (width, height).
+# Sizes of the detective's and the suspects' layers by name prefix (width, height). The face layers share the
+# head's 120 px box; hair is drawn 10 px beyond it on each side, long hair falls to the shoulders.
 LAYER_SIZES = [
     ("suspect_frame", (180, 220)), ("suspect_shadow", (180, 220)), ("suspect_body", (160, 120)),
-    ("suspect_head", (120, 120)), ("suspect_hair", (120, 64)), ("suspect_hat", (140, 64)),
-    ("suspect_glasses", (110, 40)),
+    ("suspect_head", (120, 120)), ("suspect_hair", (140, 140)), ("suspect_hat", (140, 64)),
+    ("suspect_glasses", (110, 40)), ("suspect_height", (160, 200)), ("suspect_nose", (40, 40)),
+    ("suspect_mouth", (64, 32)), ("suspect_faceup", (110, 40)), ("suspect_facemiddle", (100, 50)),
+    ("suspect_facedown", (80, 60)),
     ("cialo", (200, 260)), ("glowa", (120, 120)), ("wlos", (120, 64)), ("kapelusz", (140, 64)), ("hat", (140, 64)),
     ("oczy", (100, 40)), ("nos", (40, 40)), ("usta", (64, 32)), ("wasy", (80, 32)), ("okular", (110, 40)),
     ("kolczyki", (120, 32)),
 ]
 
 ICON_PREFIXES = ("I_", "ability_", "inapp_icon", "slot_", "puzzle_ico_gui_", "mirror_ico_")
+
+# Pieces: the board's picture and its variants, by suffix (square, side in px).
+PIECE_SIZES = {"": 90, "_medium": 56, "_small": 32, "_story": 44, "_inc": 44, "_glow": 64}
+PIECE_VARIANTS = ("_medium", "_small", "_story", "_inc")
+PIECE_NAME = re.compile(r"^puzzle_ico_gui_\d{3}(_medium|_small|_story|_inc|_glow)?\.png$")
+# The tool kinds carry a glow of their own picture.
+GLOW_KINDS = (7, 8, 9, 10, 13)
 GUI2_PREFIXES = ("article_photo_", "boss_pic_", "shop_category_")
 
 
@@ -124,7 +136,26 @@ def sheet_for(name, office):
 def make_frame(name, sheet, office):
     frame = _sized_frame(name, sheet, office)
     frame.hole = name in HOLES or name.startswith(HOLE_PREFIXES)
+    frame.painter = painter_for(name, sheet)
     return frame
+
+
+def with_suffix(image, suffix):
+    stem, dot, extension = image.partition(".")
+    return f"{stem}{suffix}{dot}{extension}"
+
+
+def piece_variant_frames(context):
+    """{frame name: origin} of the variants of every piece picture of "puzzle_def": medium, small, story and
+    incoming for all, the glow for the tool kinds."""
+    sheet = context.sheets["puzzle_def"]
+    image, kind = sheet.header.index("imageName"), sheet.header.index("kind")
+    names = {}
+    for row in sheet.rows:
+        suffixes = PIECE_VARIANTS + (("_glow",) if row[kind] in GLOW_KINDS else ())
+        for suffix in suffixes:
+            names[with_suffix(row[image], suffix)] = "a piece variant"
+    return names
 
 
 def _sized_frame(name, sheet, office):
@@ -138,6 +169,10 @@ def _sized_frame(name, sheet, office):
         return Frame(name, 120, 120, FAMILY["rooms"])
     if sheet == "gfx_achievements":
         return Frame(name, 120, 120, FAMILY["shop"])
+    piece = PIECE_NAME.match(name)
+    if sheet == "gfx_icons" and piece:
+        side = PIECE_SIZES[piece.group(1) or ""]
+        return Frame(name, side, side, FAMILY["board"])
     if sheet == "gfx_icons":
         family = ("rooms" if name.startswith("I_") else "shop" if name.startswith(("inapp_", "slot_"))
                   else "office" if name.startswith("mirror_") else "board")
@@ -156,7 +191,8 @@ def _sized_frame(name, sheet, office):
 
 
 def placeholder(sheet):
-    return Frame(f"{sheet}_placeholder.png", 160, 64, FAMILY["frontend"])
+    name = f"{sheet}_placeholder.png"
+    return Frame(name, 160, 64, FAMILY["frontend"], painter=painter_for(name, sheet))
 
 
 def registry(context):
@@ -165,6 +201,8 @@ def registry(context):
     names = dict(data_named_frames(context, layout_outputs(context)))
     for name in CODE_FRAMES:
         names.setdefault(name, "the code")
+    for name, origin in piece_variant_frames(context).items():
+        names.setdefault(name, origin)
     sheets = {sheet: [] for sheet in SHEETS}
     for name in sorted(names):
         sheet = sheet_for(name, office)

@@ -1,9 +1,10 @@
-"""Writes sprite sheets for the demo content: placeholder frames shelf-packed into one PNG with a property
-list of format 2 beside it.
+"""Writes sprite sheets for the demo content: frames shelf-packed into one PNG with a property list of format 2
+beside it.
 
-Every frame is a filled rectangle in its family colour with a 2-px darker border and its basename written in
-DejaVu Sans, at 24 px or more wherever that fits (smaller only when 24 px cannot fit at all). A frame with
-`hole` set keeps a transparent window inside a 4-px rim, for art drawn over another picture. A frame with
+A frame with a `painter` is drawn by it. Without one, it is a filled rectangle in its family colour with a 2-px
+darker border and its basename written in DejaVu Sans, at 24 px or more wherever that fits (smaller only when
+24 px cannot fit at all). A frame with `hole` set keeps a transparent window inside a 4-px rim, for art drawn
+over another picture. A frame with
 `source_size` is trimmed: its pixels stand for the box `source_rect` of a larger untrimmed picture.
 
     from writers.sheet import Frame, sheet_files, draw_frame
@@ -13,7 +14,7 @@ import io
 import os
 import plistlib
 from dataclasses import dataclass
-from typing import Optional, Tuple
+from typing import Callable, Optional, Tuple
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -34,6 +35,7 @@ class Frame:
     source_size: Optional[Tuple[int, int]] = None  # untrimmed picture size; None: the frame is untrimmed
     source_pos: Tuple[int, int] = (0, 0)           # top left of the frame's box in the untrimmed picture
     label: Optional[str] = None                    # text drawn; the basename when None
+    painter: Optional[Callable] = None             # draws the picture (frame -> RGBA image); None: the labelled tile
 
 
 def basename(name):
@@ -87,7 +89,15 @@ def fit_text(draw, text, width, height):
 
 
 def draw_frame(frame):
-    """The frame's placeholder picture (RGBA, frame.width x frame.height)."""
+    """The frame's picture (RGBA, frame.width x frame.height): its painter's, or the labelled tile."""
+    if frame.painter is not None:
+        image = frame.painter(frame)
+        if image.size != (frame.width, frame.height) or image.mode != "RGBA":
+            raise ValueError(f"{frame.name}: its painter drew {image.mode} {image.size[0]}x{image.size[1]}, "
+                             f"not RGBA {frame.width}x{frame.height}")
+        if frame.hole and frame.width > 8 and frame.height > 8:
+            ImageDraw.Draw(image).rectangle((4, 4, frame.width - 5, frame.height - 5), fill=(0, 0, 0, 0))
+        return image
     image = Image.new("RGBA", (frame.width, frame.height), frame.colour + (255,))
     draw = ImageDraw.Draw(image)
     border = darker(frame.colour) + (255,)

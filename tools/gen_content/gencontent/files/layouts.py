@@ -1,4 +1,5 @@
 """Layered picture layouts of the characters and the detective's body (ipad/suspects_definitions/)."""
+from ..art.faces import HEIGHT_SHIFT
 from ..sheets.characters import CHARACTERS, LINEUPS, layout_file
 
 FOLDER = "ipad/suspects_definitions/"
@@ -38,20 +39,36 @@ def layout(layers, values=None):
     return f'<?xml version="1.0" encoding="UTF-8"?>\n<items{attr}>\n' + "".join(layers) + "</items>\n"
 
 
+HEAD_Y = -20    # the head's centre for a figure of normal height
+CHART_Y = -12   # the height chart's centre: its rows line up with the tops of the heads
+BODY_Y = 44     # the body's centre: its shoulders start under the chin
+
+
 def npc_layout(npc_id):
+    """A layer for every feature value of the description; the figure stands higher or lower by its height."""
     values = description(npc_id)
+    race, gender, height, nose, mouth, length, kind, colour, hat, upper, lower, middle = values
+    shift = HEIGHT_SHIFT[height]
+    y = HEAD_Y + shift
     # The first layer is the frame and the last the shadow: portraits leave both out.
     layers = [
         layer("suspect_frame.png", 0, 0, 10),
-        layer(f"suspect_body_{values[GENDER]}.png", 0, 60, 1),
-        layer(f"suspect_head_{values[0]}.png", 0, -20, 2),
-        layer(f"suspect_hair_{values[7]}.png", 0, -55, 3),
+        layer(f"suspect_height_{height}.png", 0, CHART_Y, 0),
+        layer(f"suspect_body_{gender}.png", 0, BODY_Y + shift, 2),
+        layer(f"suspect_head_{race}.png", 0, y, 3),
+        layer(f"suspect_nose_{nose}.png", 0, y + 8, 4),
+        layer(f"suspect_mouth_{mouth}.png", 0, y + 28, 4),
     ]
-    if values[HAT]:
-        layers.append(layer("suspect_hat.png", 0, -80, 5, rotation=-5))
-    if values[UPPER_FACE]:
-        layers.append(layer("suspect_glasses.png", 0, -25, 4, alpha=230))
-    layers.append(layer("suspect_shadow.png", 0, 100, 0, scale_y=0.5, alpha=128))
+    if middle:
+        layers.append(layer(f"suspect_facemiddle_{middle}.png", 0, y + 12, 5))
+    layers.append(layer(f"suspect_hair_{length}_{kind}_{colour}.png", 0, y, 6))
+    if upper:
+        layers.append(layer(f"suspect_faceup_{upper}.png", 0, y - 6, 7))
+    if lower:
+        layers.append(layer(f"suspect_facedown_{lower}.png", 0, y + 36, 7))
+    if hat:
+        layers.append(layer(f"suspect_hat_{hat}.png", 0, y - 46, 8))
+    layers.append(layer("suspect_shadow.png", 0, 100, 1, scale_y=0.5, alpha=128))
     return layout(layers, values)
 
 

@@ -1,11 +1,13 @@
 """The main menu's two .sam animations under ipad/Animations_Export_Menu/, with their images beside them:
-mainmenu_bg (the looping backdrop) and mainmenu (the two button plates rising into place in 2 s)."""
+mainmenu_bg (the looping backdrop: an office wall with the title plate, and a swinging lamp) and mainmenu (the
+two transparent plates that carry the menu items, rising into place in 2 s)."""
 import math
 
-from writers.sam import Animation, Frame, Image, Move, sam_bytes
-from writers.sheet import Frame as Picture, draw_frame
+from PIL import Image as PilImage
 
-from .. import frames
+from writers.sam import Animation, Frame, Image, Move, sam_bytes
+
+from ..art import scenes
 from ..images import png_bytes
 
 FOLDER = "ipad/Animations_Export_Menu/"
@@ -16,10 +18,7 @@ PLATE_SIZE = (280, 120)
 # Where the plates end, centred: object 1 (instance 0, options) and object 2 (instance 1, start).
 PLATE_TARGETS = {1: (512, 180), 2: (512, 300)}
 RISE = 240  # pixels each plate travels up
-
-
-def picture(name, width, height, label):
-    return png_bytes(draw_frame(Picture(name, width, height, frames.FAMILY["frontend"], label=label)))
+MENU_TEXT_COLOUR = scenes.MENU_TEXT  # the items' text, kept legible over the backdrop
 
 
 def backdrop():
@@ -57,8 +56,9 @@ def menu():
 def files(context):
     return {
         FOLDER + "mainmenu_bg.sam": sam_bytes(backdrop()),
-        FOLDER + "sam_mainmenu_bg_1.png": picture("sam_mainmenu_bg_1.png", WIDTH, HEIGHT, "main menu"),
-        FOLDER + "sam_mainmenu_bg_2.png": picture("sam_mainmenu_bg_2.png", 120, 120, "lamp"),
+        FOLDER + "sam_mainmenu_bg_1.png": png_bytes(scenes.menu_picture()),
+        FOLDER + "sam_mainmenu_bg_2.png": png_bytes(scenes.lamp(120, 120)),
         FOLDER + "mainmenu.sam": sam_bytes(menu()),
-        FOLDER + PLATE: picture(PLATE, PLATE_SIZE[0], PLATE_SIZE[1], ""),
+        # The plates only carry the menu items: they draw nothing.
+        FOLDER + PLATE: png_bytes(PilImage.new("RGBA", PLATE_SIZE, (0, 0, 0, 0))),
     }

@@ -1,0 +1,221 @@
+"""Interface pieces: buttons, panels, popups, bubbles, bars, tabs, lines, stars, stamps, frames and glows, in light
+paper or wood with a border and shading."""
+from PIL import ImageFilter
+
+from .draw import PAPER, PAPER_EDGE, WOOD, Canvas, button, darker, legible_tone, lighter, paper, plate, wood
+from .glyphs import GLYPHS
+from .icons import glyph_for_words
+
+BUTTON = (214, 168, 92)
+RED = (196, 64, 52)
+GREEN = (86, 150, 70)
+
+
+def _tone(name):
+    lower = name.lower()
+    if any(w in lower for w in ("cancel", "x_button", "close", "_red", "reset_bg_red")):
+        return RED
+    if any(w in lower for w in ("buy", "play", "accept", "_ok", "green")):
+        return GREEN
+    return BUTTON
+
+
+def paint_button(frame):
+    c = Canvas(frame.width, frame.height)
+    tone = _tone(frame.name)
+    button(c, 1, 1, frame.width - 1, frame.height - 1, legible_tone(tone) if tone == BUTTON else tone)
+    glyph = glyph_for_words(frame.name, "")
+    if glyph and min(frame.width, frame.height) >= 24 and frame.width < frame.height * 1.6:
+        pad = min(frame.width, frame.height) * 0.22
+        GLYPHS[glyph](c.pen(pad, pad, frame.width - pad, frame.height - pad - 3), (255, 255, 255), tone)
+    return c.result()
+
+
+def paint_round_button(frame):
+    """Close and back buttons: a round button with a cross or an arrow."""
+    c = Canvas(frame.width, frame.height)
+    lower = frame.name.lower()
+    back = "back" in lower
+    tone = BUTTON if back else RED
+    s = min(frame.width, frame.height)
+    x0, y0 = (frame.width - s) / 2, (frame.height - s) / 2
+    c.ellipse(x0 + 1, y0 + 3, x0 + s - 1, y0 + s - 1, fill=darker(tone, 0.45))
+    c.ellipse(x0 + 1, y0 + 1, x0 + s - 1, y0 + s - 3, fill=tone, outline=darker(tone, 0.5), width=2)
+    c.ellipse(x0 + s * 0.2, y0 + s * 0.1, x0 + s * 0.8, y0 + s * 0.45, fill=lighter(tone, 0.3) + (160,))
+    pen = c.pen(x0 + s * 0.2, y0 + s * 0.18, x0 + s * 0.8, y0 + s * 0.78)
+    if back:
+        pen.poly([(0.1, 0.5), (0.5, 0.12), (0.5, 0.36), (0.9, 0.36), (0.9, 0.64), (0.5, 0.64), (0.5, 0.88)],
+                 fill=(255, 255, 255))
+    else:
+        GLYPHS["cross"](pen, (255, 255, 255), tone)
+    return c.result()
+
+
+def paint_checkbox(frame):
+    c = Canvas(frame.width, frame.height)
+    s = min(frame.width, frame.height)
+    paper(c, 1, 1, frame.width - 1, frame.height - 1, radius=s * 0.15)
+    if any(w in frame.name for w in ("yes", "checked")):
+        GLYPHS["check"](c.pen(0, 0, frame.width, frame.height), GREEN, PAPER)
+    return c.result()
+
+
+def paint_panel(frame):
+    """Popups, cards, notes, tooltips and other sheets: light paper with a border and a soft shade."""
+    c = Canvas(frame.width, frame.height, scale=2 if frame.width * frame.height > 200000 else 3)
+    radius = max(3, min(frame.width, frame.height) // 12)
+    paper(c, 0, 0, frame.width, frame.height, legible_tone(PAPER), PAPER_EDGE, radius=radius)
+    if frame.width >= 120 and frame.height >= 90:
+        # Ruled lines, as on an index card.
+        for y in range(int(frame.height * 0.3), frame.height - 12, 18):
+            c.line([(frame.width * 0.08, y), (frame.width * 0.92, y)], (200, 214, 230), 1)
+    return c.result()
+
+
+def paint_board(frame):
+    """Headers, shelves, top bars and signs: a wooden board."""
+    c = Canvas(frame.width, frame.height, scale=2 if frame.width * frame.height > 200000 else 3)
+    wood(c, 0, 0, frame.width, frame.height, WOOD, radius=max(2, min(frame.width, frame.height) // 6),
+         border=max(1, min(3, frame.height // 12)))
+    if frame.height >= 48 and frame.width >= 200:
+        m = frame.height * 0.2
+        paper(c, m * 2, m, frame.width - m * 2, frame.height - m, legible_tone(PAPER), radius=4)
+    return c.result()
+
+
+def paint_bubble(frame):
+    """A speech bubble or cloud: white paper with a tail at the bottom left."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    fill, edge = legible_tone((252, 250, 244)), (120, 110, 96)
+    body = h * 0.8
+    c.poly([(w * 0.18, body - 4), (w * 0.12, h - 1), (w * 0.34, body - 4)], edge)
+    c.rect(0, 0, w, body, fill=edge, radius=min(w, body) * 0.3)
+    c.rect(2, 2, w - 2, body - 2, fill=fill, radius=min(w, body) * 0.3)
+    c.poly([(w * 0.2, body - 6), (w * 0.14, h - 4), (w * 0.31, body - 6)], fill)
+    return c.result()
+
+
+def paint_bar(frame):
+    """A bar: a rounded groove; a filled bar (fill, full, pasek) in a warm colour with a shine."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    lower = frame.name.lower()
+    r = min(w, h) / 2
+    if any(k in lower for k in ("fill", "full", "exp_bar.", "bar_0")) and "bg" not in lower:
+        tone = (232, 170, 50)
+        c.rect(0, 0, w, h, fill=darker(tone, 0.2), radius=r)
+        c.rect(1, 1, w - 1, h * 0.55, fill=lighter(tone, 0.35), radius=r)
+    else:
+        c.rect(0, 0, w, h, fill=(120, 96, 70), radius=r)
+        c.rect(2, 2, w - 2, h - 2, fill=(236, 226, 204), radius=r)
+        c.rect(3, h * 0.55, w - 3, h - 3, fill=(222, 208, 180), radius=r)
+    return c.result()
+
+
+def paint_line(frame):
+    """Chalk and dashed lines: white strokes on transparent."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    dashed = any(k in frame.name for k in ("przer", "dots", "kropka", "dash"))
+    if w >= h:
+        step = 12 if dashed else w
+        for x in range(0, w, step):
+            c.line([(x, h / 2), (min(w, x + (7 if dashed else w)), h / 2)], (255, 255, 255, 235), max(2, h * 0.4))
+    else:
+        step = 12 if dashed else h
+        for y in range(0, h, step):
+            c.line([(w / 2, y), (w / 2, min(h, y + (7 if dashed else h)))], (255, 255, 255, 235), max(2, w * 0.4))
+    return c.result()
+
+
+def paint_glow(frame):
+    """A soft white glow (the code tints it)."""
+    c = Canvas(frame.width, frame.height, scale=1)
+    w, h = frame.width, frame.height
+    c.ellipse(w * 0.15, h * 0.15, w * 0.85, h * 0.85, fill=(255, 255, 255, 170))
+    return c.result().filter(ImageFilter.GaussianBlur(min(w, h) / 8))
+
+
+def paint_ray(frame):
+    c = Canvas(frame.width, frame.height, scale=1)
+    w, h = frame.width, frame.height
+    pen = c.full_pen()
+    for i in range(12):
+        pen.pie(0.5, 0.5, 0.5, 0.5, i * 30, i * 30 + 12, (255, 246, 200, 120))
+    return c.result()
+
+
+def paint_star(frame):
+    c = Canvas(frame.width, frame.height)
+    gold = (240, 190, 40)
+    pen = c.pen(0, 0, frame.width, frame.height)
+    GLYPHS["star"](c.pen(1, 2, frame.width + 1, frame.height + 2), darker(gold, 0.45), gold)
+    GLYPHS["star"](pen, gold, gold)
+    return c.result()
+
+
+def paint_stamp(frame):
+    """A rubber stamp: a red (or green for solved) ring with the word from the name."""
+    c = Canvas(frame.width, frame.height)
+    lower = frame.name.lower()
+    word = next((w for w in ("solved", "failed", "rejected", "max", "fail") if w in lower), "ok")
+    tone = (60, 140, 60) if word == "solved" else (196, 40, 40)
+    w, h = frame.width, frame.height
+    c.rect(2, h * 0.2, w - 2, h * 0.8, outline=tone + (220,), width=max(2, h // 20), radius=h * 0.1)
+    c.fit_text(w * 0.1, h * 0.25, w * 0.9, h * 0.75, word.upper(), tone + (220,), "bold")
+    return c.result()
+
+
+def paint_frame(frame):
+    """A frame drawn over another picture: a wooden rim (the window is cut by the sheet writer)."""
+    c = Canvas(frame.width, frame.height)
+    wood(c, 0, 0, frame.width, frame.height, (196, 150, 90), radius=4, border=2)
+    return c.result()
+
+
+def paint_tab(frame):
+    c = Canvas(frame.width, frame.height)
+    paper(c, 0, 0, frame.width, frame.height + 8, legible_tone((236, 224, 196)), radius=min(frame.width,
+                                                                                          frame.height) // 4)
+    return c.result()
+
+
+def paint_badge(frame):
+    c = Canvas(frame.width, frame.height)
+    s = min(frame.width, frame.height)
+    tone = RED if "new" in frame.name or "discount" in frame.name else (230, 170, 40)
+    c.ellipse((frame.width - s) / 2, (frame.height - s) / 2, (frame.width + s) / 2, (frame.height + s) / 2,
+              fill=tone, outline=darker(tone, 0.4), width=2)
+    GLYPHS["star"](c.pen(0, 0, frame.width, frame.height), (255, 255, 255), tone)
+    return c.result()
+
+
+TITLES = {"main_interface_logotype_pellmarrow": "PELLMARROW", "main_interface_logotype_RV": "RV STUDIO"}
+
+
+def title_of(name):
+    base = name.rsplit("/", 1)[-1]
+    base = base[:-4] if base.endswith(".png") else base
+    if base in TITLES:
+        return TITLES[base]
+    words = [w for w in base.split("_") if w and w not in ("th", "okladka", "cover", "logo", "logotype")]
+    return " ".join(words).title() or base
+
+
+def paint_plate(frame):
+    """Logos, covers and titles: a title on a plate."""
+    c = Canvas(frame.width, frame.height, scale=2 if frame.width * frame.height > 200000 else 3)
+    plate(c, 0, 0, frame.width, frame.height, title_of(frame.name))
+    return c.result()
+
+
+def paint_picture(frame):
+    """A picture card (tutorial pictures, photos, boss pictures): paper with a glyph that its name suggests."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    paper(c, 0, 0, w, h, legible_tone((250, 246, 234)), radius=min(w, h) // 12)
+    glyph = glyph_for_words(frame.name, "question")
+    s = min(w, h) * 0.72
+    GLYPHS[glyph](c.pen((w - s) / 2, (h - s) / 2, (w + s) / 2, (h + s) / 2), (86, 70, 52), (250, 246, 234))
+    return c.result()

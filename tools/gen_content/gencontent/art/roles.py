@@ -1,0 +1,136 @@
+"""The role table: which drawing a frame gets, by its name. The first rule whose pattern matches the name draws
+it; a name no rule matches gets the default drawing of its sheet. New frames need no entry here when a rule
+or their sheet's default already suits them; add a rule (pattern, painter) when they need a look of their own.
+A painter takes the frame (name, width, height) and returns an RGBA picture of exactly that size."""
+import re
+
+from . import faces, gui, icons, pieces, scenes
+
+
+def _number(name, default=1):
+    match = re.search(r"(\d+)", name.rsplit("/", 1)[-1])
+    return int(match.group(1)) if match else default
+
+
+def _pieces(frame):
+    if pieces.parse(frame.name):
+        return pieces.paint(frame)
+    return icons.icon(frame.width, frame.height, "board", "star", str(_number(frame.name)))
+
+
+def _suspect(frame):
+    return faces.paint_suspect(frame) or gui.paint_picture(frame)
+
+
+def _office(frame):
+    return scenes.office_piece(frame.width, frame.height, _number(frame.name))
+
+
+def _furniture(frame):
+    return scenes.furniture(frame.width, frame.height, _number(frame.name))
+
+
+def _trophy(frame):
+    return scenes.trophy(frame.width, frame.height, _number(frame.name))
+
+
+def _tutorial(frame):
+    return scenes.tutorial_picture(frame.width, frame.height, frame.name)
+
+
+def _article(frame):
+    return scenes.photo(frame.width, frame.height, sepia=True)
+
+
+BOSS_PICTURES = ["photo", "key", "letter", "footprint", "fingerprint", "briefcase"]
+
+
+def _boss(frame):
+    return scenes.photo(frame.width, frame.height, BOSS_PICTURES[(_number(frame.name) - 1) % len(BOSS_PICTURES)])
+
+
+def _terrain(frame):
+    return scenes.iso_tile(frame.width, frame.height, scenes.TERRAINS.get(_number(frame.name), "terrain"))
+
+
+STREET_WORDS = ("street", "outside", "alley", "city", "park", "story_bg", "transition")
+
+
+def _backdrop(frame):
+    """Full-screen pictures get a drawn scene; smaller backgrounds are panels."""
+    if frame.width < 400 and frame.height < 400:
+        return gui.paint_panel(frame)
+    lower = frame.name.lower()
+    if any(word in lower for word in STREET_WORDS):
+        return scenes.street_scene(frame.width, frame.height)
+    return scenes.room_scene(frame.width, frame.height, _number(frame.name) % 10 or 10)
+
+
+# (pattern, painter): the first match wins.
+ROLES = [
+    (r"^puzzle_ico_gui_\d+", _pieces),
+    (r"^suspect_", _suspect),
+    (faces.DETECTIVE.pattern, faces.paint_detective),
+    (r"^glow_", gui.paint_glow),
+    (r"^office_\d+\.png$", _office),
+    (r"^F_\d+\.png$", _furniture),
+    (r"^I_\w+\.png$", icons.paint_item),
+    (r"^ability_\d+", icons.paint_ability),
+    (r"^inapp_icon", icons.paint_offer),
+    (r"^slot_\d+\.png$", icons.paint_slot),
+    (r"^mirror_ico_", icons.paint_wardrobe_tab),
+    (r"^shop_category_", icons.paint_shop_category),
+    (r"^achiev_trophy_", _trophy),
+    (r"^tutorial_(piece|chain|clock|door|footprint|hint|newspaper|photo|question)", _tutorial),
+    (r"^article_photo_", _article),
+    (r"^boss_pic_", _boss),
+    (r"^50[1-4]\.png$", _terrain),
+    (r"(logotype|logo_|_logo|okladka|cover|title)", gui.paint_plate),
+    (r"(^|_)(ramka|frame)(_|\.)|^Achiev_frame", gui.paint_frame),
+    (r"^(x_button|x\.png|back_button|cancel)", gui.paint_round_button),
+    (r"checkbox", gui.paint_checkbox),
+    (r"(button|_but[_.]|^but_|btn|_play\.|_replay\.)", gui.paint_button),
+    (r"(bubble|cloud|dymek|balloon)", gui.paint_bubble),
+    (r"(top_bar|header|shelf|nameplate|plank|_sign)", gui.paint_board),
+    (r"(glow|blurr)", gui.paint_glow),
+    (r"(^|_)ray", gui.paint_ray),
+    (r"(_bar|bar_|pasek|progress)", gui.paint_bar),
+    (r"(line|linia|przerywana|kropka|underline|dots)", gui.paint_line),
+    (r"(star|gwiazdka)", gui.paint_star),
+    (r"stamp", gui.paint_stamp),
+    (r"badge", gui.paint_badge),
+    (r"(^|_)tab(_|\.)", gui.paint_tab),
+    (r"(^|/|_)(bg|background|wall|outside|inside|street|alley|transition)(_|/|\.|\d)", _backdrop),
+    (r"(popup|kartka|tooltip|note|paper|sheet|notification|card|panel|file|list|page)", gui.paint_panel),
+    (r"(^|_)(ico|icon)(_|\.|\d)", icons.paint_family_icon("hud")),
+]
+_COMPILED = [(re.compile(pattern), painter) for pattern, painter in ROLES]
+
+# The drawing of a name no rule matches, by its sheet.
+SHEET_DEFAULTS = {
+    "gfx_gui": gui.paint_panel,
+    "gfx_gui2": gui.paint_panel,
+    "gfx_icons": icons.paint_family_icon("board"),
+    "gfx_animations": gui.paint_picture,
+    "gfx_suspects": gui.paint_picture,
+    "gfx_animations_menu": gui.paint_plate,
+    "gfx_rooms_elements": gui.paint_panel,
+    "gfx_office_1": _office,
+    "gfx_office_2": _office,
+    "gfx_achievements": gui.paint_picture,
+}
+
+
+def painter_for(name, sheet=None):
+    """The painter of a frame name: its role's, else its sheet's default, else the picture card."""
+    for pattern, painter in _COMPILED:
+        if pattern.search(name):
+            return painter
+    return SHEET_DEFAULTS.get(sheet, gui.paint_picture)
+
+
+def picture(name, width, height, sheet=None):
+    """The picture of a name at a size, for files that are not sheet frames (sam images, loose pictures)."""
+    from types import SimpleNamespace
+    frame = SimpleNamespace(name=name, width=width, height=height)
+    return painter_for(name, sheet)(frame)
