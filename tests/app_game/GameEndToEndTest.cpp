@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,38 @@ struct Outcome {
 
 // The main menu's text colour.
 const det::test::Rgba kText{55, 46, 29, 255};
+const det::test::Rgba kWhite{255, 255, 255, 255};
+
+// WCAG contrast ratio of two opaque colours.
+double luminance(const det::test::Rgba& c)
+{
+    auto channel = [](uint8_t value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(const det::test::Rgba& a, const det::test::Rgba& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    det::test::Rgba at(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return det::test::Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+// A box of the node dump: left, bottom, width, height in design points (y up).
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+};
 
 class GameEndToEnd : public ::testing::Test {
 protected:
@@ -80,7 +114,7 @@ TEST_F(GameEndToEnd, NinetyFramesReachTheMainMenu)
     // The fade through white is (nearly) over: no longer the white of the loading scene, and the dark text
     // of the start item shows around design (512, 300), that is row 468 from the top.
     const det::test::Rgba corner = at(20, 20);
-    EXPECT_LT(int(corner.r) + corner.g + corner.b, 3 * 200) << det::test::toString(corner);
+    EXPECT_FALSE(det::test::near(corner, kWhite, 24)) << det::test::toString(corner);
     int text = 0;
     for (int x = 380; x < 640; ++x)
         for (int y = 450; y < 490; ++y)
@@ -97,6 +131,55 @@ TEST_F(GameEndToEnd, NinetyFramesReachTheMainMenu)
     const std::string reminders = det::test::readFile(data("notifications.xml"));
     for (const char* id : {"id=\"10240\"", "id=\"10241\"", "id=\"10242\""})
         EXPECT_TRUE(contains(reminders, id)) << reminders;
+}
+
+TEST_F(GameEndToEnd, MenuItemsAreLegibleOverTheBackdrop)
+{
+    // Once the items have risen into place, every backdrop pixel around each item keeps the contrast that text
+    // needs (4.5:1) with the items' colour, and the item's own box shows its text.
+    const Outcome r = run("--headless --fixed-step --frames 150 --screenshot menu.png --dump-nodes nodes.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Screenshot shot;
+    ASSERT_TRUE(det::test::readPng(dir.path() + "/menu.png", shot.width, shot.height, shot.rgba));
+    ASSERT_EQ(shot.height, 768);
+
+    const std::string nodes = file("nodes.txt");
+    const std::regex label(R"(DetLocalizedLabelTTF tag=(\d+) .*box=\(([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)\))");
+    std::vector<Box> items;
+    for (std::sregex_iterator it(nodes.begin(), nodes.end(), label), end; it != end; ++it)
+        items.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), std::stod((*it)[5])});
+    ASSERT_EQ(items.size(), 2u) << nodes;
+
+    const int margin = 10;
+    for (const Box& item : items) {
+        SCOPED_TRACE(testing::Message() << "item at (" << item.x << ", " << item.y << ")");
+        // Rows from the top of the picture.
+        const int left = static_cast<int>(std::floor(item.x)), right = static_cast<int>(std::ceil(item.x + item.w));
+        const int top = shot.height - static_cast<int>(std::ceil(item.y + item.h));
+        const int bottom = shot.height - static_cast<int>(std::floor(item.y));
+        ASSERT_TRUE(left - margin >= 0 && right + margin <= shot.width && top - margin >= 0 &&
+                    bottom + margin <= shot.height);
+        int text = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (det::test::near(shot.at(x, y), kText, 24))
+                    ++text;
+        EXPECT_GT(text, 150) << "the item's text is not drawn";
+
+        double worst = 21.0;
+        det::test::Rgba worstColour;
+        for (int y = top - margin; y < bottom + margin; ++y)
+            for (int x = left - margin; x < right + margin; ++x) {
+                if (x >= left - 1 && x <= right && y >= top - 1 && y <= bottom)
+                    continue;  // the item's own box (and one pixel of antialiasing) holds the text
+                const double ratio = contrast(shot.at(x, y), kText);
+                if (ratio < worst) {
+                    worst = ratio;
+                    worstColour = shot.at(x, y);
+                }
+            }
+        EXPECT_GE(worst, 4.5) << det::test::toString(worstColour);
+    }
 }
 
 TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)

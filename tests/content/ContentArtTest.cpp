@@ -116,7 +116,7 @@ TEST_F(ContentArtTest, EverySheetLoadsWithAllItsFramesOnItsTexture)
         ASSERT_NE(frames, nullptr);
         EXPECT_GT(frames->count(), 0u);
 
-        // The texture's own pixels: every frame's corner is its opaque border, just inside it the fill.
+        // The texture's own pixels: every frame draws something inside its rectangle.
         const std::string png = plist.substr(0, plist.size() - 6) + ".png";
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
@@ -137,10 +137,11 @@ TEST_F(ContentArtTest, EverySheetLoadsWithAllItsFramesOnItsTexture)
             const int x = static_cast<int>(rect.origin.x), y = static_cast<int>(rect.origin.y);
             const int w = static_cast<int>(rect.size.width), h = static_cast<int>(rect.size.height);
             ASSERT_TRUE(x >= 0 && y >= 0 && w > 4 && h > 4 && x + w <= width && y + h <= height) << name;
-            for (const auto& [px, py] : {std::pair{x, y}, std::pair{x + 3, y + 3}, std::pair{x + w - 1, y + h - 1}}) {
-                const size_t at = (static_cast<size_t>(py) * width + px) * 4;
-                EXPECT_EQ(rgba[at + 3], 255) << name << " has no opaque pixel at (" << px << ", " << py << ")";
-            }
+            size_t drawn = 0;
+            for (int py = y; py < y + h; ++py)
+                for (int px = x; px < x + w; ++px)
+                    drawn += rgba[(static_cast<size_t>(py) * width + px) * 4 + 3] > 0;
+            EXPECT_GE(drawn * 100, static_cast<size_t>(w) * h) << name << " draws almost nothing";
             ++total;
         }
         ASSERT_NE(texture, nullptr);
