@@ -270,7 +270,8 @@ def moustache(frame):
     c = _canvas(frame)
     w, h = frame.width, frame.height
     for side in (-1, 1):
-        c.ellipse(w / 2 + side * 13 - 15, h * 0.3, w / 2 + side * 13 + 15, h * 0.8, fill=(80, 50, 30))
+        # Above the mouth, which sits 8 px under this layer's centre.
+        c.ellipse(w / 2 + side * 13 - 15, h * 0.12, w / 2 + side * 13 + 15, h * 0.55, fill=(80, 50, 30))
     return c.result()
 
 

@@ -147,6 +147,6 @@ def paint_shop_category(frame):
 
 def paint_family_icon(family):
     def paint(frame):
-        return icon(frame.width, frame.height, family, glyph_for_words(frame.name, FAMILY_GLYPHS[family][0]),
-                    emblem=False)
+        default = FAMILY_GLYPHS.get(family, ["star"])[0]
+        return icon(frame.width, frame.height, family, glyph_for_words(frame.name, default), emblem=False)
     return paint

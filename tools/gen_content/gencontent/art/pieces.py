@@ -108,8 +108,15 @@ def _glow(glyph, size):
 
 
 def paint(frame):
+    """The piece at the frame's smaller side, centred in the frame."""
     number, variant = parse(frame.name)
-    return piece_picture(number, frame.width, variant)
+    side = min(frame.width, frame.height)
+    picture = piece_picture(number, side, variant)
+    if (side, side) == (frame.width, frame.height):
+        return picture
+    canvas = Canvas(frame.width, frame.height, scale=1).image
+    canvas.alpha_composite(picture, ((frame.width - side) // 2, (frame.height - side) // 2))
+    return canvas
 
 
 def colour_distance(a, b):

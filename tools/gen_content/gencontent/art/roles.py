@@ -86,6 +86,7 @@ ROLES = [
     (r"^boss_pic_", _boss),
     (r"^50[1-4]\.png$", _terrain),
     (r"(logotype|logo_|_logo|okladka|cover|title)", gui.paint_plate),
+    (r"frame_bg", gui.paint_panel),
     (r"(^|_)(ramka|frame)(_|\.)|^Achiev_frame", gui.paint_frame),
     (r"^(x_button|x\.png|back_button|cancel)", gui.paint_round_button),
     (r"checkbox", gui.paint_checkbox),
