@@ -168,7 +168,7 @@ def face_up(frame, kind):
 def face_middle(frame, kind):
     """1 a moustache, 2 freckles, 3 a scar (between nose and mouth, on the cheeks)."""
     c = _canvas(frame)
-    w, h = frame.width, frame.height
+    w = frame.width
     if kind == 1:
         tone = (70, 44, 26)
         for side in (-1, 1):

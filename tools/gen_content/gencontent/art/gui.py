@@ -41,7 +41,7 @@ def paint_round_button(frame):
     x0, y0 = (frame.width - s) / 2, (frame.height - s) / 2
     c.ellipse(x0 + 1, y0 + 3, x0 + s - 1, y0 + s - 1, fill=darker(tone, 0.45))
     c.ellipse(x0 + 1, y0 + 1, x0 + s - 1, y0 + s - 3, fill=tone, outline=darker(tone, 0.5), width=2)
-    c.ellipse(x0 + s * 0.2, y0 + s * 0.1, x0 + s * 0.8, y0 + s * 0.45, fill=lighter(tone, 0.3) + (160,))
+    c.ellipse(x0 + s * 0.2, y0 + s * 0.1, x0 + s * 0.8, y0 + s * 0.45, fill=lighter(tone, 0.2))
     pen = c.pen(x0 + s * 0.2, y0 + s * 0.18, x0 + s * 0.8, y0 + s * 0.78)
     if back:
         pen.poly([(0.1, 0.5), (0.5, 0.12), (0.5, 0.36), (0.9, 0.36), (0.9, 0.64), (0.5, 0.64), (0.5, 0.88)],
@@ -139,7 +139,6 @@ def paint_glow(frame):
 
 def paint_ray(frame):
     c = Canvas(frame.width, frame.height, scale=1)
-    w, h = frame.width, frame.height
     pen = c.full_pen()
     for i in range(12):
         pen.pie(0.5, 0.5, 0.5, 0.5, i * 30, i * 30 + 12, (255, 246, 200, 120))

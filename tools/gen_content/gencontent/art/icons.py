@@ -2,7 +2,8 @@
 tone, the family's emblem small in the top left, a glyph in the middle and the id small in the bottom right."""
 import re
 
-from .draw import Canvas, darker, hex_rgb, lighter
+from ..sheets.abilities import ABILITIES, BOARD, CITY, ROOM, SUSPECTS
+from .draw import Canvas, darker, hex_rgb, id_corner, lighter
 from .glyphs import GLYPHS
 
 FAMILIES = {
@@ -60,7 +61,6 @@ def glyph_for_words(name, default="star"):
 
 def icon(width, height, family, glyph, label=None, emblem=True, round_=False):
     """A family tile with a glyph; `label` goes small into the bottom right corner."""
-    from .draw import id_corner
     colour = family_colour(family)
     tile = lighter(colour, 0.72)
     c = Canvas(width, height)
@@ -82,13 +82,11 @@ def icon(width, height, family, glyph, label=None, emblem=True, round_=False):
 
 
 def _ability_family(number):
-    from ..sheets.abilities import ABILITIES, BOARD, CITY, ROOM, SUSPECTS
     minigame = ABILITIES.get(number, (None, BOARD))[1]
     return {BOARD: "board", CITY: "city", SUSPECTS: "suspects", ROOM: "room"}[minigame]
 
 
 def _ability_glyph(number, family):
-    from ..sheets.abilities import ABILITIES
     same = sorted(aid for aid in ABILITIES if _ability_family(aid) == family)
     index = same.index(number) if number in same else number
     choices = FAMILY_GLYPHS[family]

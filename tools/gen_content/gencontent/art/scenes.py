@@ -4,6 +4,7 @@ may cover is taken through `legible_tone`, so the code's text colours keep their
 from .draw import (PAPER, TEXT_COLOURS, Canvas, darker, legible_tone, lighter, mix, paper, plate, vertical_gradient,
                    wood)
 from .glyphs import GLYPHS
+from .icons import glyph_for_words
 from .pieces import piece_picture
 
 # The main menu's text colour, and the tones of its backdrop under the menu items.
@@ -372,20 +373,20 @@ def trophy(width, height, rank):
     tone = TROPHIES.get(rank, TROPHIES[1])
     GLYPHS["trophy"](c.pen(4, 6, width + 4, height + 6), darker(tone, 0.5), tone)
     GLYPHS["trophy"](c.pen(0, 0, width, height), tone, lighter(tone, 0.5))
-    c.ellipse(width * 0.38, height * 0.24, width * 0.46, height * 0.44, fill=lighter(tone, 0.6) + (200,))
+    c.ellipse(width * 0.38, height * 0.24, width * 0.46, height * 0.44, fill=lighter(tone, 0.5))
     return c.result()
 
 
 def tutorial_picture(width, height, name):
     """The tutorial's pictures: pieces and chains show real pieces; the others a glyph on a card."""
-    from .icons import glyph_for_words
     c = Canvas(width, height)
     paper(c, 0, 0, width, height, legible_tone((250, 246, 234)), radius=8)
     image = c.result()
-    number = int(name.rsplit("_", 1)[-1][:2]) if name.rsplit("_", 1)[-1][:2].isdigit() else 1
-    kinds = {1: 1, 2: 2, 3: 3}
+    # Pieces and chains show the pictures of the first basic kinds, by the name's number.
+    last = name.rsplit("_", 1)[-1][:2]
+    number = int(last) if last.isdigit() and 1 <= int(last) <= 5 else 1
     if "tutorial_piece" in name:
-        piece = piece_picture(kinds.get(number, 1), int(height * 0.7))
+        piece = piece_picture(number, int(height * 0.7))
         image.alpha_composite(piece, ((width - piece.width) // 2, (height - piece.height) // 2))
         return image
     if "tutorial_chain" in name:
@@ -396,7 +397,7 @@ def tutorial_picture(width, height, name):
         line.line(centres, (120, 110, 90, 160), 2)
         image.alpha_composite(line.result())
         for x, y in centres:
-            piece = piece_picture(kinds.get(number, 1), size)
+            piece = piece_picture(number, size)
             image.alpha_composite(piece, (int(x - size / 2), int(y - size / 2)))
         return image
     g = Canvas(width, height)
