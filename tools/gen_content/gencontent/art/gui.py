@@ -7,6 +7,7 @@ from .glyphs import GLYPHS
 from .icons import glyph_for_words
 
 BUTTON = (214, 168, 92)
+HEADER_TEXT = (58, 46, 38)  # the counters' labels on headers and the top bar
 RED = (196, 64, 52)
 GREEN = (86, 150, 70)
 
@@ -75,7 +76,8 @@ def paint_panel(frame):
 def paint_board(frame):
     """Headers, shelves, top bars and signs: a wooden board."""
     c = Canvas(frame.width, frame.height, scale=2 if frame.width * frame.height > 200000 else 3)
-    wood(c, 0, 0, frame.width, frame.height, WOOD, radius=max(2, min(frame.width, frame.height) // 6),
+    wood(c, 0, 0, frame.width, frame.height, legible_tone(WOOD, [HEADER_TEXT]),
+         radius=max(2, min(frame.width, frame.height) // 6),
          border=max(1, min(3, frame.height // 12)))
     if frame.height >= 48 and frame.width >= 200:
         m = frame.height * 0.2

@@ -67,8 +67,18 @@ def room_scene(width, height, room_type=1, text_colours=TEXT_COLOURS):
         c.rect(x, height * 0.65, x + 96, floor_y - 12, outline=darker(t["wainscot"], 0.15), width=2)
     c.rect(0, height * 0.615, width, height * 0.635, fill=darker(t["wainscot"], 0.2))
     _floor(c, 0, floor_y, width, height)
-    if room_type % 3 != 0 and width >= 400:
-        _window(c, width * 0.08, height * 0.12, width * 0.08 + width * 0.22, height * 0.48)
+    if width >= 400:
+        # Rooms of a type share a look: a window, a door or a picture on the wall.
+        if room_type % 3 == 1:
+            _window(c, width * 0.08, height * 0.12, width * 0.3, height * 0.48)
+        elif room_type % 3 == 2:
+            wood(c, width * 0.7, height * 0.2, width * 0.84, floor_y, (150, 100, 60), radius=3, border=3)
+            c.ellipse(width * 0.81, height * 0.55, width * 0.825, height * 0.57, fill=(220, 190, 90))
+        else:
+            wood(c, width * 0.38, height * 0.14, width * 0.62, height * 0.44, (180, 140, 90), radius=3, border=3)
+            c.rect(width * 0.4, height * 0.17, width * 0.6, height * 0.41, fill=(170, 200, 170))
+            c.poly([(width * 0.4, height * 0.41), (width * 0.47, height * 0.27), (width * 0.53, height * 0.35),
+                    (width * 0.56, height * 0.3), (width * 0.6, height * 0.41)], (100, 140, 100))
     return c.result()
 
 
