@@ -157,9 +157,12 @@ TEST_F(ContentArtTest, DataNamedFramesAreHeldAndTheErrorTextureLoads)
     CCSpriteFrameCache* cache = CCSpriteFrameCache::instance();
     for (const std::string& plist : filesIn("ipad", ".plist")) cache->addFramesFromFile(plist);
     // A few names from each source: the code, item and furniture rows, abilities, trimmed office pieces,
-    // suspect and detective layers.
+    // suspect and detective layers, and the variants of a piece picture.
     for (const char* name : {"I_EMPTY.png", "achiev_trophy_01.png", "I_1.png", "F_1.png", "ability_101.png",
-                             "office_1.png", "suspect_frame.png", "cialo_base.png", "tutorial_hint.png"})
+                             "office_1.png", "suspect_frame.png", "cialo_base.png", "tutorial_hint.png",
+                             "puzzle_ico_gui_018_medium.png", "puzzle_ico_gui_018_glow.png",
+                             "puzzle_ico_gui_001_story.png", "puzzle_ico_gui_024_inc.png",
+                             "puzzle_ico_gui_024_small.png"})
         EXPECT_NE(cache->getFrame(name), nullptr) << name;
 
     // Office pieces are trimmed boxes of a 1136x768 picture.
