@@ -19,14 +19,14 @@ private:
     T value_;
 };
 
-template <class T>
-class SpecialEventData : public EventData<T> {
+// The two detail integers of a numeric event, whatever its value type, as the trigger conditions read them.
+class EventDetails {
 public:
-    SpecialEventData() = default;
-    explicit SpecialEventData(T value, int firstParameter = -1, int secondParameter = -1)
-        : EventData<T>(std::move(value)), firstParameter_(firstParameter), secondParameter_(secondParameter)
+    EventDetails(int firstParameter = -1, int secondParameter = -1)
+        : firstParameter_(firstParameter), secondParameter_(secondParameter)
     {
     }
+    virtual ~EventDetails() = default;
 
     int getFirstParameter() const { return firstParameter_; }
     int getSecondParameter() const { return secondParameter_; }
@@ -34,6 +34,16 @@ public:
     void setSecondParameter(int value) { secondParameter_ = value; }
 
 private:
-    int firstParameter_ = -1;
-    int secondParameter_ = -1;
+    int firstParameter_;
+    int secondParameter_;
+};
+
+template <class T>
+class SpecialEventData : public EventData<T>, public EventDetails {
+public:
+    SpecialEventData() = default;
+    explicit SpecialEventData(T value, int firstParameter = -1, int secondParameter = -1)
+        : EventData<T>(std::move(value)), EventDetails(firstParameter, secondParameter)
+    {
+    }
 };

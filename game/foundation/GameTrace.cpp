@@ -31,3 +31,9 @@ void installGameTrace(GameTraceWriter writer)
         AudioManager::getInstance()->setSoundTrace(nullptr);
     }
 }
+
+void writeGameTrace(const std::string& line)
+{
+    if (g_writer)
+        g_writer(line);
+}

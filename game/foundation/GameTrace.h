@@ -7,3 +7,6 @@ using GameTraceWriter = void (*)(const std::string& line);
 
 // Starts writing through the writer; null stops it.
 void installGameTrace(GameTraceWriter writer);
+
+// Writes one line to the trace when one is installed (the action queue's lines).
+void writeGameTrace(const std::string& line);

@@ -372,6 +372,12 @@ void ProfileManager::loadActionConditions(const tinyxml2::XMLDocument* workbook)
         }
         condition->actionType = row.integer(5);
         condition->setParameters(row.text(6), row.text(7));
+        // An empty parameter reads as 0, which a one-parameter action takes over the real one; the
+        // workbook means -1 for "none".
+        bool emptyFirst = row.text(6).empty() && condition->actionType != 29;
+        if (emptyFirst || row.text(7).empty())
+            gameLog("profiles: action condition %d has an empty action parameter cell, read as 0 (write -1 for none)",
+                    condition->id);
         condition->nextId = row.hasData(8) ? row.integer(8) : -1;
         condition->resetsEachCase = row.flag(9);
         manager->addCondition(condition);

@@ -26,6 +26,7 @@
 #include "game/foundation/StringDatabase.h"
 #include "game/office/CandiesInOfficeManager.h"
 #include "game/office/CountdownTimerManager.h"
+#include "game/rules/ActionManager.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
 #include "game/shop/SkillStars.h"
@@ -55,10 +56,13 @@ SamAnim::SamAnimNode* createMenuAnimation(const char* file, int id, SamAnim::Sam
 
 // Every case, office category, paint, delivery, newspaper, candy and countdown back to the definitions' state
 // before profile 0 is read.
-void resetGameState()
+// Continuing also forgets which trigger conditions have completed: the saved profile brings its own.
+void resetGameState(bool continuing)
 {
     ProfileManager* profiles = ProfileManager::getInstance();
     resetAllCaseProgress();
+    if (continuing)
+        ActionManager::getInstance()->resetConditions();
     profiles->resetInAppActiveFlags();
     profiles->resetOfficeCategories();
     profiles->resetPaints();
@@ -66,6 +70,7 @@ void resetGameState()
     NewspaperManager::sharedManager()->reset();
     CandiesInOfficeManager::sharedManager()->reset();
     CountdownTimerManager::purge();
+    ActionManager::getInstance()->clearFiredFlags();
 }
 
 } // namespace
@@ -288,7 +293,7 @@ void MainMenu::onOptionsItem(CCObject*)
 void MainMenu::startNewGame()
 {
     AudioManager::getInstance()->playEffect(kButtonSound);
-    resetGameState();
+    resetGameState(false);
     ProfileManager* profiles = ProfileManager::getInstance();
     for (int pass = 0; pass < 2; ++pass) {
         profiles->resetSlotsRewardProbabilities();
@@ -314,9 +319,10 @@ void MainMenu::startNewGame()
 void MainMenu::continueGame()
 {
     AudioManager::getInstance()->playEffect(kButtonSound);
-    resetGameState();
+    resetGameState(true);
     ProfileManager* profiles = ProfileManager::getInstance();
     profiles->resetSlotsRewardProbabilities();
+    ActionManager::getInstance()->clearFiredFlags();
     if (profiles->switchProfile(0) != ProfileManager::kProfileSwitched) {
         gameLog("frontend: the saved game could not be read; offering a new game");
         refreshStartItem();

@@ -1,5 +1,6 @@
 #include "game/rules/ActionList.h"
 
+#include "game/foundation/Case.h"
 #include "game/rules/Action.h"
 
 ActionList::~ActionList()
@@ -18,8 +19,11 @@ void ActionList::add(Action* action)
         holdsOneTimeBonus = true;
 }
 
-void ActionList::startAll(Case*)
+void ActionList::startAll(Case* forCase)
 {
+    // A one-time bonus is paid once per case.
+    if (holdsOneTimeBonus && forCase && forCase->addedOneTimeBonuses)
+        return;
     for (Action* action : actions)
         action->start();
 }

@@ -15,7 +15,8 @@ public:
 
     // Appends and takes ownership; one-time bonus types (30, 31, 36, 93) mark the list.
     void add(Action* action);
-    // Starts every action of the list for the case (null for lists started when added to the profile).
+    // Starts every action of the list for the case (null for lists started when added to the profile), unless
+    // the list is a one-time bonus the case has had already.
     void startAll(Case* forCase);
 
     const std::vector<Action*>& getActions() const { return actions; }

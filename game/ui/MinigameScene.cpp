@@ -28,3 +28,14 @@ MinigameScene* MinigameScene::current()
 {
     return currentSlot();
 }
+
+MinigameScene* MinigameScene::currentOfType(int minigameType)
+{
+    MinigameScene* scene = currentSlot();
+    return scene && scene->minigameType_ == minigameType ? scene : nullptr;
+}
+
+void MinigameScene::showDialogSection(const std::string& section, int)
+{
+    lastDialogSection_ = section;
+}

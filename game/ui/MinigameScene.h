@@ -1,6 +1,7 @@
 // Base of the four minigame scenes (and the main menu). One process-wide cell holds the running minigame
 // scene; game rules and the case model reach the minigame only through it.
 #pragma once
+#include <string>
 
 class Case;
 class TabbedGUI;
@@ -26,6 +27,8 @@ public:
     static MinigameScene*& currentSlot();
     // The running minigame scene, or null.
     static MinigameScene* current();
+    // The running minigame scene when it is of the type, else null.
+    static MinigameScene* currentOfType(int minigameType);
 
     int getMinigameType() const { return minigameType_; }
     bool isCaseMinigame() const { return isCaseMinigame_; }
@@ -35,10 +38,27 @@ public:
     // The tab bar is a child of the scene; the scene does not own it here.
     void setTabBar(TabbedGUI* tabBar) { tabBar_ = tabBar; }
 
+    // Runs the end-step machine from step n. Least form: only remembers the step.
+    virtual void endStep(int step) { currentEndStep_ = step; }
+    int getCurrentEndStep() const { return currentEndStep_; }
+    // Shows a section of the case's dialogue file. Least form: remembers the section; no frame opens.
+    virtual void showDialogSection(const std::string& section, int index);
+    const std::string& getLastDialogSection() const { return lastDialogSection_; }
+    // Whether a dialogue frame is open over the scene; the action queue's dialogue waits on it.
+    bool hasDialogueOpen() const { return dialogueOpen_; }
+    void setDialogueOpen(bool open) { dialogueOpen_ = open; }
+    // While set, the action queue waits (an ability's effect is still playing).
+    bool isWaitingForAbility() const { return abilityWait_; }
+    void setAbilityWait(bool wait) { abilityWait_ = wait; }
+
 private:
     int minigameType_;
     TabbedGUI* tabBar_ = nullptr;
     Case* caseRecord_ = nullptr;
     bool isCaseMinigame_ = false;
     bool noTabBar_ = false;
+    bool abilityWait_ = false;
+    bool dialogueOpen_ = false;
+    int currentEndStep_ = 0;
+    std::string lastDialogSection_;
 };

@@ -205,6 +205,13 @@ TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
     // The ambience: sound 87 in bursts that are stopped again.
     EXPECT_TRUE(contains(first, "sound effect 87 snd_087.aac\nsound stop 87 snd_087.aac")) << first;
     EXPECT_EQ(linesStarting(first, "event 42 ").size(), 2u) << first;
+    // The demo's trigger conditions load without complaint and the save keeps their element.
+    EXPECT_FALSE(contains(r.output, "action condition")) << r.output;
+    EXPECT_FALSE(contains(r.output, "makes no action")) << r.output;
+    std::string save = det::test::readFile(data("profilesave0.rvk"));
+    for (char& c : save)
+        c = static_cast<char>(c ^ 0x5A);  // the save's byte scramble
+    EXPECT_TRUE(contains(save, "<ActionConditions")) << save;
 
     r = run("--headless --fixed-step --frames 190 --input '" + tap + "' --trace trace2.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -13,6 +13,7 @@
 #include "game/office/OfficePaint.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/rules/Action.h"
+#include "engine/core/CCLog.h"
 #include "game/rules/ActionCondition.h"
 #include "game/rules/ActionList.h"
 #include "game/rules/ActionManager.h"
@@ -467,6 +468,29 @@ TEST_F(ProfileDefinitions, ActionConditionsReadTextsParametersAndChainsByKind)
     ASSERT_EQ(1u, anyCase->size());
     EXPECT_EQ(23, (*anyCase)[0]->id);
     EXPECT_EQ(nullptr, actions->getConditionGroup(3));
+}
+
+TEST_F(ProfileDefinitions, AnEmptyActionParameterCellReadsAsZeroAndIsLogged)
+{
+    std::vector<std::string> logged;
+    engine::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    load({{"action_conditions_def",
+           withHeader(10, {{"40", "15", "-1", "-1", "-1", "30", "", "-1", "-1", "0"},
+                           {"41", "15", "-1", "-1", "-1", "30", "5", "", "-1", "0"},
+                           {"42", "15", "-1", "-1", "-1", "30", "5", "-1", "-1", "0"},
+                           {"43", "14", "-1", "Intro", "-1", "29", "Scene", "-1", "-1", "0"}})}});
+    engine::setLogSink(nullptr);
+
+    ActionManager* actions = ActionManager::getInstance();
+    EXPECT_FLOAT_EQ(0.0f, actions->findCondition(40)->actionParam1);
+    EXPECT_FLOAT_EQ(0.0f, actions->findCondition(41)->actionParam2) << "kept as read: 0, not absent";
+    std::vector<std::string> complaints;
+    for (const std::string& line : logged)
+        if (line.find("empty action parameter") != std::string::npos)
+            complaints.push_back(line);
+    ASSERT_EQ(2u, complaints.size());
+    EXPECT_NE(std::string::npos, complaints[0].find("condition 40 "));
+    EXPECT_NE(std::string::npos, complaints[1].find("condition 41 "));
 }
 
 TEST_F(ProfileDefinitions, NewspapersLevelsArticlesAndBossDecisions)

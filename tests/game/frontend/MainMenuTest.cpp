@@ -10,6 +10,8 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
+#include "game/rules/ActionCondition.h"
+#include "game/rules/ActionManager.h"
 
 #include <fstream>
 
@@ -81,6 +83,30 @@ TEST_F(MainMenuTest, ContinueReadsTheSavedProfileAfterARestart)
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->getString(ProfileValueName), "Detective");
     EXPECT_EQ(profile->getInt(ProfileValueMoney), 321);
+}
+
+TEST_F(MainMenuTest, NewGameAndContinueStartTheTriggerConditionsAfresh)
+{
+    ActionManager* actions = ActionManager::getInstance();
+    ActionCondition* saved = actions->findCondition(1);
+    ActionCondition* unsaved = actions->findCondition(6);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(unsaved, nullptr);
+    saved->completed = saved->fired = true;
+    MainMenu::create()->startNewGame();
+    EXPECT_FALSE(saved->completed) << "a new profile starts with no condition completed";
+    EXPECT_FALSE(saved->fired);
+
+    saved->completed = true;
+    ProfileManager::getInstance()->saveCurrentProfile(false);
+    saved->fired = true;
+    unsaved->completed = unsaved->fired = true;
+    MainMenu* menu = MainMenu::create();
+    menu->continueGame();
+    EXPECT_TRUE(saved->completed) << "read back from the save";
+    EXPECT_FALSE(saved->fired);
+    EXPECT_FALSE(unsaved->completed) << "not in the save, so forgotten";
+    EXPECT_FALSE(unsaved->fired);
 }
 
 TEST_F(MainMenuTest, ADamagedSaveIsKeptAsideAndTheMenuOffersANewGame)

@@ -425,3 +425,17 @@ TEST_F(ProfileManagerTest, SavingWithoutAProfileOrIntoAnUnwritableFileReportsFai
     blockSave(0);
     EXPECT_FALSE(manager->saveCurrentProfile(false));
 }
+
+TEST_F(ProfileManagerTest, CaseStartedQueuesAProfileSaveThatKeepsTheCaseInProgress)
+{
+    manager->newProfile(0);
+    ASSERT_EQ(manager->switchProfile(0), 130);
+    MinigameEventBus::post(new EventStartCase(new EventStartCase::Payload(Case::getCase(3))));
+    EXPECT_EQ(readSaveText(profileSaveFileName(0)).find("<CurrentCase"), std::string::npos);
+    MinigameEventBus::post(new MinigameEventCaseStarted());
+    ActionManager* queue = ActionManager::getInstance();
+    for (int step = 0; step < 20 && queue->getQueueLength() > 0; ++step)
+        queue->update(0.1f);
+    EXPECT_EQ(queue->getQueueLength(), 0);
+    EXPECT_NE(readSaveText(profileSaveFileName(0)).find("<CurrentCase"), std::string::npos);
+}
