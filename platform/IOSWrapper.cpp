@@ -76,19 +76,29 @@ void IOSWrapper::initRewardedVideo()
     // No advertising identifier on this host: nothing starts.
 }
 
-void IOSWrapper::regenerateDayNotification(int notificationId, int days, const std::string& body,
-                                           const std::string& button)
+void IOSWrapper::addNotification(int notificationId, int64_t seconds, const std::string& body,
+                                 const std::string& button)
 {
     using host::notifications::LocalNotifications;
-    LocalNotifications& center = LocalNotifications::standard();
-    center.cancel(notificationId);
     host::notifications::LocalNotification notification;
     notification.id = notificationId;
-    notification.fireTime = LocalNotifications::now() + static_cast<int64_t>(days) * 86400;
+    notification.fireTime = LocalNotifications::now() + seconds;
     notification.body = body;
     notification.button = button;
     notification.badge = 1;
-    center.schedule(notification);
+    LocalNotifications::standard().schedule(notification);
+}
+
+void IOSWrapper::cancelNotification(int notificationId)
+{
+    host::notifications::LocalNotifications::standard().cancel(notificationId);
+}
+
+void IOSWrapper::regenerateDayNotification(int notificationId, int days, const std::string& body,
+                                           const std::string& button)
+{
+    cancelNotification(notificationId);
+    addNotification(notificationId, static_cast<int64_t>(days) * 86400, body, button);
 }
 
 void IOSWrapper::setIconBadgeNumber(int value)

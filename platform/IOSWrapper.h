@@ -1,6 +1,7 @@
 // The one door from the game to the platform's services. All operations are static; getInstance creates the
 // instance on first use (writing the first-run user defaults) and it is never destroyed. Main thread only.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class AnalyticsEvent;
@@ -27,6 +28,11 @@ public:
     static bool getUserDefaultBool(const char* key);
     static void setUserDefaultBool(const char* key, bool value);
 
+    // Schedules the local notification of that id to fire `seconds` from now (icon badge 1, the given texts),
+    // in place of any pending one of that id.
+    static void addNotification(int notificationId, int64_t seconds, const std::string& body,
+                                const std::string& button);
+    static void cancelNotification(int notificationId);
     // Cancels the local notification of that id and schedules it anew to fire `days` x 86400 s from now
     // (icon badge 1, the given texts, the id in its user information).
     static void regenerateDayNotification(int notificationId, int days, const std::string& body,

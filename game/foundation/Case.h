@@ -186,6 +186,7 @@ public:
     std::vector<std::vector<PuzzleDefinition*>> pieceChains;
     std::vector<RoomRewardEntry> roomRewards;
     int bonusPercent = 0;
+    int recommendationDropChance = 0;
     std::map<int, float> buybackDiscounts;
     std::map<int, int> toBeSpawned;
     std::map<int, float> spawnBonus;

@@ -235,6 +235,8 @@ public:
     bool resetActive = false;
     int storyFailed = 0;
     int toolsCountChange = 0;
+    // Raised by tool-limit auras while a case runs; not saved, back to 0 when a case starts.
+    int toolLimitBonus = 0;
     int policeBuybackChange = 0;
     int thiefBuybackChange = 0;
     int playDay = 0;

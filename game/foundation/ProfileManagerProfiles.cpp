@@ -10,6 +10,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/foundation/TunableValues.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/office/CountdownTimerManager.h"
 #include "game/office/CustomizationItem.h"
@@ -56,6 +57,10 @@ void ProfileManager::connectProfileHooks()
 {
     setCurrentProfileProvider([this] { return currentProfile; });
     setCurrentProfileSaver([this] { saveCurrentProfile(false); });
+    setToolQuantityBonusSource([] {
+        PlayerProfile* profile = currentPlayerProfile();
+        return profile ? profile->toolsCountChange + profile->toolLimitBonus : 0;
+    });
 }
 
 void ProfileManager::registerEvents()
@@ -441,6 +446,8 @@ bool ProfileManager::handleEvent(MinigameEvent* event)
             break;
         currentProfile->setCurrentCase(c);
         Ability::resetCaseCounters();
+        // The case's auras start again from nothing: the lists below raise the bonus for this case only.
+        currentProfile->toolLimitBonus = 0;
         currentProfile->startCaseActionLists(true);
         c->addedOneTimeBonuses = true;
         ++c->startCount;

@@ -14,6 +14,12 @@ public:
         requestTime = -1;
     }
 
+    // When no delivery runs: one starts now and, when the player allows candy notifications, its
+    // notification is scheduled for its end.
+    void requestCandyDelivery();
+    // Seconds one delivery takes (the workbook's candy delivery time).
+    int64_t getDuration() const;
+
     bool enabled = false;
     int64_t requestTime = -1;  // seconds since 1970 when the running delivery started
 

@@ -20,6 +20,8 @@ public:
     int getMaxNewspapers() const { return maxNewspapers; }
     int getSpare() const { return spare; }
     int64_t getSpawnInterval() const { return spawnInterval; }
+    // The newspaper time: seconds between two newspapers.
+    void setSpawnInterval(int64_t seconds) { spawnInterval = seconds; }
     int getBaseSpawnInterval() const { return baseSpawnInterval; }
     const std::vector<int>& getNewspaperCaseIds() const { return newspaperCaseIds; }
     // The newspaper cases of a tier (null when the tier has none).
@@ -31,6 +33,18 @@ public:
     void reset();
     // Stores the flag and posts "Newspapers unlocked".
     void setTierUnlocked(int tier, bool unlocked);
+    // Any tier unlocked.
+    bool hasUnlockedTier() const;
+    // The newspaper cases of the unlocked tiers.
+    int countAvailableCases() const;
+    // Appends one waiting newspaper: it shares the start of those already waiting and arrives one spawn
+    // interval after the last of them (now and one interval when none waits).
+    void spawnNewspaper();
+    // Spawns newspapers until the pile and the waiting ones reach the maximum (at most the available cases).
+    void fillQueue();
+    // Schedules the newspaper notification (58674) for the arrival of the last waiting newspaper, when one
+    // waits and the player allows newspaper notifications.
+    void scheduleNewspaperNotification();
     const std::map<int, bool>& getTiers() const { return tiers; }
     struct AwaitingNewspaper {
         int64_t requestTime;

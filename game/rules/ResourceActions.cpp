@@ -1,56 +1,190 @@
 #include "game/rules/ResourceActions.h"
 
-void AddMoneyAction::execute() {}
+#include "game/foundation/Case.h"
+#include "game/foundation/CaseDefinitions.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/minigames/board/PuzzleDefinition.h"
+#include "game/office/NewspaperArticleRegistry.h"
+#include "game/office/NewspaperManager.h"
+#include "game/rules/Ability.h"
+#include "game/shop/SlotsRewardDefinition.h"
+#include "game/ui/MinigameScene.h"
 
-void AddSugarAction::execute() {}
+// An amount that was never given changes nothing: adding the unset marker would wreck the value.
 
-void ChangeToolQuantityAction::execute() {}
+namespace {
 
-void IncreaseCasinoTokensAction::execute() {}
+constexpr int kToolKind = 3;
 
-void SetNextSlotsRewardAction::execute() {}
+Case* caseInProgress()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    return profile ? profile->getCurrentCase() : nullptr;
+}
 
-void ChangeRewardProbabilityAction::execute() {}
+bool given(int value)
+{
+    return value != kUnsetInt;
+}
 
-void InstantAddResourceAction::execute() {}
+void addToProfileValue(int key, int amount)
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && given(amount))
+        profile->setInt(key, addSaturated(profile->getInt(key), amount));
+}
 
-void SetBuybackDiscountAction::execute() {}
+} // namespace
 
-void IncreaseCaseBonusRewardAction::execute() {}
+void AddMoneyAction::execute()
+{
+    addToProfileValue(ProfileValueMoney, value);
+    finished = true;
+}
 
-void IncreaseRecommendationDropChanceAction::execute() {}
+void AddSugarAction::execute()
+{
+    addToProfileValue(ProfileValueSugar, value);
+    // The top bar bumps its candy counter with sound here once it exists.
+    finished = true;
+}
 
-void IncreaseToolQuantityAction::execute() {}
+void ChangeToolQuantityAction::execute()
+{
+    finished = true;
+}
 
-void SetNewspaperMaxAction::execute() {}
+void IncreaseCasinoTokensAction::execute()
+{
+    if (Case* c = caseInProgress(); c && hasValue())
+        c->casinoTokens = addSaturated(c->casinoTokens, value);
+}
 
-void IncreasePuzzleProbabilityAction::execute() {}
+void SetNextSlotsRewardAction::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && hasValue())
+        profile->queueSlotsReward(value);
+}
 
-void ChangeMaxResourceLeakCountAction::execute() {}
+void ChangeRewardProbabilityAction::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    SlotsRewardDefinition* reward = ProfileManager::getInstance()->getSlotsReward(first);
+    if (!profile || !reward || second == kUnsetReal)
+        return;
+    reward->setProbability(reward->getProbability() + second);
+    profile->addModifiedSlotsReward(reward);
+}
 
-void ChangePuzzleCashInAction::execute() {}
+void InstantAddResourceAction::execute()
+{
+    Case* c = caseInProgress();
+    if (!c || !given(second))
+        return;
+    c->addResource(first, second);
+    if (MinigameScene* scene = MinigameScene::current())
+        scene->refreshGui();
+}
 
-void AddToolAction::execute() {}
+void SetBuybackDiscountAction::execute()
+{
+    if (Case* c = caseInProgress(); c && second != kUnsetReal)
+        c->addBuybackDiscount(first, second);
+}
 
-void IncreasePuzzleProbabilityAura::execute() {}
+void IncreaseCaseBonusRewardAction::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && hasValue())
+        profile->setBonusCaseReward(addSaturated(profile->getBonusCaseReward(), value));
+}
 
-void IncreaseCaseBonusRewardAura::execute() {}
+void IncreaseRecommendationDropChanceAction::execute()
+{
+    if (Case* c = caseInProgress(); c && hasValue())
+        c->recommendationDropChance = addSaturated(c->recommendationDropChance, value);
+}
 
-void AddResourceAura::execute() {}
+void IncreaseToolQuantityAction::execute()
+{
+    if (!currentPlayerProfile() || !given(second))
+        return;
+    for (const auto& entry : Ability::getRegistry()) {
+        Ability* tool = entry.second;
+        if (tool->getKind() == kToolKind && tool->getId() == first) {
+            // No limit here, unlike the setter's.
+            tool->quantity = addSaturated(tool->quantity, second);
+            return;
+        }
+    }
+}
 
-void SetNextArticleAction::execute() {}
+void SetNewspaperMaxAction::execute()
+{
+    if (!currentPlayerProfile() || !hasValue())
+        return;
+    NewspaperManager* newspapers = NewspaperManager::sharedManager();
+    newspapers->setMaxNewspapers(value);
+    newspapers->fillQueue();
+    MinigameEventBus::post(new EventNewspaperMaxCountChanged());
+    newspapers->scheduleNewspaperNotification();
+    // The office refreshes its pile and pending popups here once it exists.
+}
 
-void SetRedoDiscountAction::execute() {}
+void IncreasePuzzleProbabilityAction::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && second != kUnsetReal)
+        profile->addBonusProbability(first, second);
+}
 
-void ChangeNewspaperTimeAction::execute() {}
+void ChangeMaxResourceLeakCountAction::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && given(second))
+        profile->addHigherResourceMax(first, second);
+}
 
-void ClearHigherResourcesAction::execute() {}
+void ChangePuzzleCashInAction::execute()
+{
+    PuzzleDefinition* definition = getPuzzleDefinition(first);
+    if (definition && second != kUnsetReal)
+        definition->cashInRate = second;
+}
 
-void ChangeToolLimitAction::execute() {}
+void AddToolAction::execute()
+{
+    Ability* tool = Ability::findById(first);
+    if (!tool || !given(second))
+        return;
+    // The setter keeps the stock within the tool limit.
+    tool->setQuantity(addSaturated(tool->getQuantity(), second));
+}
 
-void ChangeToolLimitAura::execute() {}
+void IncreasePuzzleProbabilityAura::execute()
+{
+    // The minigame's own case, even when the profile has another one in progress.
+    MinigameScene* scene = MinigameScene::current();
+    Case* c = scene && scene->getCase() ? scene->getCase() : caseInProgress();
+    if (c && given(second))
+        c->addSpawnBonus(first, static_cast<float>(second));
+}
 
-void AddBonusToolAction::execute() {}
+void IncreaseCaseBonusRewardAura::execute()
+{
+    if (Case* c = caseInProgress(); c && hasValue())
+        c->bonusPercent = addSaturated(c->bonusPercent, value);
+}
+
+void AddResourceAura::execute()
+{
+    if (Case* c = caseInProgress(); c && given(second))
+        c->toBeSpawned[first] = addSaturated(c->toBeSpawned[first], second);
+}
 
 void SetNextArticleAction::setNumericParam(float value)
 {
@@ -61,6 +195,18 @@ void SetNextArticleAction::setNumericParam(float value)
     IntParamAction::setNumericParam(value);
 }
 
+void SetNextArticleAction::execute()
+{
+    NewspaperArticleRegistry::sharedRegistry()->setNextArticle(value);
+}
+
+void SetRedoDiscountAction::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && discount != kUnsetReal)
+        profile->redoDiscount = discount;
+}
+
 void ChangeNewspaperTimeAction::setNumericParam(float value)
 {
     if (seconds != kUnsetReal) {
@@ -68,4 +214,37 @@ void ChangeNewspaperTimeAction::setNumericParam(float value)
         return;
     }
     seconds = value;
+}
+
+void ChangeNewspaperTimeAction::execute()
+{
+    if (seconds != kUnsetReal)
+        NewspaperManager::sharedManager()->setSpawnInterval(toInt(seconds));
+}
+
+void ClearHigherResourcesAction::execute()
+{
+    if (PlayerProfile* profile = currentPlayerProfile())
+        profile->clearHigherResources();
+}
+
+void ChangeToolLimitAction::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && hasValue())
+        profile->toolsCountChange = addSaturated(profile->toolsCountChange, value);
+}
+
+void ChangeToolLimitAura::execute()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    if (profile && hasValue())
+        profile->toolLimitBonus = addSaturated(profile->toolLimitBonus, value);
+}
+
+void AddBonusToolAction::execute()
+{
+    Ability* tool = Ability::findById(first);
+    if (tool && given(second))
+        tool->bonusUses = addSaturated(tool->bonusUses, second);
 }

@@ -54,10 +54,11 @@ public:
     void execute() override;
 };
 
-// A tier, then a flag (every later call sets the flag).
+// A tier, then a flag (every later call sets the flag). Without a flag it unlocks, as its name says: the
+// workbook names only the tier.
 class UnlockNewspaperTierAction : public TwoIntParamAction {
 public:
-    UnlockNewspaperTierAction() : TwoIntParamAction(Rules{true, false, false, 0}) {}
+    UnlockNewspaperTierAction() : TwoIntParamAction(Rules{true, false, false, 1}) {}
     bool getFlag() const { return second != 0; }
     void execute() override;
 };
@@ -67,10 +68,10 @@ public:
     void execute() override;
 };
 
-// A challenge level, then a flag (every later call sets the flag).
+// A challenge level, then a flag (every later call sets the flag); without a flag it unlocks.
 class UnlockChallengeLevelAction : public TwoIntParamAction {
 public:
-    UnlockChallengeLevelAction() : TwoIntParamAction(Rules{true, false, false, 0}) {}
+    UnlockChallengeLevelAction() : TwoIntParamAction(Rules{true, false, false, 1}) {}
     bool getFlag() const { return second != 0; }
     void execute() override;
 };

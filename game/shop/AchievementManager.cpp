@@ -26,6 +26,25 @@ void AchievementManager::onAchievementGained(AchievementDefinition* definition)
         new MinigameEventQueueAchievementPopup::Payload(definition)));
 }
 
+void AchievementManager::unlockLevel(int level)
+{
+    if (level <= levelUnlocked)
+        return;
+    levelUnlocked = level;
+    // Only the kinds the profile can count again from what it holds.
+    static const int kRecountable[] = {71, 72, 73, 75, 105, 106, 107};
+    const std::vector<AchievementDefinition*> opened = achievements;
+    for (AchievementDefinition* definition : opened) {
+        if (definition->requiredLevel > level || definition->isCompleted() || !definition->recountOnUnlock ||
+            std::find(std::begin(kRecountable), std::end(kRecountable), definition->eventType) ==
+                std::end(kRecountable))
+            continue;
+        definition->progress = 0;
+        MinigameEventBus::post(new MinigameEventForceAchievementCheck(
+            new MinigameEventForceAchievementCheck::Payload(definition)));
+    }
+}
+
 void AchievementManager::registerEvents()
 {
     // Least form: the save and load of the unlocked level; the counting events come with the shop.

@@ -27,6 +27,9 @@ public:
     void onAchievementGained(AchievementDefinition* definition);
 
     int getLevelUnlocked() const { return levelUnlocked; }
+    // Raises the unlocked level (never lowers it) and has the achievements it opens that count from the
+    // profile recounted ("MinigameEventForceAchievementCheck", 112).
+    void unlockLevel(int level);
     void setLevelUnlocked(int level) { levelUnlocked = level; }
 
     // Keeps "LevelUnlocked" on the save's "Achievements" element.

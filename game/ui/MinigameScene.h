@@ -44,6 +44,8 @@ public:
     // Shows a section of the case's dialogue file. Least form: remembers the section; no frame opens.
     virtual void showDialogSection(const std::string& section, int index);
     const std::string& getLastDialogSection() const { return lastDialogSection_; }
+    // Refreshes both parts of the tab bar. Least form: there is no tab bar to refresh yet.
+    virtual void refreshGui() {}
     // Whether a dialogue frame is open over the scene; the action queue's dialogue waits on it.
     bool hasDialogueOpen() const { return dialogueOpen_; }
     void setDialogueOpen(bool open) { dialogueOpen_ = open; }

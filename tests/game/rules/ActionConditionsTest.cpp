@@ -250,10 +250,13 @@ TEST_F(ActionConditions, CompletedConditionsSaveAndLoad)
     tinyxml2::XMLElement* root = document.NewElement("DetectiveSave");
     document.InsertEndChild(root);
     MinigameEventBus::post(new MinigameEventRequestSave(new RequestSaveData(root, &document)));
+    // Other save participants of the process may add their own elements beside it.
+    const tinyxml2::XMLElement* element = root->FirstChildElement("ActionConditions");
+    ASSERT_NE(nullptr, element);
     tinyxml2::XMLPrinter printer(nullptr, true);
-    document.Print(&printer);
-    EXPECT_STREQ("<DetectiveSave><ActionConditions><Action ID=\"3\" Completed=\"1\"/>"
-                 "<Action ID=\"12\" Completed=\"1\"/></ActionConditions></DetectiveSave>",
+    element->Accept(&printer);
+    EXPECT_STREQ("<ActionConditions><Action ID=\"3\" Completed=\"1\"/>"
+                 "<Action ID=\"12\" Completed=\"1\"/></ActionConditions>",
                  printer.CStr());
 
     tinyxml2::XMLDocument saved;

@@ -86,7 +86,7 @@ const FactoryRow kRows[] = {
     {59, "AddRecommendationAction", "int"},
     {60, "CollectRowAndColumnAction", "int,later"},
     {61, "UnlockChallengesAction", "bool"},
-    {62, "UnlockNewspaperTierAction", "int,later/0"},
+    {62, "UnlockNewspaperTierAction", "int,later/1"},
     {63, "UnlockSlotMachineAction", "bool"},
     {64, "IncreaseCasinoTokensAction", "int"},
     {65, "RoomSceneCollectSweetsAction", "once"},
@@ -94,7 +94,7 @@ const FactoryRow kRows[] = {
     {67, "RoomSceneChangeItemToItemAction", "item"},
     {68, "RoomSceneCollectCashAction", "once"},
     {69, "RoomSceneCollectToolAction", "once"},
-    {70, "UnlockChallengeLevelAction", "int,later/0"},
+    {70, "UnlockChallengeLevelAction", "int,later/1"},
     {71, "SetNextSlotsRewardAction", "int/neg0"},
     {72, "ChangeRewardProbabilityAction", "int,real/-1/neg0"},
     {73, "UnlockWindowAction", "int"},
@@ -223,9 +223,10 @@ void checkConvention(const FactoryRow& row)
         auto* two = dynamic_cast<TwoIntParamAction*>(a.get());
         ASSERT_NE(nullptr, two);
         const bool neg0 = has(row.convention, "/neg0");
-        const bool flagStart = has(row.convention, "/0");
+        // A flag starts off ("/0") or, for the unlocking ones, on ("/1").
+        const int secondStart = has(row.convention, "/0") ? 0 : has(row.convention, "/1") ? 1 : INT_MIN;
         EXPECT_EQ(INT_MIN, two->getFirst());
-        EXPECT_EQ(flagStart ? 0 : INT_MIN, two->getSecond());
+        EXPECT_EQ(secondStart, two->getSecond());
         a->setNumericParam(-3.7f);
         a->setNumericParam(neg0 && !has(row.convention, "first") ? -5.0f : 5.0f);
         a->setNumericParam(7.0f);
