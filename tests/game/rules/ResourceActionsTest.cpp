@@ -207,3 +207,26 @@ TEST_F(ResourceActions, TheNewspaperSupply)
     EXPECT_EQ(nullptr, NewspaperArticleRegistry::sharedRegistry()->getNextArticle()) << "-1 reads as 0, no article";
     newspapers->reset();
 }
+
+TEST_F(ResourceActions, AOneTimeBonusListPaysOncePerCase)
+{
+    ActionList bonus;
+    Action* money = Action::createByTypeId(30, false);
+    money->setNumericParam(20);
+    bonus.add(money);
+    EXPECT_TRUE(bonus.holdsOneTimeBonus);
+    ActionList aura;
+    aura.add(Action::createByTypeId(105, false));
+    EXPECT_FALSE(aura.holdsOneTimeBonus);
+
+    Case* c = Case::getCase(6);
+    c->addedOneTimeBonuses = false;
+    current->setInt(ProfileValueMoney, 0);
+    bonus.startAll(c);
+    EXPECT_EQ(20, current->getInt(ProfileValueMoney));
+    c->addedOneTimeBonuses = true;
+    bonus.startAll(c);
+    EXPECT_EQ(20, current->getInt(ProfileValueMoney)) << "this case has had its one-time bonuses";
+    bonus.startAll(nullptr);
+    EXPECT_EQ(40, current->getInt(ProfileValueMoney));
+}
