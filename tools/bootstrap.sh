@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Set-up, build and run or test on a fresh Debian 12 machine (as root, or with sudo available).
-#   tools/bootstrap.sh run   install what is missing, build, start the game
-#   tools/bootstrap.sh test  install what is missing, build, run the whole test suite
-#                            (normal and sanitizer builds, bounded fuzzing, content check)
+#   tools/bootstrap.sh run [options]  install what is missing, build, start the game (with the
+#                                     program's options, e.g. --window 1280x720; needs a display)
+#   tools/bootstrap.sh test           install what is missing, build, run the whole test suite
+#                                     (normal and sanitizer builds, bounded fuzzing, content check)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-ROOT=$(pwd)
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MODE=${1:-run}
 JOBS=$(nproc)
 
@@ -35,10 +35,26 @@ install_missing() {
   fi
 }
 
-build() { # build <dir> <cmake args...>
+# The options of each build, given in full every time: a build folder's cache keeps whatever an earlier
+# command set (a `run` turns the tests off in build/; `test` must turn them on again).
+RUN_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDET_TESTS=OFF -DDET_BENCH=OFF -DDET_SANITIZE=OFF -DDET_FUZZ=OFF)
+TEST_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDET_TESTS=ON -DDET_BENCH=ON -DDET_SANITIZE=OFF -DDET_FUZZ=OFF)
+SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DDET_TESTS=ON -DDET_SANITIZE=ON -DDET_FUZZ=OFF)
+FUZZ_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDET_FUZZ=ON -DDET_SANITIZE=OFF)
+
+configure() { # configure <dir> <cmake args...>
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  ninja -C "$dir" -j "$JOBS"
+}
+
+build() { # build <dir> <cmake args...>
+  configure "$@"
+  ninja -C "$1" -j "$JOBS"
+}
+
+run_tests() { # run_tests <dir> <ctest args...>: a build without tests is a failure, not a pass
+  local dir=$1; shift
+  ctest --test-dir "$dir" -j "$JOBS" --output-on-failure --no-tests=error "$@"
 }
 
 headless_env() {
@@ -50,7 +66,10 @@ headless_env() {
 run_fuzzers() { # bounded runs of every fuzzer over the seeds the tests wrote
   local seeds=$1 seconds=${FUZZ_SECONDS:-10}
   [ -d "$ROOT/fuzz" ] || return 0
-  CC=clang CXX=clang++ build "$ROOT/build-fuzz" -DDET_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
+    echo "fuzz: the tests wrote no seeds to $seeds"; return 1
+  fi
+  CC=clang CXX=clang++ build "$ROOT/build-fuzz" "${FUZZ_OPTIONS[@]}"
   local status=0
   while IFS= read -r f; do
     local name; name=$(basename "$f")
@@ -66,30 +85,37 @@ run_fuzzers() { # bounded runs of every fuzzer over the seeds the tests wrote
   return $status
 }
 
-install_missing
+main() {
+  cd "$ROOT"
+  install_missing
+  case "$MODE" in
+    run)
+      build "$ROOT/build" "${RUN_OPTIONS[@]}"
+      exec "$ROOT/build/app/detective" --content "$ROOT/content" "${@:2}"
+      ;;
+    test)
+      headless_env
+      local seeds="$ROOT/build/fuzz-seeds"
+      rm -rf "$seeds"; mkdir -p "$seeds"
+      build "$ROOT/build" "${TEST_OPTIONS[@]}"
+      DET_FUZZ_SEEDS="$seeds" run_tests "$ROOT/build"
+      build "$ROOT/build-asan" "${SANITIZE_OPTIONS[@]}"
+      # llvmpipe without its raster threads keeps LeakSanitizer's stop-the-world pass reliable; a test
+      # whose leak check itself crashes (a tracer fault, not a test failure) gets two more runs.
+      LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_tests "$ROOT/build-asan" --repeat until-pass:3
+      if [ -f "$ROOT/tools/gen_content/generate.py" ]; then
+        /usr/bin/python3 "$ROOT/tools/gen_content/generate.py" --check
+      fi
+      run_fuzzers "$seeds"
+      echo "bootstrap: all tests passed"
+      ;;
+    *)
+      echo "usage: tools/bootstrap.sh run|test [game arguments]" >&2; exit 2 ;;
+  esac
+}
 
-case "$MODE" in
-  run)
-    build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDET_TESTS=OFF -DDET_BENCH=OFF
-    exec "$ROOT/build/app/detective" --content "$ROOT/content" "${@:2}"
-    ;;
-  test)
-    headless_env
-    seeds="$ROOT/build/fuzz-seeds"
-    rm -rf "$seeds"; mkdir -p "$seeds"
-    build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    DET_FUZZ_SEEDS="$seeds" ctest --test-dir "$ROOT/build" -j "$JOBS" --output-on-failure
-    build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DDET_SANITIZE=ON
-    # llvmpipe without its raster threads keeps LeakSanitizer's stop-the-world pass reliable; a test
-    # whose leak check itself crashes (a tracer fault, not a test failure) gets two more runs.
-    LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir "$ROOT/build-asan" -j "$JOBS" --output-on-failure --repeat until-pass:3
-    if [ -f "$ROOT/tools/gen_content/generate.py" ]; then
-      /usr/bin/python3 "$ROOT/tools/gen_content/generate.py" --check
-    fi
-    run_fuzzers "$seeds"
-    echo "bootstrap: all tests passed"
-    ;;
-  *)
-    echo "usage: tools/bootstrap.sh run|test [game arguments]" >&2; exit 2 ;;
-esac
+# Sourced (by the test of its build options), it only defines the functions and option lists.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  main "$@"
+fi
