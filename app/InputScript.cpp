@@ -19,6 +19,8 @@ constexpr int64_t kMaxFrame = int64_t{1} << 40;
 // A drag makes one step a frame; bound it (and the whole script) so that no file can ask for
 // more steps than memory holds.
 constexpr int64_t kMaxDragFrames = 10000;
+// Window sides a scripted resize may ask for, in pixels.
+constexpr int64_t kMaxWindowSide = 16384;
 constexpr size_t kMaxSteps = 1000000;
 
 struct Span {
@@ -239,6 +241,13 @@ bool Parser::line(int number, const std::string& text, std::string& error) {
         if (!expectArgs(1, 1, "text \"TEXT\"")) return false;
         if (w[2].empty()) return fail(error, "empty text");
         add(frame, Kind::Text, 0, 0, 0, w[2]);
+    } else if (cmd == "resize") {
+        int64_t size[2] = {0, 0};
+        if (!expectArgs(2, 2, "resize WIDTH HEIGHT")) return false;
+        for (int k = 0; k < 2; ++k)
+            if (!toInteger(w[2 + k], 1, kMaxWindowSide, size[k]))
+                return fail(error, "bad window size '" + w[2 + k] + "' (1 to " + std::to_string(kMaxWindowSide) + ")");
+        add(frame, Kind::Resize, 0, static_cast<float>(size[0]), static_cast<float>(size[1]));
     } else if (cmd == "screenshot") {
         if (!expectArgs(1, 1, "screenshot FILE")) return false;
         if (w[2].empty()) return fail(error, "empty file name");

@@ -24,6 +24,7 @@ struct ScriptStep {
         Restore,
         Quit,
         Screenshot,  // after this frame is drawn
+        Resize,      // the window, to x by y window pixels
     };
     int64_t frame = 0;
     Kind kind = Kind::Down;

@@ -196,6 +196,7 @@ void Runner::deliverScriptFrame(int64_t frame) {
             break;
         case K::Quit: m_window->inject(HostEvent::simple(T::Quit)); break;
         case K::Screenshot: m_shotsThisFrame.push_back(s.text); break;
+        case K::Resize: m_window->resize(static_cast<int>(s.x), static_cast<int>(s.y)); break;
         }
     }
 }

@@ -49,6 +49,16 @@ void CCEGLViewProtocol::resizeFrame(float width, float height)
     m_designSize = m_frameSize;
 }
 
+void CCEGLViewProtocol::frameSizeChanged(float width, float height)
+{
+    if (!(width > 0.0f && height > 0.0f)) return;
+    m_frameSize = CCSize2D(width, height);
+    if (m_policy == kCCResolutionUnknown)
+        setDesignResolution(width, height, kCCResolutionUnknown);
+    else
+        setDesignResolution(m_designSize.width, m_designSize.height, kCCResolutionShowAll);
+}
+
 CCSize2D CCEGLViewProtocol::visibleSize() const
 {
     if (m_policy == kCCResolutionNoBorder) return CCSize2D(m_frameSize.width / m_scaleX, m_frameSize.height / m_scaleY);

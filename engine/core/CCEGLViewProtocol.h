@@ -39,6 +39,11 @@ public:
     virtual CCSize2D frameSize() const;
     // Frame size and design size both become (width, height).
     virtual void resizeFrame(float width, float height);
+    // The surface changed size (a resized or fullscreen window): the frame becomes (width, height)
+    // and a design resolution set earlier is shown whole in it, keeping its aspect (show all, bars
+    // on one axis), so layouts made for it stay whole and touches keep mapping to design points.
+    // Without a design resolution the design size follows the frame. A size without area is ignored.
+    virtual void frameSizeChanged(float width, float height);
     virtual CCSize2D visibleSize() const;
     virtual CCPoint2D visibleOrigin() const;
     // Nothing changes when width or height is 0, or while the frame has no area. Tells the

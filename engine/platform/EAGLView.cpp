@@ -70,6 +70,9 @@ void EAGLView::layoutSubviews() {
     m_needsLayout = false;
     m_renderer->resizeFromLayer();
     m_size = m_renderer->backingSize();
+    if (CCDirector::hasInstance())
+        if (CCEGLViewProtocol* view = CCDirector::instance()->getGLView())
+            if (!view->frameSize().equals(m_size)) view->frameSizeChanged(m_size.width, m_size.height);
     // Redraw at once so the picture is never stale after a resize.
     if (CCDirector::hasInstance() && CCDirector::instance()->getGLView()) CCDirector::instance()->drawFrame();
 }

@@ -53,7 +53,8 @@ public:
     int getWidth() const;
     int getHeight() const;
     CCSize2D surfaceSize() const { return m_size; }
-    // Resizes the buffers to the window and has the director draw a frame at once.
+    // Resizes the buffers to the window, tells the director's GL view when the surface changed size,
+    // and has the director draw a frame at once.
     void layoutSubviews();
     void setNeedsLayout() { m_needsLayout = true; }
     bool needsLayout() const { return m_needsLayout; }

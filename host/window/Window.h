@@ -17,6 +17,7 @@ struct WindowConfig {
     int height = 768;
     bool fullscreen = false;
     bool hidden = false;  // headless runs: no window on screen
+    bool resizable = true;
 };
 
 class Window {
@@ -33,6 +34,9 @@ public:
 
     // Takes the next pending event: injected ones first, then the platform's own.
     virtual bool pollEvent(HostEvent& out) = 0;
+    // Asks for a new window size in window pixels (a scripted resize); the size-change event follows
+    // as for a resize by the user or the window manager.
+    virtual void resize(int width, int height) = 0;
     // Blocks until an event may be pending or the timeout passes (used while in the background).
     virtual void waitForEvents(int timeoutMs) = 0;
     // Queues an event as if the platform had sent it (scripted input, keyboard notices).

@@ -80,9 +80,10 @@ TEST(InputScript, ExplicitFingersKeysTextAndWindowEvents) {
         "5 text żółw\n"
         "6 focus-lost\n6 focus-gained\n6 minimize\n6 restore\n"
         "7 screenshot shot.png\n"
-        "8 quit\n");
+        "8 quit\n"
+        "9 resize 800 400\n");
     const auto& st = s.steps();
-    ASSERT_EQ(st.size(), 18u);
+    ASSERT_EQ(st.size(), 19u);
     EXPECT_EQ(st[2].kind, Kind::Up);
     EXPECT_FLOAT_EQ(st[2].x, 4);  // where the finger last was
     EXPECT_FLOAT_EQ(st[2].y, 5);
@@ -100,6 +101,9 @@ TEST(InputScript, ExplicitFingersKeysTextAndWindowEvents) {
     EXPECT_EQ(st[16].kind, Kind::Screenshot);
     EXPECT_EQ(st[16].text, "shot.png");
     EXPECT_EQ(st[17].kind, Kind::Quit);
+    EXPECT_EQ(st[18].kind, Kind::Resize);
+    EXPECT_FLOAT_EQ(st[18].x, 800);
+    EXPECT_FLOAT_EQ(st[18].y, 400);
 }
 
 TEST(InputScript, GesturesAvoidFingersHeldByEarlierLinesAndRunOutAtTen) {
@@ -167,6 +171,9 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirNumber) {
         {"0 text a b", "line 1: expected 'text \"TEXT\"'"},
         {"0 quit now", "line 1: unknown command 'quit'"},
         {"0 jump", "line 1: unknown command 'jump'"},
+        {"0 resize 800", "line 1: expected 'resize WIDTH HEIGHT'"},
+        {"0 resize 0 600", "line 1: bad window size '0' (1 to 16384)"},
+        {"0 resize 800 60000", "line 1: bad window size '60000' (1 to 16384)"},
         {"0 hold 1 1 5\n2 down 0 3 3", "line 2: finger 0 is already down"},
     };
     for (const Case& c : cases) {

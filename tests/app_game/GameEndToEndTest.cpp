@@ -231,3 +231,38 @@ TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
     EXPECT_TRUE(contains(nodes, "MainMenu tag=-1 z=0 pos=(0,0) size=(1136,640)")) << nodes;
     EXPECT_TRUE(contains(nodes, "DetLocalizedMenuItemLabel tag=2044 z=0 pos=(568,")) << nodes;
 }
+
+TEST_F(GameEndToEnd, AResizedWindowShowsTheWholeMenuBetweenBarsAndItsButtonsStillWork)
+{
+    // 1024x768 shrunk to 800x400: the 1024x768 menu at scale 400/768, centred between two black bars.
+    const std::string steps = script("100 resize 800 400\n180 tap 512 300\n");
+    const Outcome r = run("--headless --fixed-step --frames 190 --input '" + steps +
+                          "' --screenshot resized.png --dump-nodes nodes.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(det::test::readPng(dir.path() + "/resized.png", w, h, rgba));
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 400);
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+        return det::test::Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    };
+    const float scale = 400.0f / 768.0f;
+    const int left = static_cast<int>((800 - 1024 * scale) / 2);  // 133
+    for (int y : {5, 200, 395}) {
+        EXPECT_TRUE(det::test::near(at(left - 3, y), det::test::Rgba{0, 0, 0, 255}, 2)) << det::test::toString(at(left - 3, y));
+        EXPECT_TRUE(det::test::near(at(800 - left + 2, y), det::test::Rgba{0, 0, 0, 255}, 2));
+        EXPECT_FALSE(det::test::near(at(left + 3, y), det::test::Rgba{0, 0, 0, 255}, 2)) << det::test::toString(at(left + 3, y));
+    }
+    // The first item's text around design (512, 300): window (400, 244).
+    int text = 0;
+    for (int x = 340; x < 460; ++x)
+        for (int y = 234; y < 254; ++y)
+            if (det::test::near(at(x, y), kText, 40))
+                ++text;
+    EXPECT_GT(text, 60);
+    // The tap after the resize reached New game: the profile is saved and the item now reads Continue.
+    EXPECT_TRUE(det::test::fileExists(data("profilesave0.rvk")));
+    EXPECT_TRUE(contains(file("nodes.txt"), "text=\"Continue\"")) << file("nodes.txt");
+}

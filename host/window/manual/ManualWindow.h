@@ -19,9 +19,10 @@ public:
 
     int presents() const { return presents_; }
     bool textInputActive() const { return textInput_; }
-    void resize(int width, int height) {
+    void resize(int width, int height) override {
         width_ = width;
         height_ = height;
+        inject(HostEvent::simple(HostEvent::Type::Resized));
     }
 
 protected:

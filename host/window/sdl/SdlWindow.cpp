@@ -33,6 +33,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   config.width, config.height, flags);
@@ -105,6 +106,12 @@ bool SdlWindow::pollEvent(HostEvent& out) {
 
 void SdlWindow::waitForEvents(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+void SdlWindow::resize(int width, int height) {
+    // SDL reports the new size through its own size-changed event. (The offscreen driver keeps the
+    // surface it was created with: sizes past it are drawn clipped.)
+    if (window_ && width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
 float SdlWindow::toPixelsX(float windowX) const {

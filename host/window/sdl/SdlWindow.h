@@ -25,6 +25,7 @@ public:
     void present() override;
     bool pollEvent(HostEvent& out) override;
     void waitForEvents(int timeoutMs) override;
+    void resize(int width, int height) override;
 
     // Hidden windows keep at most one presented frame's GL work in flight.
     const FrameFence& frameFence() const { return frameFence_; }

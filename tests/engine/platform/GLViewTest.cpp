@@ -78,6 +78,55 @@ TEST_F(GLViewTest, DesignResolutionPolicies) {
     EXPECT_NEAR(glView->getScaleY(), 0.833333f, 1e-4);
 }
 
+TEST_F(GLViewTest, AResizedWindowShowsTheDesignResolutionWholeAndTouchesFollowIt) {
+    // Launched like the game: a 320x240 window laid out in 320x240, no border.
+    openWindow(320, 240);
+    attachGLView(320, 240, engine::kCCResolutionNoBorder);
+    window->resize(200, 100);
+    host::HostEvent e;
+    bool resized = false;
+    while (window->pollEvent(e)) resized = resized || e.type == T::Resized;
+    ASSERT_TRUE(resized);
+    eagl->setNeedsLayout();
+    eagl->layoutIfNeeded();
+    EXPECT_FLOAT_EQ(glView->frameSize().width, 200);
+    EXPECT_FLOAT_EQ(glView->frameSize().height, 100);
+    // The whole 320x240 at scale 100/240, centred between two bars.
+    EXPECT_EQ(glView->getPolicy(), engine::kCCResolutionShowAll);
+    EXPECT_FLOAT_EQ(glView->designResolution().width, 320);
+    EXPECT_FLOAT_EQ(director->getWinSize().height, 240);
+    const float scale = 100.0f / 240.0f;
+    EXPECT_NEAR(glView->getScaleX(), scale, 1e-5);
+    const engine::CCRect2D v = glView->viewportRect();
+    EXPECT_NEAR(v.origin.x, (200 - 320 * scale) / 2, 1e-3);
+    EXPECT_NEAR(v.origin.y, 0, 1e-3);
+    // A click at the window's centre is the design centre; one at the left bar's edge is design x 0.
+    touch(T::TouchesBegan, 7, 100, 50);
+    touch(T::TouchesEnded, 7, v.origin.x, 100);
+    ASSERT_EQ(touches.calls.size(), 2u);
+    EXPECT_NEAR(touches.calls[0].touches[0].x, 160, 1e-3);
+    EXPECT_NEAR(touches.calls[0].touches[0].y, 120, 1e-3);
+    EXPECT_NEAR(touches.calls[1].touches[0].x, 0, 1e-3);
+    EXPECT_NEAR(touches.calls[1].touches[0].y, 240, 1e-3);
+
+    // Back to the launch size: the design resolution fills it again. A size without area is ignored.
+    glView->frameSizeChanged(320, 240);
+    EXPECT_FLOAT_EQ(glView->getScaleX(), 1);
+    glView->frameSizeChanged(0, 240);
+    EXPECT_FLOAT_EQ(glView->frameSize().width, 320);
+}
+
+TEST_F(GLViewTest, WithoutADesignResolutionTheDesignFollowsTheFrame) {
+    openWindow(64, 64);
+    attachGLView();
+    glView->frameSizeChanged(80, 50);
+    EXPECT_FLOAT_EQ(glView->designResolution().width, 80);
+    EXPECT_FLOAT_EQ(glView->designResolution().height, 50);
+    EXPECT_FLOAT_EQ(director->getWinSize().width, 80);
+    EXPECT_FLOAT_EQ(glView->getScaleX(), 1);
+    EXPECT_EQ(glView->getPolicy(), engine::kCCResolutionUnknown);
+}
+
 TEST_F(GLViewTest, ViewportAndScissorAreSetInDesignPoints) {
     openWindow(200, 100);
     attachGLView(100, 50, engine::kCCResolutionShowAll);  // scale 2
