@@ -1,10 +1,12 @@
 #include "app/Runner.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -22,8 +24,11 @@
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/CCPlatformCommon.h"
 #include "engine/render/CCFileUtils.h"
 #include "game/foundation/AppDelegate.h"
+#include "game/foundation/DefinitionsWorkbook.h"
+#include "game/foundation/StringDatabase.h"
 #include "game/foundation/GameTrace.h"
 #include "host/audio/MusicPlayer.h"
 #include "host/defaults/UserDefaults.h"
@@ -54,6 +59,55 @@ bool makeFolders(const std::string& path) {
         if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
     return true;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// What keeps a folder from being the game's content: empty when the workbook and string table are there.
+std::string missingContent(const std::string& folder) {
+    if (!isFolder(folder)) return "does not exist";
+    struct Needed {
+        const char* what;
+        const char* file;
+    };
+    std::string missing;
+    for (const Needed& n : {Needed{"the definitions workbook", kDefinitionsWorkbookFile},
+                            Needed{"the string table", kStringTableFile}}) {
+        if (isFile(folder + "/" + n.file)) continue;
+        missing += missing.empty() ? "lacks " : " and ";
+        missing += std::string(n.what) + " " + n.file;
+    }
+    return missing;
+}
+
+// Why files cannot be kept in the folder (made when missing), or empty when a file can be written there.
+std::string unwritableFolder(const std::string& folder) {
+    if (!makeFolders(folder)) return std::string("cannot be created (") + std::strerror(errno) + ")";
+    std::string probe = folder + "/.write-test-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0) return std::string("cannot be written (") + std::strerror(errno) + ")";
+    close(fd);
+    unlink(probe.c_str());
+    return std::string();
+}
+
+bool hasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+void reportNoDisplay() {
+    std::fprintf(stderr,
+                 "detective: no display found (DISPLAY and WAYLAND_DISPLAY unset or not answering); run it in a "
+                 "desktop session, or add --headless to run without a window\n");
 }
 
 std::ofstream* g_trace = nullptr;
@@ -116,14 +170,34 @@ bool Runner::prepare(int& exitCode) {
         }
         m_hasScript = true;
     }
+    const std::string contentDir = m_options.contentDir.empty() ? DET_DEFAULT_CONTENT_DIR : m_options.contentDir;
+    const std::string contentProblem = missingContent(contentDir);
+    if (!contentProblem.empty()) {
+        std::fprintf(stderr, "detective: content folder %s %s\n", contentDir.c_str(), contentProblem.c_str());
+        return false;
+    }
     exitCode = 1;
+    // A windowed run needs a display; SDL would otherwise fall back to an invisible surface. A caller
+    // who names a video driver gets that driver.
+    const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool needsDisplay = !m_options.headless && !driverChosen;
+    if (needsDisplay && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) {
+        reportNoDisplay();
+        return false;
+    }
     if (m_options.headless) {
         // No display needed: SDL's offscreen driver over EGL, unless the caller chose a driver.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
-    engine::CCFileUtils::setBundleRoot(m_options.contentDir.empty() ? DET_DEFAULT_CONTENT_DIR : m_options.contentDir);
+    engine::CCFileUtils::setBundleRoot(contentDir);
     const std::string dataDir = m_options.dataDir.empty() ? host::files::dataFolder() : m_options.dataDir;
-    if (!makeFolders(dataDir)) std::fprintf(stderr, "detective: cannot create data folder %s\n", dataDir.c_str());
+    const std::string dataProblem = unwritableFolder(dataDir);
+    if (!dataProblem.empty()) {
+        // The game still runs; the player is told (on screen once it runs) that nothing will be kept.
+        m_dataFolderWarning = "The data folder " + dataDir + " " + dataProblem + ": progress and settings will not be saved.";
+        std::fprintf(stderr, "detective: data folder %s %s; progress and settings will not be saved\n", dataDir.c_str(),
+                     dataProblem.c_str());
+    }
     engine::CCFileUtils::setDocumentsRoot(dataDir);
     // The platform stand-ins keep their small files in the same folder.
     host::defaults::UserDefaults::useFile(dataDir + "/userdefaults.xml");
@@ -150,11 +224,16 @@ bool Runner::prepare(int& exitCode) {
     config.height = m_options.windowHeight;
     config.fullscreen = m_options.fullscreen;
     config.hidden = m_options.headless;
-    m_window = host::SdlWindow::create(config);
-    if (!m_window) {
+    std::unique_ptr<host::SdlWindow> window = host::SdlWindow::create(config);
+    if (!window) {
         std::fprintf(stderr, "detective: no window with an OpenGL ES 2.0 context could be opened\n");
         return false;
     }
+    if (needsDisplay && !window->onScreen()) {
+        reportNoDisplay();
+        return false;
+    }
+    m_window = std::move(window);
     exitCode = 0;
     return true;
 }
@@ -303,7 +382,10 @@ int Runner::run() {
     }
     if (!m_options.screenshotFile.empty() && !m_options.frames) m_controller->view()->setCaptureEveryFrame(true);
     // Developer message boxes: on screen in windowed runs, in the log always.
-    if (!m_options.headless) installMessageBoxOverlay(true);
+    if (!m_options.headless) {
+        installMessageBoxOverlay(true);
+        if (!m_dataFolderWarning.empty()) engine::engineMessageBox(m_dataFolderWarning.c_str(), "Saving is off");
+    }
     traceSceneChange(-1);
 
     int64_t frame = 0;

@@ -1,6 +1,7 @@
 // The program's run: window, application delegate and demo application, then the loop of
 // display refreshes with scripted input, screenshots, a scene trace and the node dump at exit.
-// Exit codes: 0 done, 1 a run-time failure (no window, a screenshot not written), 2 bad input.
+// Exit codes: 0 done, 1 a run-time failure (no display or window, a screenshot not written), 2 bad
+// input (command line, script, a content folder without the workbook or string table).
 #pragma once
 #include <cstdint>
 #include <fstream>
@@ -72,6 +73,8 @@ private:
     std::ofstream m_trace;
     engine::CCScene* m_tracedScene = nullptr;
     bool m_failed = false;
+    // Set when the data folder cannot be written: told to the player once the game runs.
+    std::string m_dataFolderWarning;
     uint32_t m_seed = 0;
 };
 

@@ -40,7 +40,7 @@ CDSoundEngine::CDSoundEngine() {
     if (!g_mixerRateSet) setMixerSampleRate(CD_DEFAULT_MIXER_RATE);
     device_ = host::audio::AudioDevice::open(g_mixerRate);
     if (!device_) {
-        CD_LOG("no audio device; effects are silent");
+        // The device layer has said so in one line; the game runs silent.
         functioning_ = false;
         return;
     }

@@ -86,7 +86,7 @@ XMLDocument* getDefinitionsWorkbook()
     if (h.state == WorkbookState::Released)
         return nullptr;
     if (h.state == WorkbookState::NotParsed)
-        readWorkbookFile(resolveGameResource("configs.xml"));
+        readWorkbookFile(resolveGameResource(kDefinitionsWorkbookFile));
     return h.document.get();
 }
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// The workbook's file in the content folder.
+constexpr char kDefinitionsWorkbookFile[] = "configs.xml";
+
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;

@@ -510,8 +510,13 @@ bool PlayerProfile::save(const std::string& fileName)
     text += checkTrailer(text);
     scrambleSaveText(text);
     makeGameDirectories(gameDocumentsPath());
-    if (!writeFileAtomically(profileSavePath(fileName), text)) {
-        gameLog("profile: could not save '%s'; the previous save is kept", fileName.c_str());
+    const std::string path = profileSavePath(fileName);
+    const bool hadSave = ::access(path.c_str(), F_OK) == 0;
+    if (!writeFileAtomically(path, text)) {
+        if (hadSave)
+            gameLog("profile: could not save '%s'; the previous save is kept", fileName.c_str());
+        else
+            gameLog("profile: could not save '%s'; the game is not saved", fileName.c_str());
         return false;
     }
     return true;

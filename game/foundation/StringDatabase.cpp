@@ -91,7 +91,7 @@ void StringDatabase::parseTable(const std::string& bytes, int language, std::map
 void StringDatabase::load()
 {
     std::string bytes;
-    if (!readGameFile(resolveGameResource("stringdb.csv"), bytes))
+    if (!readGameFile(resolveGameResource(kStringTableFile), bytes))
         gameLog("strings: cannot read 'stringdb.csv'; labels show their keys");
     parseTable(bytes, language_, texts_);
 }

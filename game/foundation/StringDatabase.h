@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The string table's file in the content folder.
+constexpr char kStringTableFile[] = "stringdb.csv";
+
 class DialogScript;
 struct DialogLine;
 struct DialogText;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,9 +37,10 @@ const det::test::Rgba kSwinger{240, 150, 30, 255};
 
 class EndToEnd : public ::testing::Test {
 protected:
-    Outcome run(const std::string& args) {
+    // env: an `env ...` prefix that changes the program's environment.
+    Outcome run(const std::string& args, const std::string& env = "") {
         const std::string out = dir.path() + "/output.txt";
-        const std::string command = "cd '" + dir.path() + "' && '" + DETECTIVE_EXE + "' --demo --data-dir '" + dir.path() +
+        const std::string command = "cd '" + dir.path() + "' && " + env + " '" + DETECTIVE_EXE + "' --demo --data-dir '" + dir.path() +
                                     "/data' " + args + " > '" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         Outcome r;
@@ -238,6 +240,65 @@ TEST_F(EndToEnd, AScreenshotThatCannotBeWrittenFailsTheRun) {
     const Outcome r = run("--headless --frames 2 --fixed-step --screenshot no/such/folder/out.png");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("screenshot no/such/folder/out.png not written"), std::string::npos) << r.output;
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(EndToEnd, AWindowedRunWithoutADisplaySaysSoInOneLineAndStops) {
+    Outcome r = run("--frames 2", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(lineCount(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find("detective: no display found"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    // A display that does not answer: SDL falls back to its invisible surface, which is refused too.
+    r = run("--frames 2", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:97");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("detective: no display found"), std::string::npos) << r.output;
+    // --headless, or a driver the caller chose, still run without one.
+    r = run("--headless --frames 2", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    r = run("--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(EndToEnd, AContentFolderWithoutTheGameFilesStopsWithOneLineNamingIt) {
+    dir.write("empty/.keep", "");
+    dir.write("half/configs.xml", "<Workbook/>");
+    struct Case {
+        const char* folder;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"missing", "does not exist"},
+        {"empty", "lacks the definitions workbook configs.xml and the string table stringdb.csv"},
+        {"half", "lacks the string table stringdb.csv"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = dir.path() + "/" + c.folder;
+        const Outcome r = run("--headless --frames 2 --content '" + folder + "'");
+        EXPECT_EQ(r.exitCode, 2) << c.folder;
+        EXPECT_EQ(r.output, "detective: content folder " + folder + " " + c.problem + "\n");
+    }
+}
+
+TEST_F(EndToEnd, ADataFolderThatCannotBeWrittenIsNamedAtStartAndShownOnScreen) {
+    const std::string file = dir.write("taken", "a file, not a folder");
+    // Windowed (the caller's offscreen driver): the message box goes on screen as well as in the log.
+    Outcome r = run("--frames 3 --fixed-step --data-dir '" + file + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string line =
+        "detective: data folder " + file + " cannot be written (Not a directory); progress and settings will not be saved\n";
+    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("message box [Saving is off]: The data folder " + file + " cannot be written"),
+              std::string::npos)
+        << r.output;
+    r = run("--headless --frames 2 --data-dir '" + file + "/saves'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("data folder " + file + "/saves cannot be created (Not a directory)"), std::string::npos)
+        << r.output;
+    // A folder that can be written says nothing.
+    r = run("--headless --frames 2");
+    EXPECT_EQ(r.output.find("data folder"), std::string::npos) << r.output;
 }
 
 } // namespace

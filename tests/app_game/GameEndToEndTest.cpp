@@ -56,10 +56,11 @@ struct Box {
 
 class GameEndToEnd : public ::testing::Test {
 protected:
-    Outcome run(const std::string& args)
+    // env: variables set for the program ("NAME=value ...").
+    Outcome run(const std::string& args, const std::string& env = "")
     {
         const std::string out = dir.path() + "/output.txt";
-        const std::string command = "cd '" + dir.path() + "' && '" + DETECTIVE_EXE + "' --data-dir '" + dir.path() +
+        const std::string command = "cd '" + dir.path() + "' && " + env + " '" + DETECTIVE_EXE + "' --data-dir '" + dir.path() +
                                     "/data' " + args + " > '" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         Outcome r;
@@ -265,4 +266,22 @@ TEST_F(GameEndToEnd, AResizedWindowShowsTheWholeMenuBetweenBarsAndItsButtonsStil
     // The tap after the resize reached New game: the profile is saved and the item now reads Continue.
     EXPECT_TRUE(det::test::fileExists(data("profilesave0.rvk")));
     EXPECT_TRUE(contains(file("nodes.txt"), "text=\"Continue\"")) << file("nodes.txt");
+}
+
+TEST_F(GameEndToEnd, WithoutASoundDeviceStartUpSaysSoInOneLine)
+{
+    // ALSA with a configuration that has no default device: what a machine without a sound card gives.
+    const std::string noCards = dir.write("asound.conf", "");
+    Outcome r = run("--headless --fixed-step --frames 2",
+                    "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH='" + noCards + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "audio: no audio output device; the game runs silent\n")) << r.output;
+    EXPECT_FALSE(contains(r.output, "ALSA lib")) << r.output;
+    EXPECT_FALSE(contains(r.output, "AL lib")) << r.output;
+    EXPECT_FALSE(contains(r.output, "silent\naudio")) << r.output;
+    // With a device, what the sound library says while opening it still shows.
+    r = run("--headless --fixed-step --frames 2", "ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "AL lib: (II)")) << r.output;
+    EXPECT_FALSE(contains(r.output, "no audio output device")) << r.output;
 }

@@ -5,6 +5,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,6 +21,50 @@ MixerOutputRateProc mixerOutputRateProc() {
         reinterpret_cast<MixerOutputRateProc>(alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
     return proc;
 }
+
+// Holds back what is written to stderr while the output device is looked for. Without a device,
+// OpenAL Soft and ALSA below it print a dozen probe failures ("cannot find card '0'", "Unknown PCM
+// default", ...) about that one fact; with one, whatever they said is passed on unchanged. (OpenAL
+// Soft reads its log level once per process, so lowering it would also hide its later errors.)
+class StderrHold {
+public:
+    StderrHold() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        if (!held_) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0 && ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~StderrHold() { release(true); }
+    StderrHold(const StderrHold&) = delete;
+    StderrHold& operator=(const StderrHold&) = delete;
+
+    // Restores stderr and writes what was held to it (pass) or drops it.
+    void release(bool pass) {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+            if (pass) {
+                std::rewind(held_);
+                char chunk[4096];
+                size_t n;
+                while ((n = std::fread(chunk, 1, sizeof chunk, held_)) > 0) std::fwrite(chunk, 1, n, stderr);
+                std::fflush(stderr);
+            }
+        }
+        if (held_) std::fclose(held_);
+        held_ = nullptr;
+    }
+
+private:
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
 
 // An OpenAL device with its main context and the secondary contexts made on it; `Base` is the
 // interface it serves (a plain output device or a loopback device).
@@ -90,8 +136,10 @@ private:
 } // namespace
 
 std::unique_ptr<AudioDevice> openOpenALDevice(float mixerRate) {
+    StderrHold probe;
     if (MixerOutputRateProc proc = mixerOutputRateProc()) proc(mixerRate);
     ALCdevice* device = alcOpenDevice(nullptr);
+    probe.release(device != nullptr);
     if (!device) {
         std::fprintf(stderr, "audio: no audio output device; the game runs silent\n");
         return nullptr;

@@ -19,6 +19,8 @@ public:
     ~SdlWindow() override;
 
     bool hasGL() const override { return context_ != nullptr; }
+    // False when SDL fell back to a video driver that shows nothing (offscreen, dummy).
+    bool onScreen() const;
     int pixelWidth() const override;
     int pixelHeight() const override;
     bool makeCurrent() override;
