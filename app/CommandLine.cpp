@@ -138,13 +138,15 @@ bool parseCommandLine(int argc, const char* const argv[], Options& o, std::strin
 
 std::string usageText(const std::string& program) {
     return "Usage: " + program + R"( [options]
-Runs the detective game in a window (1024x768 unless told otherwise).
+Runs the detective game in a window (1024x768 unless told otherwise; it needs a display, or
+--headless). Close the window to quit. Messages go to the terminal.
 
   --content DIR             bundle root (default: the installed content/)
   --data-dir DIR            saves, settings and defaults (default: $XDG_DATA_HOME/detective)
   --window WxH              window size in pixels (default 1024x768)
   --fullscreen              fill the screen
-  --headless                no visible window (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise)
+  --headless                no visible window and no display needed (SDL's offscreen driver
+                            unless SDL_VIDEODRIVER says otherwise)
   --frames N                stop after N frames
   --fixed-step              every frame advances the clock by exactly the animation interval,
                             and frames follow each other without waiting
