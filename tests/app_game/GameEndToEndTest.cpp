@@ -47,6 +47,16 @@ struct Screenshot {
         const size_t i = (static_cast<size_t>(y) * width + x) * 4;
         return det::test::Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
+    // Pixels near the colour in [x0, x1) x [y0, y1), rows from the top.
+    int count(int x0, int x1, int y0, int y1, const det::test::Rgba& color, int tolerance) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (det::test::near(at(x, y), color, tolerance))
+                    ++n;
+        return n;
+    }
 };
 
 // A box of the node dump: left, bottom, width, height in design points (y up).
@@ -71,6 +81,12 @@ protected:
     std::string file(const std::string& name) { return det::test::readFile(dir.path() + "/" + name); }
     std::string data(const std::string& name) { return dir.path() + "/data/" + name; }
     std::string script(const std::string& text) { return dir.write("script.txt", text); }
+    Screenshot screenshot(const std::string& name)
+    {
+        Screenshot shot;
+        EXPECT_TRUE(det::test::readPng(dir.path() + "/" + name, shot.width, shot.height, shot.rgba)) << name;
+        return shot;
+    }
 
     det::test::TempDir dir;
 };
@@ -103,25 +119,14 @@ TEST_F(GameEndToEnd, NinetyFramesReachTheMainMenu)
 {
     const Outcome r = run("--headless --fixed-step --frames 90 --screenshot menu.png --trace trace.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(det::test::readPng(dir.path() + "/menu.png", w, h, rgba));
-    ASSERT_EQ(w, 1024);
-    ASSERT_EQ(h, 768);
-    auto at = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
-        return det::test::Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    };
+    const Screenshot menu = screenshot("menu.png");
+    ASSERT_EQ(menu.width, 1024);
+    ASSERT_EQ(menu.height, 768);
     // The fade through white is (nearly) over: no longer the white of the loading scene, and the dark text
     // of the start item shows around design (512, 300), that is row 468 from the top.
-    const det::test::Rgba corner = at(20, 20);
+    const det::test::Rgba corner = menu.at(20, 20);
     EXPECT_FALSE(det::test::near(corner, kWhite, 24)) << det::test::toString(corner);
-    int text = 0;
-    for (int x = 380; x < 640; ++x)
-        for (int y = 450; y < 490; ++y)
-            if (det::test::near(at(x, y), kText, 40))
-                ++text;
-    EXPECT_GT(text, 200);
+    EXPECT_GT(menu.count(380, 640, 450, 490, kText, 40), 200);
     // Start-up order: the loading scene from the first frame, then the fade to the menu.
     const std::vector<std::string> scenes = linesStarting(file("trace.txt"), "frame ");
     ASSERT_GE(scenes.size(), 2u);
@@ -140,8 +145,7 @@ TEST_F(GameEndToEnd, MenuItemsAreLegibleOverTheBackdrop)
     // needs (4.5:1) with the items' colour, and the item's own box shows its text.
     const Outcome r = run("--headless --fixed-step --frames 150 --screenshot menu.png --dump-nodes nodes.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    Screenshot shot;
-    ASSERT_TRUE(det::test::readPng(dir.path() + "/menu.png", shot.width, shot.height, shot.rgba));
+    const Screenshot shot = screenshot("menu.png");
     ASSERT_EQ(shot.height, 768);
 
     const std::string nodes = file("nodes.txt");
@@ -160,12 +164,7 @@ TEST_F(GameEndToEnd, MenuItemsAreLegibleOverTheBackdrop)
         const int bottom = shot.height - static_cast<int>(std::floor(item.y));
         ASSERT_TRUE(left - margin >= 0 && right + margin <= shot.width && top - margin >= 0 &&
                     bottom + margin <= shot.height);
-        int text = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (det::test::near(shot.at(x, y), kText, 24))
-                    ++text;
-        EXPECT_GT(text, 150) << "the item's text is not drawn";
+        EXPECT_GT(shot.count(left, right, top, bottom, kText, 24), 150) << "the item's text is not drawn";
 
         double worst = 21.0;
         det::test::Rgba worstColour;
@@ -240,29 +239,19 @@ TEST_F(GameEndToEnd, AResizedWindowShowsTheWholeMenuBetweenBarsAndItsButtonsStil
     const Outcome r = run("--headless --fixed-step --frames 190 --input '" + steps +
                           "' --screenshot resized.png --dump-nodes nodes.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(det::test::readPng(dir.path() + "/resized.png", w, h, rgba));
-    ASSERT_EQ(w, 800);
-    ASSERT_EQ(h, 400);
-    auto at = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
-        return det::test::Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    };
+    const Screenshot shot = screenshot("resized.png");
+    ASSERT_EQ(shot.width, 800);
+    ASSERT_EQ(shot.height, 400);
+    const det::test::Rgba black{0, 0, 0, 255};
     const float scale = 400.0f / 768.0f;
     const int left = static_cast<int>((800 - 1024 * scale) / 2);  // 133
     for (int y : {5, 200, 395}) {
-        EXPECT_TRUE(det::test::near(at(left - 3, y), det::test::Rgba{0, 0, 0, 255}, 2)) << det::test::toString(at(left - 3, y));
-        EXPECT_TRUE(det::test::near(at(800 - left + 2, y), det::test::Rgba{0, 0, 0, 255}, 2));
-        EXPECT_FALSE(det::test::near(at(left + 3, y), det::test::Rgba{0, 0, 0, 255}, 2)) << det::test::toString(at(left + 3, y));
+        EXPECT_TRUE(det::test::near(shot.at(left - 3, y), black, 2)) << det::test::toString(shot.at(left - 3, y));
+        EXPECT_TRUE(det::test::near(shot.at(800 - left + 2, y), black, 2));
+        EXPECT_FALSE(det::test::near(shot.at(left + 3, y), black, 2)) << det::test::toString(shot.at(left + 3, y));
     }
     // The first item's text around design (512, 300): window (400, 244).
-    int text = 0;
-    for (int x = 340; x < 460; ++x)
-        for (int y = 234; y < 254; ++y)
-            if (det::test::near(at(x, y), kText, 40))
-                ++text;
-    EXPECT_GT(text, 60);
+    EXPECT_GT(shot.count(340, 460, 234, 254, kText, 40), 60);
     // The tap after the resize reached New game: the profile is saved and the item now reads Continue.
     EXPECT_TRUE(det::test::fileExists(data("profilesave0.rvk")));
     EXPECT_TRUE(contains(file("nodes.txt"), "text=\"Continue\"")) << file("nodes.txt");
