@@ -449,11 +449,21 @@ TEST_F(SaveFile, MissingFileLoadsNothingAndAFailedWriteKeepsThePreviousSave)
 
     PlayerProfile* p = makeProfile("Kept");
     current = p;
+    // A first save that fails does not claim an earlier one is kept.
+    documents.write("profilesave1.rvk.tmp/blocker", "");  // the temporary file cannot be created
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p->save("profilesave1.rvk"));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("could not save 'profilesave1.rvk'; the game is not saved"), std::string::npos) << log;
+
     ASSERT_TRUE(p->save("profilesave0.rvk"));
     const std::string before = det::test::readFile(savePath("profilesave0.rvk"));
-    documents.write("profilesave0.rvk.tmp/blocker", "");  // the temporary file cannot be created
+    documents.write("profilesave0.rvk.tmp/blocker", "");
     p->setInt(ProfileValueMoney, 5);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(p->save("profilesave0.rvk"));
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("could not save 'profilesave0.rvk'; the previous save is kept"), std::string::npos) << log;
     EXPECT_EQ(det::test::readFile(savePath("profilesave0.rvk")), before);
 }
 
