@@ -15,6 +15,7 @@ OUT=$ROOT/docs/screens
 
 SCREENS=(
   "main_menu.png|150|"
+  "new_game.png|200|180 tap 512 300"
 )
 
 [ -x "$APP" ] || { echo "screens: $APP is not built" >&2; exit 1; }
