@@ -97,5 +97,5 @@ void LoadingScene::goToMainMenu()
     MainMenu* menu = MainMenu::create();
     if (!menu)
         return;
-    CCDirector::instance()->replaceScene(CCTransitionFade::create(0.5f, menu, CCColorRGB8{255, 255, 255}));
+    CCDirector::instance()->replaceScene(CCTransitionFade::create(0.5f, OfficeScene::sceneFor(menu), CCColorRGB8{255, 255, 255}));
 }

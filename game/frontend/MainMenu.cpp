@@ -54,8 +54,8 @@ SamAnim::SamAnimNode* createMenuAnimation(const char* file, int id, SamAnim::Sam
     return SamAnim::SamAnimNode::create(path, id, listener);
 }
 
-// Every case, office category, paint, delivery, newspaper, candy and countdown back to the definitions' state
-// before profile 0 is read.
+// Every case, office category, paint, delivery, newspaper, candy, countdown and waiting tool unlock back to
+// the definitions' state before profile 0 is read.
 // Continuing also forgets which trigger conditions have completed: the saved profile brings its own.
 void resetGameState(bool continuing)
 {
@@ -70,6 +70,7 @@ void resetGameState(bool continuing)
     NewspaperManager::sharedManager()->reset();
     CandiesInOfficeManager::sharedManager()->reset();
     CountdownTimerManager::purge();
+    OfficeScene::clearToolUnlockQueue();
     ActionManager::getInstance()->clearFiredFlags();
 }
 
@@ -107,8 +108,6 @@ bool MainMenu::init()
 {
     for (const char* sheet : kMenuSheets)
         CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
-    if (!CCScene::init())
-        return false;
     const CCSize2D win = CCDirector::instance()->getWinSize();
     addChild(CCLayerColor::create(kMenuBackground, win.width, win.height), -3);
 
@@ -243,7 +242,7 @@ void MainMenu::refreshStartItem()
 
 void MainMenu::onEnterTransitionDone()
 {
-    CCScene::onEnterTransitionDone();
+    MinigameScene::onEnterTransitionDone();
     AudioManager* audio = AudioManager::getInstance();
     audio->playMusic(kMenuMusic);
     audio->playEffect(kAmbienceSound, true);
@@ -357,6 +356,7 @@ void MainMenu::abandonInterruptedMinigame()
 
 void MainMenu::registerEvents()
 {
+    MinigameScene::registerEvents();
     MinigameEventBus::subscribe(this, kEventShowContinue);
     MinigameEventBus::subscribe(this, kEventAbandonContinue);
     MinigameEventBus::subscribe(this, kEventPromoEnum);
@@ -374,7 +374,7 @@ bool MainMenu::handleEvent(MinigameEvent* event)
         abandonInterruptedMinigame();
         break;
     default:
-        break;
+        return MinigameScene::handleEvent(event);
     }
     return false;
 }

@@ -7,8 +7,6 @@
 // stays after either choice.
 #pragma once
 #include "engine/animation/SamAnimNodeListener.h"
-#include "engine/core/CCScene.h"
-#include "game/foundation/MinigameEventListener.h"
 #include "game/ui/MinigameScene.h"
 
 namespace engine {
@@ -22,10 +20,8 @@ namespace SamAnim {
 class SamAnimNode;
 }
 
-class MainMenu : public engine::CCScene,
-                 public MinigameScene,
-                 public MinigameEventListener,
-                 public SamAnim::SamAnimNodeListener {
+// A screen of the common base without a top bar.
+class MainMenu : public MinigameScene, public SamAnim::SamAnimNodeListener {
 public:
     // Tags of the menu items and their labels.
     static constexpr int kStartItemTag = 2044;
@@ -64,6 +60,8 @@ public:
     // 117 "Show Continue" continues; 118 "Abandon Continue" gives up the interrupted minigame.
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
+    // Unlocks wait for the office.
+    bool canShowUnlockPopup() override { return false; }
 
 private:
     MainMenu();

@@ -1,15 +1,13 @@
 #include "game/ui/MinigameScene.h"
 
 MinigameScene::MinigameScene(int minigameType, Case* caseRecord)
-    : minigameType_(minigameType), caseRecord_(caseRecord)
+    : OfficeScene(0), minigameType_(minigameType), caseRecord_(caseRecord)
 {
     currentSlot() = this;
     isCaseMinigame_ = true;
 }
 
-MinigameScene::MinigameScene(int minigameType) : minigameType_(minigameType), noTabBar_(true)
-{
-}
+MinigameScene::MinigameScene(int minigameType) : OfficeScene(0), minigameType_(minigameType), noTabBar_(true) {}
 
 MinigameScene::~MinigameScene()
 {

@@ -1,7 +1,9 @@
-// Base of the four minigame scenes (and the main menu). One process-wide cell holds the running minigame
-// scene; game rules and the case model reach the minigame only through it.
+// Base of the four minigame scenes (and the main menu), a screen of the common base. One process-wide cell holds
+// the running minigame scene; game rules and the case model reach the minigame only through it.
 #pragma once
 #include <string>
+
+#include "game/ui/OfficeScene.h"
 
 class Case;
 class TabbedGUI;
@@ -14,13 +16,14 @@ enum MinigameType {
     MinigameTypeMainMenu = 10
 };
 
-class MinigameScene {
+class MinigameScene : public OfficeScene {
 public:
-    // A case's minigame: becomes the running minigame scene.
+    // A case's minigame: becomes the running minigame scene. Least form: its minigame top bar comes with the
+    // scene's own set-up.
     MinigameScene(int minigameType, Case* caseRecord);
-    // The main menu: no case, no tab bar; the running-scene cell is left alone.
+    // The main menu: no case, no tab bar, no top bar; the running-scene cell is left alone.
     explicit MinigameScene(int minigameType);
-    virtual ~MinigameScene();
+    ~MinigameScene() override;
     MinigameScene(const MinigameScene&) = delete;
     MinigameScene& operator=(const MinigameScene&) = delete;
 
@@ -29,6 +32,11 @@ public:
     static MinigameScene* current();
     // The running minigame scene when it is of the type, else null.
     static MinigameScene* currentOfType(int minigameType);
+
+    // A minigame ignores "Go back".
+    void goBack() override {}
+    // The top bar's case-file button; the case file comes with the case flow.
+    virtual void openCaseFile() {}
 
     int getMinigameType() const { return minigameType_; }
     bool isCaseMinigame() const { return isCaseMinigame_; }

@@ -195,7 +195,9 @@ TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
                     "' --trace trace1.txt --dump-nodes nodes1.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string menu = file("nodes1.txt");
-    EXPECT_EQ(menu.rfind("MainMenu ", 0), 0u) << menu;
+    // The menu is a screen the director runs inside a scene of its own.
+    EXPECT_EQ(menu.rfind("CCScene ", 0), 0u) << menu;
+    EXPECT_TRUE(contains(menu, "\n  MainMenu tag=-1 z=0 pos=(0,0) size=(1024,768)")) << menu;
     EXPECT_TRUE(contains(menu, "text=\"Continue\"")) << menu;
     EXPECT_TRUE(det::test::fileExists(data("profilesave0.rvk")));
     EXPECT_TRUE(contains(det::test::readFile(data("profilelist.rvk")), "<Profile Index=\"0\" Name=\"Profile 0\"/>"));

@@ -20,7 +20,7 @@ protected:
     {
         for (int n = 1; n <= limit; ++n) {
             frame();
-            if (dynamic_cast<MainMenu*>(director->getRunningScene()))
+            if (dynamic_cast<MainMenu*>(OfficeScene::getRunning()))
                 return n;
         }
         return -1;

@@ -149,7 +149,7 @@ TEST_F(MainMenuTest, TheMenusTakeTouchesOnceTheForegroundAnimationHasEnded)
     ASSERT_NE(menu->getForeground(), nullptr);
     EXPECT_TRUE(menu->getBackground()->isPlaying());
     EXPECT_FALSE(menu->getForeground()->isPlaying());
-    director->runWithScene(menu);
+    director->runWithScene(OfficeScene::sceneFor(menu));
     frame();
     EXPECT_FALSE(menu->menusTakeTouches());
     frames(20);  // the foreground starts 0.5 s after the menu is shown
@@ -168,7 +168,7 @@ TEST_F(MainMenuTest, WithoutItsAnimationsTheMenuTakesTouchesAtOnce)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getForeground(), nullptr);
     EXPECT_EQ(menu->getBackground(), nullptr);
-    director->runWithScene(menu);
+    director->runWithScene(OfficeScene::sceneFor(menu));
     frame();
     EXPECT_TRUE(menu->menusTakeTouches());
 }
