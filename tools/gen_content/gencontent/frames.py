@@ -32,6 +32,32 @@ CODE_FRAMES = {
     "main_interface_logotype_RV.png": "gfx_animations_menu",
 }
 
+# The screen frame's pieces (popup frame, top bar, paper headers, plates, digits) by sheet and size; the role
+# table draws them. Batched pieces stay in gfx_gui.
+def _screen_frame_pieces():
+    pieces = {}
+    for n in range(1, 10):
+        pieces[f"shop_popup_{n:02d}.png"] = ("gfx_gui", 16 if n in (2, 5, 8) else 48, 16 if n in (4, 5, 6) else 48)
+    for name, w, h in (("top_bar.png", 1024, 80), ("top_bar_02.png", 1136, 80), ("top_bar_L.png", 32, 80),
+                       ("top_bar_M.png", 16, 80), ("top_bar_R.png", 32, 80), ("top_bar_paper_01.png", 20, 56),
+                       ("top_bar_paper_02.png", 16, 56), ("top_bar_paper_03.png", 20, 56),
+                       ("top_bar_side.png", 24, 56), ("top_bar_middle.png", 16, 56),
+                       ("back_button_01.png", 64, 56), ("back_button_02.png", 64, 56),
+                       ("office_pause_button.png", 56, 56), ("th_file_button_01.png", 96, 56),
+                       ("th_file_button_02.png", 96, 56), ("dolar_icon.png", 48, 48), ("candy_ico_medium.png", 48, 48),
+                       ("top_bar_solved.png", 48, 48), ("newspaper_ico_medium.png", 48, 48), ("plus.png", 24, 24),
+                       ("office_lvl_icon.png", 48, 48), ("office_exp_bg.png", 160, 24), ("office_exp_bar.png", 156, 20),
+                       ("th_counter_bg_01.png", 40, 32), ("th_counter_bg_02.png", 52, 32),
+                       ("th_counter_bg_03.png", 64, 32)):
+        pieces[name] = ("gfx_gui", w, h)
+    for d in range(10):
+        pieces[f"game_flow_{d}.png"] = ("gfx_gui2", 40, 56)
+    return pieces
+
+
+SCREEN_FRAME_PIECES = _screen_frame_pieces()
+CODE_FRAMES.update({name: piece[0] for name, piece in SCREEN_FRAME_PIECES.items()})
+
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
 HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
@@ -159,6 +185,9 @@ def piece_variant_frames(context):
 
 
 def _sized_frame(name, sheet, office):
+    if name in SCREEN_FRAME_PIECES:
+        _, w, h = SCREEN_FRAME_PIECES[name]
+        return Frame(name, w, h, FAMILY["hud"])
     if sheet in ("gfx_office_1", "gfx_office_2"):
         x, y, w, h = office_box(office[name])
         return Frame(name, w, h, FAMILY["office"], source_size=OFFICE_SIZE, source_pos=(x, y))

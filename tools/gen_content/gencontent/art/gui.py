@@ -211,6 +211,18 @@ def paint_plate(frame):
     return c.result()
 
 
+def paint_digit(frame):
+    """A digit image (game_flow_<d>): the digit in white with a dark rim, on transparent, for numbers built of
+    overlapping digits."""
+    c = Canvas(frame.width, frame.height)
+    digit = frame.name.rsplit("_", 1)[-1][:1]
+    size = frame.height * 0.9
+    for dx, dy in ((-2, 0), (2, 0), (0, -2), (0, 2), (-1.5, -1.5), (1.5, 1.5), (-1.5, 1.5), (1.5, -1.5)):
+        c.text(frame.width / 2 + dx, frame.height / 2 + dy, digit, size, HEADER_TEXT)
+    c.text(frame.width / 2, frame.height / 2, digit, size, (255, 255, 255))
+    return c.result()
+
+
 def paint_picture(frame):
     """A picture card (tutorial pictures, photos, boss pictures): paper with a glyph that its name suggests."""
     c = Canvas(frame.width, frame.height)
