@@ -274,14 +274,16 @@ void OfficeScene::onPopupClosed(OfficePopup* popup)
 {
     if (!popup)
         return;
-    // Kept alive while the shop brings back the popup it had suspended.
+    // Kept alive while the popup it had suspended comes back.
     popup->retain();
     if (popup == currentPopup) {
         closePopup(popup);
         currentPopup = nullptr;
         setTouchEnabled(true);
     }
-    if (popup->getPopupType() == OfficePopupShop)
+    // What the shop or a declined purchase offer covered comes back.
+    const int type = popup->getPopupType();
+    if (type == OfficePopupShop || type == OfficePopupInAppConfirmation)
         showPopup(suspendedPopup);
     popup->release();
 }

@@ -44,7 +44,8 @@ public:
     virtual void goBack() = 0;
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
-    // A popup has finished closing: closes it when current and brings back a popup the shop had suspended.
+    // A popup has finished closing: closes it when current and brings back the popup that the shop or a
+    // purchase offer had suspended.
     virtual void onPopupClosed(OfficePopup* popup);
     // Shows a popup over the current one, which is suspended (or shows the suspended one again).
     virtual void showPopup(OfficePopup* popup);
