@@ -3,11 +3,10 @@
 #pragma once
 #include <string>
 
+enum TaskKind { kTaskKindChallenge = 1, kTaskKindCase = 2 };
+
 class Task {
 public:
-    static constexpr int kChallenge = 1;
-    static constexpr int kCaseTask = 2;
-
     std::string textKey;
     int id = -1;
     int type = 0;
@@ -16,12 +15,11 @@ public:
     int currentCount = 0;
     int shownRemaining = 0;
     int caseId = -1;
-    // 1 challenge, 2 case task.
-    int kind = kCaseTask;
+    int kind = kTaskKindChallenge;
     int challengeLevel = -1;
     int minigameType = -1;
     // -1 for a challenge; 0 or 1 a required case task, 2 or 3 a bonus task.
-    int level = 0;
+    int level = -1;
     int rewardAmount = 0;
     int rewardCurrency = 0;
     bool done = false;

@@ -146,7 +146,7 @@ bool OfficeScene::handleEvent(MinigameEvent* event)
     case kEventTaskCompleted: {
         auto* payload = event->payloadAs<SpecialEventData<Task*>>();
         Task* task = payload ? payload->getValue() : nullptr;
-        if (task && task->level == -1 && task->kind == 1 && acceptsChallengeWindow(false, task)) {
+        if (task && task->level == -1 && task->kind == kTaskKindChallenge && acceptsChallengeWindow(false, task)) {
             challengeWindowQueue.push_back(task);
             showNextChallengeWindow();
         }

@@ -152,10 +152,10 @@ TEST_F(OfficeSceneTest, ChallengesGetTheirWindowsOneAfterAnotherAndCaseTasksNone
 {
     TestScreen* screen = show(TestScreen::create());
     Task caseTask;
-    caseTask.kind = Task::kCaseTask;
+    caseTask.kind = kTaskKindCase;
     Task first, second;
     for (Task* t : {&first, &second}) {
-        t->kind = Task::kChallenge;
+        t->kind = kTaskKindChallenge;
         t->level = -1;
     }
     auto complete = [](Task* task) { MinigameEventBus::post(new MinigameEventTaskCompleted(new SpecialEventData<Task*>(task))); };
