@@ -507,7 +507,8 @@ void TopBar::bump(bool animate, int counter, bool withSound)
         advanceQueue();
         return;
     }
-    if (withSound && counter <= TopBarNewspapers)
+    // Money sounds only with its swelling; the other counters whenever asked.
+    if (withSound && counter <= TopBarNewspapers && (animate || counter != TopBarMoney))
         AudioManager::getInstance()->playEffect(kBumpSounds[counter]);
     if (counter == TopBarMoney || counter == TopBarCandy)
         addParticles(counter == TopBarMoney ? "Particles/money_topbar_particle.plist"

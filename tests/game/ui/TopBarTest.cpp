@@ -203,7 +203,7 @@ TEST_F(TopBarTest, BumpsSwellPlayTheirSoundsAndRebuildFromTheProfile)
 
     // Without the swelling the counter is rebuilt at once; counters above 5 are ignored.
     profile->setInt(ProfileValueMoney, 7);
-    TopBar::bumpCounter(false, TopBarMoney, false);
+    TopBar::bumpCounter(false, TopBarMoney, true);  // money sounds only when it swells
     EXPECT_EQ(text(bar, TopBarMoney), "7");
     TopBar::bumpCounter(true, 6, true);
     TopBar::bumpCounter(true, TopBarExperience, true);  // no progress: nothing
