@@ -1,8 +1,11 @@
 """Interface pieces: buttons, panels, popups, bubbles, bars, tabs, lines, stars, stamps, frames and glows, in light
 paper or wood with a border and shading."""
+import re
+from functools import lru_cache
+
 from PIL import ImageFilter
 
-from .draw import PAPER, PAPER_EDGE, WOOD, Canvas, button, darker, legible_tone, lighter, paper, plate, wood
+from .draw import PAPER, PAPER_EDGE, WOOD, WOOD_DARK, Canvas, button, darker, legible_tone, lighter, paper, plate, wood
 from .glyphs import GLYPHS
 from .icons import glyph_for_words
 
@@ -209,6 +212,54 @@ def paint_plate(frame):
     c = Canvas(frame.width, frame.height, scale=2 if frame.width * frame.height > 200000 else 3)
     plate(c, 0, 0, frame.width, frame.height, title_of(frame.name))
     return c.result()
+
+
+# Pieces that tile into one picture (the popups' nine-piece frame, the top bar's strip, the paper headers, the
+# text buttons' plate): the whole picture is drawn once and each piece is its cell, so tiled pieces join without
+# seams. Kind -> (column widths, row heights); the pieces' frame sizes match these cells.
+TILE_LAYOUTS = {
+    "popup": ((48, 16, 48), (48, 16, 48)),
+    "bar": ((32, 16, 32), (80,)),
+    "paper": ((20, 16, 20), (56,)),
+    "plate": ((24, 16, 24), (56,)),
+}
+TILE_NAMES = [
+    (re.compile(r"^shop_popup_0([1-9])\.png$"), lambda m: ("popup", (int(m[1]) - 1) % 3, (int(m[1]) - 1) // 3)),
+    (re.compile(r"^top_bar_([LMR])\.png$"), lambda m: ("bar", "LMR".index(m[1]), 0)),
+    (re.compile(r"^top_bar_paper_0([1-3])\.png$"), lambda m: ("paper", int(m[1]) - 1, 0)),
+    (re.compile(r"^top_bar_(middle|side)\.png$"), lambda m: ("plate", 1 if m[1] == "middle" else 2, 0)),
+]
+TILED_PATTERN = r"^(shop_popup_0[1-9]|top_bar_[LMR]|top_bar_paper_0[1-3]|top_bar_side|top_bar_middle)\.png$"
+
+
+@lru_cache(maxsize=None)
+def _assembled(kind):
+    cols, rows = TILE_LAYOUTS[kind]
+    w, h = sum(cols), sum(rows)
+    c = Canvas(w, h)
+    if kind == "popup":
+        # Paper on a dark wooden frame whose top band carries the white title.
+        wood(c, 0, 0, w, h, WOOD_DARK, radius=8)
+        paper(c, 6, rows[0] - 4, w - 6, h - 6, legible_tone(PAPER), PAPER_EDGE, radius=4)
+    elif kind == "bar":
+        wood(c, 0, 0, w, h, legible_tone(WOOD, [HEADER_TEXT]), radius=6)
+    elif kind == "paper":
+        paper(c, 0, 2, w, h - 2, legible_tone(PAPER), PAPER_EDGE, radius=8)
+    else:
+        button(c, 1, 1, w - 1, h - 1, legible_tone(BUTTON))
+    return c.result()
+
+
+def paint_tiled(frame):
+    for pattern, cell_of in TILE_NAMES:
+        m = pattern.match(frame.name)
+        if m:
+            kind, col, row = cell_of(m)
+            break
+    cols, rows = TILE_LAYOUTS[kind]
+    x0, y0 = sum(cols[:col]), sum(rows[:row])
+    cell = _assembled(kind).crop((x0, y0, x0 + cols[col], y0 + rows[row]))
+    return cell if cell.size == (frame.width, frame.height) else cell.resize((frame.width, frame.height))
 
 
 def paint_digit(frame):
