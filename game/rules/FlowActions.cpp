@@ -9,10 +9,10 @@
 
 namespace {
 
-// The screen the director runs, when it is one of the game's screens.
-MinigameScene* runningScreen(engine::CCScene* scene)
+// The screen the director runs, when it is a minigame scene (or the main menu).
+MinigameScene* runningScreen()
 {
-    return dynamic_cast<MinigameScene*>(scene);
+    return dynamic_cast<MinigameScene*>(OfficeScene::getRunning());
 }
 
 } // namespace
@@ -24,7 +24,7 @@ bool LaunchDialogAction::isFinished()
     engine::CCScene* scene = engine::CCDirector::instance()->getRunningScene();
     if (!scene)
         return false;
-    MinigameScene* screen = runningScreen(scene);
+    MinigameScene* screen = runningScreen();
     if (screen && screen->hasDialogueOpen())
         return false;
     finished = true;

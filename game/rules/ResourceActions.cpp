@@ -12,6 +12,7 @@
 #include "game/rules/Ability.h"
 #include "game/shop/SlotsRewardDefinition.h"
 #include "game/ui/MinigameScene.h"
+#include "game/ui/TopBar.h"
 
 // An amount that was never given changes nothing: adding the unset marker would wreck the value.
 
@@ -48,7 +49,7 @@ void AddMoneyAction::execute()
 void AddSugarAction::execute()
 {
     addToProfileValue(ProfileValueSugar, value);
-    // The top bar bumps its candy counter with sound here once it exists.
+    TopBar::bumpCounter(true, TopBarCandy, true);
     finished = true;
 }
 

@@ -40,7 +40,7 @@ private:
 TEST_F(FlowActions, ADialogueHoldsTheQueueWhileTheRunningScreenHasItOpen)
 {
     ProbeScreen* screen = ProbeScreen::create(MinigameTypeRoom, nullptr);
-    director->runWithScene(screen);
+    director->runWithScene(OfficeScene::sceneFor(screen));
     manager->enqueue(dialog("DemoAfterStart"));
     manager->enqueue(new ProbeAction(&log, "next"));
     frame();
@@ -59,7 +59,7 @@ TEST_F(FlowActions, ADialogueHoldsTheQueueWhileTheRunningScreenHasItOpen)
 TEST_F(FlowActions, AnEmptyDialogueShowsNothingAndEndsWhenNoDialogueIsOpen)
 {
     ProbeScreen* screen = ProbeScreen::create(MinigameTypeRoom, nullptr);
-    director->runWithScene(screen);
+    director->runWithScene(OfficeScene::sceneFor(screen));
     screen->setDialogueOpen(true);
     manager->enqueue(dialog(""));
     frames(3);
@@ -104,7 +104,7 @@ TEST_F(FlowActions, TwoSecondsDelayStartTheNextActionTwoSecondsAndTwoFramesLater
 TEST_F(FlowActions, EndMinigameRunsTheScenesEndStepsFromThree)
 {
     ProbeScreen* screen = ProbeScreen::create(MinigameTypeBoard, nullptr);
-    director->runWithScene(screen);
+    director->runWithScene(OfficeScene::sceneFor(screen));
     Action* end = Action::createByTypeId(54, false);
     manager->enqueue(end);
     manager->enqueue(end);
@@ -152,7 +152,7 @@ TEST_F(FlowActions, PicksAreHeldUntilTheActionHasRunOrIsCancelled)
 TEST_F(FlowActions, InteractiveActionsQueuedWithoutPicksDoNothing)
 {
     ProbeScreen* screen = ProbeScreen::create(MinigameTypeBoard, nullptr);
-    director->runWithScene(screen);
+    director->runWithScene(OfficeScene::sceneFor(screen));
     for (int type : {8, 9, 112, 17, 26, 2, 60}) {
         Action* action = Action::createByTypeId(type, true);
         action->setNumericParam(1.0f);

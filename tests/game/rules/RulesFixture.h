@@ -44,13 +44,12 @@ private:
     std::function<void()> effect;
 };
 
-// A screen the director runs that is also a minigame scene (the current one unless made as the menu).
-class ProbeScreen : public engine::CCScene, public MinigameScene {
+// A minigame scene for the director to run (the current one unless made as the menu).
+class ProbeScreen : public MinigameScene {
 public:
     static ProbeScreen* create(int minigameType, Case* forCase)
     {
         auto* screen = new ProbeScreen(minigameType, forCase);
-        screen->init();
         screen->autorelease();
         return screen;
     }

@@ -3,6 +3,8 @@
 // popup, the static operations without a bar, and stored pictures of both bars and of a popup.
 #include "tests/game/ui/ScreenFixture.h"
 
+#include <memory>
+
 #include "engine/core/CCArray.h"
 #include "engine/core/CCMenu.h"
 #include "engine/core/CCMenuItem.h"
@@ -15,6 +17,7 @@
 #include "game/office/NewspaperManager.h"
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/StarsOnTopBarCounter.h"
+#include "game/rules/Action.h"
 #include "game/shop/InAppConfirmationPopup.h"
 #include "game/ui/GUIHeader.h"
 #include "game/ui/MinigameScene.h"
@@ -208,6 +211,20 @@ TEST_F(TopBarTest, BumpsSwellPlayTheirSoundsAndRebuildFromTheProfile)
     TopBar::bumpCounter(true, 6, true);
     TopBar::bumpCounter(true, TopBarExperience, true);  // no progress: nothing
     EXPECT_EQ(countSound(64), 1);
+}
+
+TEST_F(TopBarTest, TheCandyActionBumpsTheCandyCounter)
+{
+    TestScreen* screen = show(TestScreen::create());
+    std::unique_ptr<Action> addCandy(Action::createByTypeId(31, false));
+    ASSERT_NE(addCandy, nullptr);
+    addCandy->setNumericParam(5);
+    addCandy->start();
+    EXPECT_TRUE(addCandy->isFinished());
+    EXPECT_EQ(profile->getInt(ProfileValueSugar), 61);
+    EXPECT_EQ(countSound(92), 1);
+    frames(16);
+    EXPECT_EQ(text(screen->getTopBar(), TopBarCandy), "61");
 }
 
 TEST_F(TopBarTest, ABumpQueueEndsInOneRefreshOfTheOwnerAndSkipsWhatTheBarLacks)
