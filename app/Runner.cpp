@@ -14,6 +14,7 @@
 #include "app/DemoApplication.h"
 #include "app/MessageBoxOverlay.h"
 #include "app/NodeDump.h"
+#include "engine/core/CCArray.h"
 #include "engine/core/CCClock.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCEGLViewProtocol.h"
@@ -112,13 +113,21 @@ void reportNoDisplay() {
 
 std::ofstream* g_trace = nullptr;
 
-std::string sceneName(engine::CCScene* scene) {
-    if (!scene) return "none";
+std::string className(const std::type_info& type) {
     int status = 0;
-    char* d = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && d ? d : typeid(*scene).name();
+    char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : type.name();
     std::free(d);
     return name;
+}
+
+// A game screen is a layer the director runs inside a plain scene of its own: name the screen, not the
+// wrapper, so a trace says which screen is up.
+std::string sceneName(engine::CCScene* scene) {
+    if (!scene) return "none";
+    if (typeid(*scene) == typeid(engine::CCScene) && scene->getChildren() && scene->getChildren()->count() > 0)
+        return className(typeid(*scene->getChildren()->objectAtIndex(0)));
+    return className(typeid(*scene));
 }
 
 } // namespace

@@ -186,7 +186,7 @@ TEST_F(EndToEnd, ScreenshotEveryNFramesAndTheSceneTrace) {
     for (const char* f : {"shots/frame-000010.png", "shots/frame-000020.png", "shots/frame-000030.png"})
         EXPECT_TRUE(det::test::fileExists(dir.path() + "/" + f)) << f;
     EXPECT_FALSE(det::test::fileExists(dir.path() + "/shots/frame-000040.png"));
-    EXPECT_EQ(det::test::readFile(dir.path() + "/trace.txt"), "frame 0 scene engine::CCScene\n");
+    EXPECT_EQ(det::test::readFile(dir.path() + "/trace.txt"), "frame 0 scene engine::CCLayerColor\n");
 }
 
 TEST_F(EndToEnd, TypingIntoTheEditBoxThroughTheKeyboardStandIn) {
