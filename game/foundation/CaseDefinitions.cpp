@@ -13,6 +13,7 @@
 #include "game/minigames/rooms/RoomFurniture.h"
 #include "game/minigames/rooms/RoomItem.h"
 #include "game/rules/Ability.h"
+#include "game/rules/TaskManager.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void loadGameDefinitions(StringDatabase*)
     initSkillTreeAvailability();
     TunableValues::load();
     loadDailyBonusRewards();
-    // The rules' task table joins here once the task manager reads its worksheet.
+    TaskManager::getInstance()->loadDefinitions();
     linkCases();
 }
 
@@ -291,6 +292,7 @@ void resetGameDefinitions()
     RoomFurniture::clearDefinitions();
     RoomItem::clearDefinitions();
     Ability::clearRegistry();
+    TaskManager::getInstance()->clearDefinitions();
     clearCaseFileTexts();
     updateTotalStars();
 }

@@ -533,9 +533,9 @@ void PlayerProfile::setChallengeUnlocked(int challengeId, bool unlocked)
 {
     unlockedChallenges[challengeId] = unlocked;
     if (unlocked)
-        TaskManager::getInstance()->activatePuzzleTasks(challengeId);
+        TaskManager::getInstance()->addChallengeLevel(challengeId);
     else
-        TaskManager::getInstance()->deactivatePuzzleTasks(challengeId);
+        TaskManager::getInstance()->removeChallengeLevel(challengeId);
 }
 
 void PlayerProfile::addRecentlyUnlockedCaseCategory(int category)

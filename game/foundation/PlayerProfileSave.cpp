@@ -800,7 +800,7 @@ void PlayerProfile::readOwnElements(const XMLElement* root)
             const bool unlocked = readFlag(e, "Unlocked");
             unlockedChallenges.emplace(id, unlocked);
             if (unlocked)
-                TaskManager::getInstance()->activatePuzzleTasks(id);
+                TaskManager::getInstance()->addChallengeLevel(id);
         }
     }
 }

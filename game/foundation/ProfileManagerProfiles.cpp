@@ -445,7 +445,7 @@ bool ProfileManager::handleEvent(MinigameEvent* event)
         if (!c)
             break;
         currentProfile->setCurrentCase(c);
-        Ability::resetCaseCounters();
+        Ability::clearBonusUses();
         // The case's auras start again from nothing: the lists below raise the bonus for this case only.
         currentProfile->toolLimitBonus = 0;
         currentProfile->startCaseActionLists(true);

@@ -371,10 +371,14 @@ TEST_F(ProfileOperations, PlayableCasesCountReplaysAndAffordableFirstPlays)
 
 TEST_F(ProfileOperations, ChallengesDriveTheTaskManagerAndEffectListsStartByMode)
 {
-    profile->setChallengeUnlocked(4, true);
-    profile->setChallengeUnlocked(5, true);
-    profile->setChallengeUnlocked(4, false);
-    EXPECT_EQ(TaskManager::getInstance()->getActiveChallenges(), (std::vector<int>{5}));
+    // Level 1 holds challenges 1001-1004, level 2 holds 1005 and 1006.
+    profile->setChallengeUnlocked(1, true);
+    profile->setChallengeUnlocked(2, true);
+    profile->setChallengeUnlocked(1, false);
+    std::vector<int> pool;
+    for (const Task* task : TaskManager::getInstance()->getChallengePool())
+        pool.push_back(task->id);
+    EXPECT_EQ(pool, (std::vector<int>{1005, 1006}));
 
     ActionList atAdd;
     atAdd.startMode = 1;
