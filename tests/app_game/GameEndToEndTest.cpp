@@ -5,12 +5,17 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "game/foundation/DefinitionsWorkbook.h"
+#include "game/foundation/PlayerProfile.h"
 #include "support/HeadlessGL.h"
 #include "support/TestFiles.h"
+
+#include <tinyxml2.h>
 
 namespace {
 
@@ -111,6 +116,14 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
         start = end + 1;
     }
     return out;
+}
+
+// The save document of a profile file (scrambled on disk; its checksum comment parses as a comment).
+bool readSave(const std::string& path, tinyxml2::XMLDocument& document)
+{
+    std::string text = det::test::readFile(path);
+    unscrambleSaveText(text);
+    return !text.empty() && document.Parse(text.c_str()) == tinyxml2::XML_SUCCESS;
 }
 
 } // namespace
@@ -275,4 +288,47 @@ TEST_F(GameEndToEnd, WithoutASoundDeviceStartUpSaysSoInOneLine)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "AL lib: (II)")) << r.output;
     EXPECT_FALSE(contains(r.output, "no audio output device")) << r.output;
+}
+
+TEST_F(GameEndToEnd, ANewGameSavesEveryAbilityAndEveryChallenge)
+{
+    const std::string tap = script("180 tap 512 300\n");
+    const Outcome r = run("--headless --fixed-step --frames 190 --input '" + tap + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* root = save.RootElement();
+    ASSERT_NE(root, nullptr);
+
+    // Every ability of the demo workbook, in id order, visible exactly when its seventh cell says so.
+    tinyxml2::XMLDocument workbook;
+    ASSERT_EQ(workbook.LoadFile((det::test::sourceDir() + "/content/configs.xml").c_str()), tinyxml2::XML_SUCCESS);
+    std::map<int, int> expected;
+    for (const WorkbookRow& row : WorkbookSheet::find(&workbook, "abilities").rows(WorkbookSheet::RowEnd::MissingText))
+        expected.emplace(row.integer(0), row.flag(6) ? 1 : 0);
+    ASSERT_GT(expected.size(), 60u);
+    std::map<int, int> saved;
+    const tinyxml2::XMLElement* abilities = root->FirstChildElement("AbilitiesList");
+    ASSERT_NE(abilities, nullptr);
+    for (const tinyxml2::XMLElement* e = abilities->FirstChildElement("Ability"); e; e = e->NextSiblingElement()) {
+        saved.emplace(e->IntAttribute("ID"), e->IntAttribute("Visible", -1));
+        EXPECT_EQ(e->IntAttribute("Quantity", -1), 0);
+        EXPECT_EQ(e->IntAttribute("Purchased", -1), 0);
+        EXPECT_NE(e->Attribute("WasSeen"), nullptr);
+    }
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(saved[108], 0);
+    EXPECT_EQ(saved[101], 1);
+
+    // The challenges, none on offer: no challenge level is unlocked yet.
+    const tinyxml2::XMLElement* tasks = root->FirstChildElement("TaskList");
+    ASSERT_NE(tasks, nullptr);
+    std::vector<int> ids;
+    for (const tinyxml2::XMLElement* e = tasks->FirstChildElement("Task"); e; e = e->NextSiblingElement()) {
+        ids.push_back(e->IntAttribute("ID"));
+        EXPECT_EQ(e->IntAttribute("Active", -1), 0);
+        EXPECT_EQ(e->IntAttribute("Finished", -1), 0);
+        EXPECT_EQ(e->IntAttribute("CurrentCount", -1), 0);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006}));
 }
