@@ -529,13 +529,13 @@ bool PlayerProfile::isChainUnlocked(int chainId) const
     return it != unlockedChains.end() && it->second;
 }
 
-void PlayerProfile::setChallengeUnlocked(int challengeId, bool unlocked)
+void PlayerProfile::setChallengeUnlocked(int levelId, bool unlocked)
 {
-    unlockedChallenges[challengeId] = unlocked;
+    unlockedChallenges[levelId] = unlocked;
     if (unlocked)
-        TaskManager::getInstance()->addChallengeLevel(challengeId);
+        TaskManager::getInstance()->addChallengeLevel(levelId);
     else
-        TaskManager::getInstance()->removeChallengeLevel(challengeId);
+        TaskManager::getInstance()->removeChallengeLevel(levelId);
 }
 
 void PlayerProfile::addRecentlyUnlockedCaseCategory(int category)

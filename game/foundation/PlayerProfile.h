@@ -135,7 +135,8 @@ public:
     void setChainUnlocked(int chainId, bool unlocked) { unlockedChains[chainId] = unlocked; }
     bool isChainUnlocked(int chainId) const;
     const std::map<int, bool>& getUnlockedChains() const { return unlockedChains; }
-    void setChallengeUnlocked(int challengeId, bool unlocked);
+    // Stores the flag of a challenge level and adds its challenges to the task manager's pool or removes them.
+    void setChallengeUnlocked(int levelId, bool unlocked);
     const std::map<int, bool>& getUnlockedChallenges() const { return unlockedChallenges; }
     // Category 3 is never marked.
     void addRecentlyUnlockedCaseCategory(int category);

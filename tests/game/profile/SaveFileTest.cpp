@@ -19,6 +19,7 @@
 #include "game/shop/InAppPurchaseObject.h"
 #include "game/shop/SlotsRewardDefinition.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <sstream>
 #include <tinyxml2.h>
@@ -260,6 +261,8 @@ protected:
         tool->setQuantity(2);
         tool->purchased = true;
         tool->visible = true;
+        TaskManager::getInstance()->findTask(1002)->currentCount = 4;
+        TaskManager::getInstance()->findTask(1003)->finished = true;
         if (SkillRecord* skill = findSkill(44))
             skill->bought = true;
 
@@ -283,6 +286,16 @@ TEST_F(SaveFile, FullyPopulatedProfileSurvivesARestart)
     EXPECT_EQ(stored.substr(0, original.size()), original);
     EXPECT_EQ(stored.substr(original.size(), 10), "<!--check:");
     det::test::writeFuzzSeed("fuzz_save", "full_profile", original);
+    auto offered = [] {
+        std::vector<int> ids;
+        for (const Task* task : TaskManager::getInstance()->getChallengePool())
+            if (task->active)
+                ids.push_back(task->id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const std::vector<int> offeredBefore = offered();
+    EXPECT_FALSE(offeredBefore.empty());
 
     // A new process: every table and participant back at its start state, no current profile while reading.
     restartWorld();
@@ -306,6 +319,11 @@ TEST_F(SaveFile, FullyPopulatedProfileSurvivesARestart)
     EXPECT_EQ(AchievementManager::sharedManager()->getLevelUnlocked(), 2);
     EXPECT_TRUE(ActionManager::getInstance()->findCondition(1)->completed);
     EXPECT_EQ(Ability::findById(104)->getQuantity(), 2);
+    // The unlocked level fills the pool again; the saved flags then decide what is on offer.
+    EXPECT_EQ(TaskManager::getInstance()->getChallengePool().size(), 4u);
+    EXPECT_EQ(offered(), offeredBefore);
+    EXPECT_EQ(TaskManager::getInstance()->findTask(1002)->currentCount, 4);
+    EXPECT_TRUE(TaskManager::getInstance()->findTask(1003)->finished);
 
     // Everything else: the document written again is the same, element by element and attribute by attribute.
     const std::string again = read->buildSaveText();
