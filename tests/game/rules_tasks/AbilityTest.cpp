@@ -2,6 +2,8 @@
 // events, the target hand-over, the player's counters and the "AbilitiesList" save element.
 #include "tests/game/rules_tasks/RulesFixture.h"
 
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEventListener.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/TunableValues.h"
 #include "game/rules/Ability.h"

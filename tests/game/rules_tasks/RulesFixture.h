@@ -1,9 +1,6 @@
-// Small worksheets written cell by cell (attributes included), and a recorder of bus events.
+// Small worksheets written cell by cell, attributes included.
 #pragma once
 #include "game/foundation/DefinitionsWorkbook.h"
-#include "game/foundation/EventData.h"
-#include "game/foundation/MinigameEventBus.h"
-#include "game/foundation/MinigameEventListener.h"
 
 #include <string>
 #include <utility>
@@ -40,28 +37,5 @@ inline std::string sheetXml(const std::string& name, const std::vector<RowSpec>&
     }
     return xml + "  </Table>\n </Worksheet>\n</Workbook>\n";
 }
-
-// Records the ids of the events it hears, with an integer payload when there is one (else 0).
-class EventRecorder : public MinigameEventListener {
-public:
-    explicit EventRecorder(std::vector<MinigameEventId> ids) : ids_(std::move(ids)) { registerEvents(); }
-    bool handleEvent(MinigameEvent* event) override
-    {
-        int value = 0;
-        if (auto* data = event->payloadAs<EventData<int>>())
-            value = data->getValue();
-        events.emplace_back(event->getId(), value);
-        return false;
-    }
-    void registerEvents() override
-    {
-        for (MinigameEventId id : ids_)
-            MinigameEventBus::subscribe(this, id);
-    }
-    std::vector<std::pair<int, int>> events;
-
-private:
-    std::vector<MinigameEventId> ids_;
-};
 
 } // namespace rules_test

@@ -4,6 +4,7 @@
 
 #include "engine/core/CCRandom.h"
 #include "game/foundation/Case.h"
+#include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/rules/TaskManager.h"
