@@ -247,15 +247,6 @@ void Ability::cancelTargets()
             action->cancelTargets();
 }
 
-void Ability::passPickedTargets(const std::vector<void*>& targets)
-{
-    Action* first = getAction(0);
-    if (!first)
-        return;
-    for (void* target : targets)
-        first->setPickedTarget(target);
-}
-
 bool Ability::needsGuiRefresh() const
 {
     return std::any_of(actions.begin(), actions.end(),

@@ -2,6 +2,7 @@
 // events, the target hand-over, the player's counters and the "AbilitiesList" save element.
 #include "tests/game/rules_tasks/RulesFixture.h"
 
+#include "engine/core/CCObject.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEventListener.h"
 #include "game/foundation/MinigameEvents.h"
@@ -16,6 +17,15 @@ using namespace rules_test;
 
 namespace {
 
+// Whatever the actions take as a picked target.
+template <class T>
+struct FirstArgument;
+template <class C, class A>
+struct FirstArgument<void (C::*)(A)> {
+    using type = A;
+};
+using PickedTarget = FirstArgument<decltype(&Action::setPickedTarget)>::type;
+
 // An action whose answers the test sets, counting what the ability asks of it.
 class ProbeAction : public Action {
 public:
@@ -27,7 +37,7 @@ public:
         pickCount = picks ? 2 : -1;
     }
     bool canExecute() override { return executable; }
-    void setPickedTarget(void* target) override { picked.push_back(target); }
+    void setPickedTarget(PickedTarget target) override { picked.push_back(target); }
     void beginPicking() override { ++picking; }
     void cancelTargets() override { ++cancelled; }
     bool needsGuiRefresh() override { return refresh; }
@@ -37,7 +47,7 @@ public:
     bool refresh = false;
     int picking = 0;
     int cancelled = 0;
-    std::vector<void*> picked;
+    std::vector<PickedTarget> picked;
 };
 
 // Cells 1 to 10 of an ability row, then whatever follows.
@@ -233,9 +243,9 @@ TEST_F(AbilityTest, TargetsGoToTheFirstActionAndPickingReachesEveryAction)
     EXPECT_TRUE(ability->isInteractive());
     EXPECT_EQ(ability->getPickCount(), 2);
 
-    int a = 0, b = 0;
-    ability->passPickedTargets({&a, &b});
-    EXPECT_EQ(first->picked, (std::vector<void*>{&a, &b}));
+    engine::CCObject a, b;
+    ability->passPickedTargets(std::vector<engine::CCObject*>{&a, &b});
+    EXPECT_EQ(first->picked, (std::vector<PickedTarget>{&a, &b}));
     EXPECT_TRUE(second->picked.empty());
     ability->beginPicking();
     ability->cancelTargets();
@@ -247,10 +257,12 @@ TEST_F(AbilityTest, TargetsGoToTheFirstActionAndPickingReachesEveryAction)
 
     Ability* withoutFirst = make(3, kAbilitySkill);
     withoutFirst->addAction(nullptr);
-    withoutFirst->addAction(new ProbeAction(true, true));
+    auto* late = new ProbeAction(true, true);
+    withoutFirst->addAction(late);
     withoutFirst->copyTargetingFromFirstAction();
     EXPECT_FALSE(withoutFirst->isInteractive());
-    withoutFirst->passPickedTargets({&a});
+    withoutFirst->passPickedTargets(std::vector<engine::CCObject*>{&a});
+    EXPECT_TRUE(late->picked.empty());
     EXPECT_EQ(withoutFirst->getAction(5), nullptr);
 }
 
