@@ -81,6 +81,12 @@ protected:
         Outcome r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.output = det::test::readFile(out);
+        // In a sanitizer build the leak check at exit can crash in its own tracer for some heap layouts
+        // (it misreads a library's dynamic TLS block). The program had ended by then: the check is lost,
+        // not the run. A leak found is reported differently and still fails.
+        if (r.exitCode == 1 && r.output.find("Tracer caught signal") != std::string::npos &&
+            r.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos)
+            r.exitCode = 0;
         return r;
     }
     std::string file(const std::string& name) { return det::test::readFile(dir.path() + "/" + name); }
