@@ -247,6 +247,15 @@ void Ability::cancelTargets()
             action->cancelTargets();
 }
 
+void Ability::passPickedTargets(const std::vector<engine::CCObject*>& targets)
+{
+    Action* first = getAction(0);
+    if (!first)
+        return;
+    for (engine::CCObject* target : targets)
+        first->setPickedTarget(target);
+}
+
 bool Ability::needsGuiRefresh() const
 {
     return std::any_of(actions.begin(), actions.end(),

@@ -4,13 +4,18 @@
 // owned by the registry for the whole run. The player's part (visible, stock, seen) is kept in the save's
 // "AbilitiesList".
 #pragma once
-#include "game/rules/Action.h"
 #include "game/shop/IBuyableObject.h"
 
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+class Action;
+
+namespace engine {
+class CCObject;
+} // namespace engine
 
 namespace tinyxml2 {
 class XMLDocument;
@@ -80,15 +85,7 @@ public:
     void beginPicking();
     void cancelTargets();
     // Hands the picked targets, in order, to the first action.
-    template <class Target>
-    void passPickedTargets(const std::vector<Target*>& targets)
-    {
-        Action* first = getAction(0);
-        if (!first)
-            return;
-        for (Target* target : targets)
-            first->setPickedTarget(target);
-    }
+    void passPickedTargets(const std::vector<engine::CCObject*>& targets);
     bool needsGuiRefresh() const;
     void resetUseCount() { useCount = 0; }
     void countUse() { ++useCount; }

@@ -17,15 +17,6 @@ using namespace rules_test;
 
 namespace {
 
-// Whatever the actions take as a picked target.
-template <class T>
-struct FirstArgument;
-template <class C, class A>
-struct FirstArgument<void (C::*)(A)> {
-    using type = A;
-};
-using PickedTarget = FirstArgument<decltype(&Action::setPickedTarget)>::type;
-
 // An action whose answers the test sets, counting what the ability asks of it.
 class ProbeAction : public Action {
 public:
@@ -37,7 +28,7 @@ public:
         pickCount = picks ? 2 : -1;
     }
     bool canExecute() override { return executable; }
-    void setPickedTarget(PickedTarget target) override { picked.push_back(target); }
+    void setPickedTarget(engine::CCObject* target) override { picked.push_back(target); }
     void beginPicking() override { ++picking; }
     void cancelTargets() override { ++cancelled; }
     bool needsGuiRefresh() override { return refresh; }
@@ -47,7 +38,7 @@ public:
     bool refresh = false;
     int picking = 0;
     int cancelled = 0;
-    std::vector<PickedTarget> picked;
+    std::vector<engine::CCObject*> picked;
 };
 
 // Cells 1 to 10 of an ability row, then whatever follows.
@@ -105,7 +96,8 @@ TEST_F(AbilityTest, RowsGiveTheirActionBlocksAndCosts)
           abilityRow(32, 3, {16, 0, 1, -1}),                                      // an id that makes nothing
           abilityRow(33, 1, {1, 0, 2, -1, indexed("-1"), 4, 6, 8}),              // a cost without its amount
           abilityRow(34, 3, {3, 0, -1, -1, 5, 0}),                                // a block cut short
-          abilityRow(35, 3, {})});
+          abilityRow(35, 3, {}),
+          abilityRow(36, 3, {30, 0, 50, -1, 36, 0, 104, 2, 30, 0, -1, 7})});  // parameters as given
 
     const Ability* uses = Ability::findById(20);
     ASSERT_NE(uses, nullptr);
@@ -148,6 +140,18 @@ TEST_F(AbilityTest, RowsGiveTheirActionBlocksAndCosts)
     EXPECT_EQ(Ability::findById(35)->getActionCount(), 0);
     EXPECT_FALSE(Ability::findById(35)->isInteractive());
 
+    // One parameter, two, or a -1 followed by a second one: both are passed, in order.
+    const Ability* parameters = Ability::findById(36);
+    ASSERT_EQ(parameters->getActionCount(), 3);
+    auto* money = dynamic_cast<IntParamAction*>(parameters->getAction(0));
+    auto* tools = dynamic_cast<TwoIntParamAction*>(parameters->getAction(1));
+    auto* picked = dynamic_cast<IntParamAction*>(parameters->getAction(2));
+    ASSERT_TRUE(money && tools && picked);
+    EXPECT_EQ(money->getValue(), 50);
+    EXPECT_EQ(tools->getFirst(), 104);
+    EXPECT_EQ(tools->getSecond(), 2);
+    EXPECT_EQ(picked->getValue(), 7);  // a one-parameter class keeps the last
+
     EXPECT_EQ(tool->getName(), "ABILITY_101_NAME");
     EXPECT_EQ(tool->getDescription(), "ABILITY_101_DESC");
     EXPECT_EQ(tool->getIconName(), "ability_101.png");
@@ -155,7 +159,7 @@ TEST_F(AbilityTest, RowsGiveTheirActionBlocksAndCosts)
     EXPECT_EQ(tool->getPrice(), 10);
     EXPECT_EQ(tool->getCurrency(), kCurrencyCandy);
     EXPECT_EQ(tool->getSubgroupId(), 0);
-    EXPECT_EQ(Ability::listTools().size(), 4u);
+    EXPECT_EQ(Ability::listTools().size(), 5u);
 }
 
 TEST_F(AbilityTest, ShortRowsAreSkippedAndTheFirstRowOfAnIdWins)
@@ -244,8 +248,8 @@ TEST_F(AbilityTest, TargetsGoToTheFirstActionAndPickingReachesEveryAction)
     EXPECT_EQ(ability->getPickCount(), 2);
 
     engine::CCObject a, b;
-    ability->passPickedTargets(std::vector<engine::CCObject*>{&a, &b});
-    EXPECT_EQ(first->picked, (std::vector<PickedTarget>{&a, &b}));
+    ability->passPickedTargets({&a, &b});
+    EXPECT_EQ(first->picked, (std::vector<engine::CCObject*>{&a, &b}));
     EXPECT_TRUE(second->picked.empty());
     ability->beginPicking();
     ability->cancelTargets();
@@ -261,7 +265,7 @@ TEST_F(AbilityTest, TargetsGoToTheFirstActionAndPickingReachesEveryAction)
     withoutFirst->addAction(late);
     withoutFirst->copyTargetingFromFirstAction();
     EXPECT_FALSE(withoutFirst->isInteractive());
-    withoutFirst->passPickedTargets(std::vector<engine::CCObject*>{&a});
+    withoutFirst->passPickedTargets({&a});
     EXPECT_TRUE(late->picked.empty());
     EXPECT_EQ(withoutFirst->getAction(5), nullptr);
 }
