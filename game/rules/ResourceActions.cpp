@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kToolKind = 3;
-
 Case* caseInProgress()
 {
     PlayerProfile* profile = currentPlayerProfile();
@@ -116,7 +114,7 @@ void IncreaseToolQuantityAction::execute()
         return;
     for (const auto& entry : Ability::getRegistry()) {
         Ability* tool = entry.second;
-        if (tool->getKind() == kToolKind && tool->getId() == first) {
+        if (tool->isTool() && tool->getId() == first) {
             // No limit here, unlike the setter's.
             tool->quantity = addSaturated(tool->quantity, second);
             return;
