@@ -30,6 +30,14 @@ CODE_FRAMES = {
     # they are frames too.
     "main_interface_logotype_pellmarrow.png": "gfx_animations_menu",
     "main_interface_logotype_RV.png": "gfx_animations_menu",
+    # The city map: the block under a held pick, the search-cost badge on fogged blocks, the terrain hints.
+    "roll_over_tilemap.png": "gfx_gui",
+    "map_footprint_bg.png": "gfx_gui",
+    "map_footprint_bg_off.png": "gfx_gui",
+    "501.png": "gfx_icons",
+    "502.png": "gfx_icons",
+    "503.png": "gfx_icons",
+    "504.png": "gfx_icons",
 }
 
 # The screen frame's pieces (popup frame, top bar, paper headers, plates, digits) by sheet and size; the role
@@ -214,6 +222,10 @@ def _sized_frame(name, sheet, office):
         return Frame(name, 80, 80, FAMILY["shop"])
     if name.startswith("tutorial_"):
         return Frame(name, 160, 120, FAMILY["frontend"])
+    if name == "roll_over_tilemap.png":
+        return Frame(name, 128, 96, FAMILY["city"])
+    if name.startswith("map_footprint_bg"):
+        return Frame(name, 64, 40, FAMILY["city"])
     if name.startswith("main_interface_logotype_"):
         return Frame(name, 400, 160, FAMILY["frontend"])
     raise ValueError(f"no size for frame {name}")

@@ -148,3 +148,16 @@ def paint_family_icon(family):
         default = FAMILY_GLYPHS.get(family, ["star"])[0]
         return icon(frame.width, frame.height, family, glyph_for_words(frame.name, default), emblem=False)
     return paint
+
+
+def footprint_badge(width, height, active=True):
+    """The search-cost badge of a fogged city block: a light plate, the count goes left, a footprint right."""
+    colour = family_colour("city") if active else (150, 150, 150)
+    c = Canvas(width, height)
+    r = height * 0.45
+    c.rect(0, 1.5, width, height, fill=darker(colour, 0.3), radius=r)
+    c.rect(0, 0, width, height - 1.5, fill=lighter(colour, 0.8), radius=r)
+    c.rect(0, 0, width, height, outline=colour, width=2, radius=r)
+    GLYPHS["footprint"](c.pen(width * 0.45, height * 0.15, width * 0.85, height * 0.85), darker(colour, 0.2),
+                        lighter(colour, 0.8))
+    return c.result()

@@ -53,6 +53,14 @@ def _terrain(frame):
     return scenes.iso_tile(frame.width, frame.height, scenes.TERRAINS.get(_number(frame.name), "terrain"))
 
 
+def _roll_over(frame):
+    return scenes.iso_highlight(frame.width, frame.height)
+
+
+def _footprint_badge(frame):
+    return icons.footprint_badge(frame.width, frame.height, active=not frame.name.endswith("_off.png"))
+
+
 STREET_WORDS = ("street", "outside", "alley", "city", "park", "story_bg", "transition")
 
 
@@ -90,6 +98,8 @@ ROLES = [
     # The top bar's counter icons and the plates that numbers sit on.
     (r"^(plus|top_bar_solved|office_lvl_icon)\.png$", icons.paint_family_icon("hud")),
     (r"counter_bg", gui.paint_panel),
+    (r"^roll_over_tilemap", _roll_over),
+    (r"^map_footprint_bg", _footprint_badge),
     (r"(logotype|logo_|_logo|okladka|cover|title)", gui.paint_plate),
     (r"frame_bg", gui.paint_panel),
     (r"(^|_)(ramka|frame)(_|\.)|^Achiev_frame", gui.paint_frame),

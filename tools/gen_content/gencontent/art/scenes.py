@@ -416,3 +416,12 @@ def tutorial_picture(width, height, name):
                                                     (height + s) / 2), (86, 70, 52), (250, 246, 234))
     image.alpha_composite(g.result())
     return image
+
+
+def iso_highlight(width, height):
+    """A translucent light diamond over a whole isometric cell: the block under a held pick."""
+    c = Canvas(width, height)
+    diamond = [(width / 2, 0), (width, height / 2), (width / 2, height), (0, height / 2)]
+    c.poly(diamond, (255, 250, 200, 110))
+    c.line(diamond + [diamond[0]], (255, 230, 120, 230), 3)
+    return c.result()
