@@ -38,6 +38,12 @@ void CCTMXTiledMap::setProperties(CCDictionary* properties) {
     m_properties = properties;
 }
 
+void CCTMXTiledMap::setTilePropertiesByGid(CCDictionary* properties) {
+    CC_SAFE_RETAIN(properties);
+    CC_SAFE_RELEASE(m_tileProperties);
+    m_tileProperties = properties;
+}
+
 bool CCTMXTiledMap::initWithTmxFile(const std::string& tmxFile) {
     setContentSize(kSizeZero);
     CCTMXMapInfo* info = CCTMXMapInfo::create(tmxFile);
@@ -52,9 +58,7 @@ void CCTMXTiledMap::buildWithMapInfo(CCTMXMapInfo* info) {
     m_orientation = info->orientation();
     setObjectGroups(info->objectGroups());
     setProperties(info->properties());
-    CC_SAFE_RETAIN(info->tilePropertiesByGid());
-    CC_SAFE_RELEASE(m_tileProperties);
-    m_tileProperties = info->tilePropertiesByGid();
+    setTilePropertiesByGid(info->tilePropertiesByGid());
 
     int32_t visible = 0;
     CCArray* layers = info->layers();

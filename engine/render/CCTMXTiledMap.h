@@ -47,6 +47,10 @@ public:
     // The property dictionary of the GID, or null.
     CCDictionary* getTileProperties(uint32_t gid) const;
 
+protected:
+    // Integer keys (GIDs) to dictionaries of texts; retained. For maps that build their layers themselves.
+    void setTilePropertiesByGid(CCDictionary* properties);
+
 private:
     CCSize2D m_mapSize;
     CCSize2D m_tileSize;
