@@ -123,6 +123,8 @@ void CCLayerPanZoom::pinch(CCPoint2D a, CCPoint2D b)
     const CCPoint2D currentCentre = (a + b) * 0.5f, previousCentre = (previousA + previousB) * 0.5f;
 
     const float oldScale = getScale();
+    // The centre in the node space of the scale before this step, so that it stays under the fingers.
+    const CCPoint2D p = worldToLocal(currentCentre);
     const float previousSpan = distance(previousA, previousB);
     if (previousSpan >= kMinPinchSpan) {
         setScale(oldScale * distance(a, b) / previousSpan);
@@ -130,7 +132,6 @@ void CCLayerPanZoom::pinch(CCPoint2D a, CCPoint2D b)
     }
     const float newScale = getScale();
     if (newScale != oldScale) {
-        const CCPoint2D p = worldToLocal(currentCentre);
         const CCSize2D size = getContentSize();
         const CCPoint2D anchor = getAnchorPoint();
         const float delta = newScale - oldScale;

@@ -25,7 +25,6 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
-#include "game/foundation/ProfileManager.h"
 #include "game/foundation/TunableValues.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/minigames/city/CityMapDefinition.h"
@@ -636,7 +635,7 @@ void CityMap::revealBlock(int x, int y)
     MinigameEventBus::post(new AchievementEventCityPlateSearched());
 
     if (searchCount_ % 3 == 0) {
-        PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+        PlayerProfile* profile = currentPlayerProfile();
         const bool man = profile && profile->getInt(ProfileValueSexID) == 1;
         const bool even = searchCount_ % 2 == 0;
         AudioManager::getInstance()->playEffect(man ? (even ? 74 : 75) : (even ? 76 : 77));
@@ -672,7 +671,7 @@ void CityMap::dropCandy(const CCPoint2D& worldPoint)
                 fly, CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&CityMap::removeCandy))));
         }
     }
-    if (PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile())
+    if (PlayerProfile* profile = currentPlayerProfile())
         profile->addSweets(1, false);
     host_->addBonusCandySource("city");
     AudioManager::getInstance()->playEffect(kSoundCandy);
