@@ -76,6 +76,10 @@ run_fuzzers() { # bounded runs of every fuzzer over the seeds the tests wrote
     local corpus="$ROOT/build-fuzz/corpus/$name"
     mkdir -p "$corpus"
     [ -d "$seeds/$name" ] && cp -n "$seeds/$name"/* "$corpus"/ 2>/dev/null || true
+    # A reader built over another one starts from that one's seeds as well.
+    case $name in
+      fuzz_city_tmx) [ -d "$seeds/fuzz_tmx" ] && cp -n "$seeds/fuzz_tmx"/* "$corpus"/ 2>/dev/null || true ;;
+    esac
     echo "fuzz: $name for ${seconds}s"
     if ! "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
          -artifact_prefix="$ROOT/build-fuzz/$name-" "$corpus" >"$ROOT/build-fuzz/$name.log" 2>&1; then
