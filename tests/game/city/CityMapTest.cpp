@@ -23,6 +23,8 @@
 #include "game/minigames/city/CityMapDefinition.h"
 #include "game/minigames/city/CityMapFog.h"
 #include "game/minigames/city/CityMapHost.h"
+#include "game/minigames/city/CityHintsTable.h"
+#include "game/minigames/city/CityScene.h"
 #include "game/minigames/city/DetectiveTMXTiledMap.h"
 #include "support/DirectorFixture.h"
 #include "tests/game/DemoContent.h"
@@ -522,4 +524,133 @@ TEST_F(CityMapTest, TapsOnARevealedBlockStepThroughItsUsableHintsThenClear)
     ASSERT_EQ(g_posted.size(), 2u);
     EXPECT_EQ(g_posted[0].hint, hints[2]);
     EXPECT_EQ(g_posted[1].hint, nullptr);
+}
+
+// ---- the scene's active hints, discounts and purchases ----
+
+TEST_F(CityMapTest, TheSceneCentresTheMiddleBlockAndResetsTheHintsRun)
+{
+    Case* c = Case::getCase(61);
+    for (Hint* hint : c->getCityMapDefinition()->getHints()) {
+        hint->boughtThisRun = true;
+        hint->discount = 4;
+    }
+    CityScene city(c);
+    ASSERT_TRUE(city.init());
+    scene->addChild(city.getRoot());
+    CityMap* map = city.getMap();
+    CCTMXLayer* buildings = map->getTileMap()->findLayer("Buildings");
+    const CCPoint2D middle = buildings->localToWorld(buildings->positionAt(4, 4));
+    EXPECT_NEAR(middle.x, 512, 0.5f);
+    EXPECT_NEAR(middle.y, 384, 0.5f);
+    EXPECT_LT(map->getPanBounds().origin.x, map->getPosition().x);
+    for (Hint* hint : c->getCityMapDefinition()->getHints()) {
+        EXPECT_FALSE(hint->boughtThisRun);
+        EXPECT_EQ(hint->discount, 0);
+    }
+    city.getRoot()->removeFromParent(true);
+}
+
+TEST_F(CityMapTest, ActivationReplacesUpToTheMaximumAndTapsStepThroughABlocksHints)
+{
+    CityScene city(Case::getCase(61));
+    ASSERT_TRUE(city.init());
+    CityMap* map = city.getMap();
+    std::vector<Hint*> hints = Case::getCase(61)->getCityMapDefinition()->getHints();
+    auto activate = [](Hint* hint) {
+        MinigameEventBus::post(new MinigameEventHintActivated(new MinigameEventHintActivated::Payload(hint)));
+    };
+    activate(hints[0]);
+    activate(hints[1]);
+    ASSERT_EQ(city.getActiveHints(), std::vector<Hint*>({hints[1]})) << "the maximum is one";
+    EXPECT_TRUE(hints[0]->activatedOnce);
+    EXPECT_FALSE(hints[0]->active);
+
+    city.setMaxActiveHints(3);
+    activate(hints[0]);
+    activate(hints[2]);
+    EXPECT_EQ(city.getActiveHints().size(), 3u);
+    int candidates = 0;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            candidates += map->blockAt(x, y)->highlightCount > 0 && !map->blockAt(x, y)->excluded;
+    EXPECT_EQ(candidates, 1) << "three active hints leave the target";
+    activate(hints[2]);  // again: it leaves the list
+    EXPECT_EQ(city.getActiveHints().size(), 2u);
+    activate(nullptr);
+    EXPECT_TRUE(city.getActiveHints().empty());
+    EXPECT_FALSE(map->hasHighlightedBlock());
+
+    // Two owned hints on the river: three taps on a river block activate the first, the second, then none.
+    CityMapDefinition twoOnRiver(98);
+    Hint* a = new Hint(makeHint(502, 0, 1));
+    Hint* b = new Hint(makeHint(502, 4, 1));
+    a->owned = b->owned = true;
+    twoOnRiver.addHint(a);
+    twoOnRiver.addHint(b);
+    Case* c = Case::getCase(61);
+    CityMapDefinition* own = c->cityMap;
+    c->cityMap = &twoOnRiver;
+    city.setMaxActiveHints(1);
+    map->cycleBlockHints(map->blockAt(3, 2));
+    EXPECT_EQ(city.getActiveHints(), std::vector<Hint*>({a}));
+    map->cycleBlockHints(map->blockAt(3, 2));
+    EXPECT_EQ(city.getActiveHints(), std::vector<Hint*>({b}));
+    map->cycleBlockHints(map->blockAt(3, 2));
+    EXPECT_TRUE(city.getActiveHints().empty());
+    c->cityMap = own;
+}
+
+TEST_F(CityMapTest, DiscountsGoToTheDearestUnownedHintsOnce)
+{
+    Case* c = Case::getCase(10);  // map 3: prices 1, 1, 2, 2, 2, 3, 3, owned 1, count hint 2
+    struct Row { int count, amount; std::vector<int> discounted; };
+    const Row rows[] = {{2, 1, {5, 6}}, {1, 1, {6}}, {2, 0, {}}, {20, 2, {0, 1, 2, 3, 4, 5, 6, 8}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count * 10 + row.amount);
+        CityScene city(c);
+        city.setHintDiscount(row.count, row.amount);
+        ASSERT_TRUE(city.init());
+        std::vector<int> discounted;
+        for (Hint* hint : c->getCityMapDefinition()->getHints())
+            if (hint->discount > 0) {
+                discounted.push_back(hint->index);
+                EXPECT_EQ(hint->discount, row.amount);
+            }
+        EXPECT_EQ(discounted, row.discounted);
+    }
+}
+
+TEST_F(CityMapTest, BuyingTakesThePriceLessTheDiscountAndDoesNotActivate)
+{
+    Case* c = Case::getCase(61);
+    CityScene city(c);
+    ASSERT_TRUE(city.init());
+    CityHintsTable table(c, &city);
+    Hint* hint = c->getCityMapDefinition()->getHints()[2];  // price 2 from resource 3
+    c->setResource(3, 1);
+    g_posted.clear();
+    sounds.clear();
+    table.buyOrActivate(hint);
+    EXPECT_FALSE(hint->boughtThisRun);
+    EXPECT_TRUE(g_posted.empty());
+
+    hint->discount = 1;
+    table.buyOrActivate(hint);
+    EXPECT_TRUE(hint->boughtThisRun);
+    EXPECT_EQ(c->getResource(3), 0);
+    EXPECT_EQ(countPosted(kEventHintBought), 1);
+    EXPECT_EQ(countPosted(kEventHintActivated), 0);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 59), sounds.end());
+    EXPECT_FALSE(hint->active);
+
+    table.buyOrActivate(hint);  // usable now: a tap activates it
+    EXPECT_EQ(countPosted(kEventHintActivated), 1);
+    EXPECT_EQ(city.getActiveHints(), std::vector<Hint*>({hint}));
+
+    Hint* free = c->getCityMapDefinition()->getHints()[0];
+    free->discount = 5;
+    table.buyOrActivate(free);
+    EXPECT_TRUE(free->boughtThisRun) << "a discount above the price makes it free";
+    EXPECT_EQ(c->getResource(3), 0);
 }
