@@ -26,6 +26,7 @@
 #include "game/minigames/city/CityHintsTable.h"
 #include "game/minigames/city/CityScene.h"
 #include "game/minigames/city/DetectiveTMXTiledMap.h"
+#include "TilesFixtures.h"
 #include "support/DirectorFixture.h"
 #include "tests/game/DemoContent.h"
 
@@ -87,7 +88,7 @@ class CityMapTest : public det::test::HeadlessDirectorTest {
 protected:
     static void SetUpTestSuite()
     {
-        openContext(1024, 768);
+        openContext(512, 384);
         det::test::loadDemoContentDefinitions();
         AudioManager::getInstance()->loadSoundTable();
     }
@@ -129,8 +130,11 @@ protected:
         EXPECT_NE(map, nullptr);
         if (!map)
             return nullptr;
-        // The tile map's own origin lands on the window's.
-        map->setPosition(CCPoint2D(-map->getMapOrigin().x, -map->getMapOrigin().y));
+        // The whole map in the window: at the smallest scale, its tile map's origin on the window's.
+        map->setScale(map->getMinScale());
+        map->setPosition(CCPoint2D(0, 0));
+        const CCPoint2D corner = map->getTileMap()->localToWorld(CCPoint2D(0, 0));
+        map->setPosition(CCPoint2D(-corner.x, -corner.y));
         scene->addChild(map, 1);
         frame();
         g_posted.clear();
@@ -385,7 +389,7 @@ TEST_F(CityMapTest, PickModesAndHighlightsFollowTheAction)
     touchEnd(0, 100, left.y);
     EXPECT_TRUE(g_posted.empty());
     host.guiWidth = 0;
-    tap(1020, 760);
+    tap(510, 380);
     EXPECT_EQ(host.abilityRefreshes, 2) << "once in each phase";
 }
 
@@ -541,8 +545,8 @@ TEST_F(CityMapTest, TheSceneCentresTheMiddleBlockAndResetsTheHintsRun)
     CityMap* map = city.getMap();
     CCTMXLayer* buildings = map->getTileMap()->findLayer("Buildings");
     const CCPoint2D middle = buildings->localToWorld(buildings->positionAt(4, 4));
-    EXPECT_NEAR(middle.x, 512, 0.5f);
-    EXPECT_NEAR(middle.y, 384, 0.5f);
+    EXPECT_NEAR(middle.x, 256, 0.5f);
+    EXPECT_NEAR(middle.y, 192, 0.5f);
     EXPECT_LT(map->getPanBounds().origin.x, map->getPosition().x);
     for (Hint* hint : c->getCityMapDefinition()->getHints()) {
         EXPECT_FALSE(hint->boughtThisRun);
@@ -653,4 +657,85 @@ TEST_F(CityMapTest, BuyingTakesThePriceLessTheDiscountAndDoesNotActivate)
     table.buyOrActivate(free);
     EXPECT_TRUE(free->boughtThisRun) << "a discount above the price makes it free";
     EXPECT_EQ(c->getResource(3), 0);
+}
+
+// ---- maps with gaps ----
+
+namespace {
+
+std::string smallLayer(const std::string& name, const std::vector<uint32_t>& gids, int width = 3)
+{
+    return "<layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"2\"><data encoding=\"base64\" compression=\"zlib\">" +
+           det::test::base64(det::test::zlibBytes(det::test::gidBytes(gids))) + "</data></layer>";
+}
+
+std::string smallMap(const std::string& layers, int width = 3)
+{
+    return "<map version=\"1.0\" orientation=\"orthogonal\" width=\"" + std::to_string(width) +
+           "\" height=\"2\" tilewidth=\"32\" "
+           "tileheight=\"32\"><tileset firstgid=\"1\" name=\"cells\" tilewidth=\"32\" tileheight=\"32\">"
+           "<image source=\"cells.png\" width=\"64\" height=\"32\"/>"
+           "<tile id=\"1\"><properties><property name=\"Terrain\" value=\"501,0,x,502\"/></properties></tile>"
+           "</tileset>" +
+           layers + "</map>";
+}
+
+} // namespace
+
+TEST_F(CityMapTest, AnEmptyStreetCellKeepsItsSlotAndAMapWithoutStreetsHasNoExtent)
+{
+    det::test::TempDir dir;
+    dir.write("cells.png", det::test::pngBytes(dir, 64, 32, [](int, int) { return det::test::Rgba{90, 90, 90, 255}; }));
+    // Row 0 of the file is the top row: cells (x, 0) for x = 0..2, then (x, 1). (1, 0) has no street.
+    dir.write("gap.tmx", smallMap(smallLayer("Street", {1, 0, 1, 1, 1, 1}) + smallLayer("Buildings", {2, 1, 1, 1, 1, 1}) +
+                                  smallLayer("Fog", {1, 1, 1, 1, 1, 1})));
+    dir.write("nostreet.tmx", smallMap(smallLayer("Buildings", {2, 1, 1, 1, 1, 1})));
+    Case gap(9001, "t", 0, 0, "");
+    gap.cityMapFile = dir.path() + "/gap";
+    CityMap* map = CityMap::create(&gap, &host);
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map);
+    map->setPosition(CCPoint2D(0, 0));
+    // Terrain "501,0,x,502": ids above 0 only, in order.
+    EXPECT_EQ(map->blockAt(0, 0)->terrainIds, std::vector<int>({501, 502}));
+    CCTMXLayer* buildings = map->getTileMap()->findLayer("Buildings");
+    auto centre = [&](int x, int y) {
+        return buildings->localToWorld(buildings->positionAt(x, y) + CCPoint2D(16, 16));
+    };
+    EXPECT_EQ(map->blockAtPoint(centre(1, 0)), nullptr) << "no street, no hit";
+    EXPECT_EQ(map->blockAtPoint(centre(2, 0)), map->blockAt(2, 0));
+    EXPECT_EQ(map->blockAtPoint(centre(1, 1)), map->blockAt(1, 1));
+    EXPECT_GT(map->getMapExtent().width, 0);
+
+    Case bare(9002, "t", 0, 0, "");
+    bare.cityMapFile = dir.path() + "/nostreet";
+    CityMap* flat = CityMap::create(&bare, &host);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->getMapExtent().width, 0);
+    EXPECT_EQ(flat->getMapExtent().height, 0);
+    EXPECT_EQ(flat->blockAtPoint(centre(0, 0)), nullptr);
+    EXPECT_EQ(flat->countUnrevealed(), 0) << "without a Fog layer every block is clear";
+
+    Case missing(9003, "t", 0, 0, "");
+    missing.cityMapFile = dir.path() + "/none";
+    EXPECT_EQ(CityMap::create(&missing, &host), nullptr);
+}
+
+TEST_F(CityMapTest, FootprintsOfWideMapsLeaveWithTheirOwnBlock)
+{
+    // From 100 columns on, (100, 0) and (0, 1) would share a footprint tag.
+    det::test::TempDir dir;
+    dir.write("cells.png", det::test::pngBytes(dir, 64, 32, [](int, int) { return det::test::Rgba{90, 90, 90, 255}; }));
+    const std::vector<uint32_t> all(202, 1);
+    dir.write("wide.tmx", smallMap(smallLayer("Street", all, 101) + smallLayer("Fog", all, 101), 101));
+    Case wide(9004, "t", 0, 0, "");
+    wide.cityMapFile = dir.path() + "/wide";
+    CityMap* map = CityMap::create(&wide, &host);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->getFootprint(100, 0), nullptr);
+    CityMapFog* neighbour = map->getFootprint(100, 0);
+    map->revealBlock(0, 1);
+    EXPECT_EQ(map->getFootprint(0, 1), nullptr);
+    EXPECT_EQ(map->getFootprint(100, 0), neighbour);
+    EXPECT_EQ(neighbour->getParent(), map->getTileMap()) << "still on the map";
 }
