@@ -34,6 +34,9 @@ CODE_FRAMES = {
     "roll_over_tilemap.png": "gfx_gui",
     "map_footprint_bg.png": "gfx_gui",
     "map_footprint_bg_off.png": "gfx_gui",
+    # The dial of timed searches and its radial fill.
+    "searching_screen_timer_01.png": "gfx_gui",
+    "searching_screen_timer_02.png": "gfx_gui",
     "501.png": "gfx_icons",
     "502.png": "gfx_icons",
     "503.png": "gfx_icons",
@@ -224,6 +227,8 @@ def _sized_frame(name, sheet, office):
         return Frame(name, 160, 120, FAMILY["frontend"])
     if name == "roll_over_tilemap.png":
         return Frame(name, 128, 96, FAMILY["city"])
+    if name.startswith("searching_screen_timer_"):
+        return Frame(name, 72, 72, FAMILY["hud"])
     if name.startswith("map_footprint_bg"):
         return Frame(name, 64, 40, FAMILY["city"])
     if name.startswith("main_interface_logotype_"):

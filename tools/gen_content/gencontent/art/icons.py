@@ -1,5 +1,6 @@
 """Pictograms by family: resources, items, abilities, tools, offers and wardrobe tabs. A tile in the family's light
 tone, the family's emblem small in the top left, a glyph in the middle and the id small in the bottom right."""
+import math
 import re
 
 from ..sheets.abilities import ABILITIES, BOARD, CITY, ROOM, SUSPECTS
@@ -160,4 +161,21 @@ def footprint_badge(width, height, active=True):
     c.rect(0, 0, width, height, outline=colour, width=2, radius=r)
     GLYPHS["footprint"](c.pen(width * 0.45, height * 0.15, width * 0.85, height * 0.85), darker(colour, 0.2),
                         lighter(colour, 0.8))
+    return c.result()
+
+
+def timer_dial(width, height, fill=False):
+    """The dial of a timed search (a clock face), or the disc that fills it radially."""
+    colour = family_colour("hud")
+    c = Canvas(width, height)
+    r = min(width, height) / 2 - 2
+    cx, cy = width / 2, height / 2
+    if fill:
+        c.ellipse(cx - r * 0.78, cy - r * 0.78, cx + r * 0.78, cy + r * 0.78, fill=(255, 214, 90, 220))
+        return c.result()
+    c.ellipse(cx - r, cy - r, cx + r, cy + r, fill=lighter(colour, 0.85), outline=darker(colour, 0.2), width=3)
+    for k in range(12):
+        a = math.tau * k / 12
+        c.line([(cx + math.sin(a) * r * 0.82, cy - math.cos(a) * r * 0.82),
+                (cx + math.sin(a) * r * 0.95, cy - math.cos(a) * r * 0.95)], darker(colour, 0.2), 2)
     return c.result()

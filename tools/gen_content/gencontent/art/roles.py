@@ -61,6 +61,10 @@ def _footprint_badge(frame):
     return icons.footprint_badge(frame.width, frame.height, active=not frame.name.endswith("_off.png"))
 
 
+def _timer(frame):
+    return icons.timer_dial(frame.width, frame.height, fill=frame.name.endswith("_02.png"))
+
+
 STREET_WORDS = ("street", "outside", "alley", "city", "park", "story_bg", "transition")
 
 
@@ -100,6 +104,7 @@ ROLES = [
     (r"counter_bg", gui.paint_panel),
     (r"^roll_over_tilemap", _roll_over),
     (r"^map_footprint_bg", _footprint_badge),
+    (r"^searching_screen_timer_", _timer),
     (r"(logotype|logo_|_logo|okladka|cover|title)", gui.paint_plate),
     (r"frame_bg", gui.paint_panel),
     (r"(^|_)(ramka|frame)(_|\.)|^Achiev_frame", gui.paint_frame),
