@@ -14,6 +14,7 @@
 #include "game/minigames/city/CityMap.h"
 #include "game/minigames/city/CityMapDefinition.h"
 #include "game/minigames/city/DetectiveTMXTiledMap.h"
+#include "game/ui/TopBar.h"
 
 using namespace engine;
 
@@ -23,14 +24,20 @@ constexpr int kTutorialCaseId = 4;
 
 CityScene::CityScene(Case* caseRecord) : MinigameScene(MinigameTypeCity, caseRecord) {}
 
+CityScene* CityScene::create(Case* caseRecord)
+{
+    auto* scene = new CityScene(caseRecord);
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    scene->release();
+    return nullptr;
+}
+
 CityScene::~CityScene()
 {
     clearActiveHints();
-    MinigameEventBus::unsubscribeAll(this);
-    if (map_)
-        map_->release();
-    if (root_)
-        root_->release();
 }
 
 bool CityScene::init()
@@ -38,15 +45,12 @@ bool CityScene::init()
     Case* caseRecord = getCase();
     if (!caseRecord)
         return false;
-    root_ = CCNode::create();
-    root_->retain();
     map_ = CityMap::create(caseRecord, this);
     if (!map_)
         return false;
-    map_->retain();
     map_->setPosition(positionCentring(map_->getMapWidth() / 2, map_->getMapHeight() / 2));
     map_->computePanBounds();
-    root_->addChild(map_, 1);
+    addChild(map_, 1);
 
     if (CityMapDefinition* definition = caseRecord->getCityMapDefinition()) {
         definition->resetRun();
@@ -81,10 +85,19 @@ void CityScene::focusBlock(int x, int y, float duration)
     map_->startAction(move);
 }
 
+float CityScene::getTopBarHeight() const
+{
+    return getTopBar() ? getTopBar()->getContentSize().height : 0.0f;
+}
+
 CCPoint2D CityScene::getCandyPosition()
 {
-    const CCSize2D win = CCDirector::instance()->getWinSize();
-    return CCPoint2D(guiSize_.width, win.height);
+    return worldToLocal(TopBar::getCandyPosition());
+}
+
+void CityScene::onCandyArrived()
+{
+    TopBar::bumpCounter(true, TopBarCandy, true);
 }
 
 // ---- hints ----
@@ -217,10 +230,12 @@ void CityScene::applyHint(Hint* hint)
 
 bool CityScene::handleEvent(MinigameEvent* event)
 {
-    if (event && event->getId() == kEventHintActivated)
-        if (auto* payload = dynamic_cast<EventData<Hint*>*>(event->getPayload()))
-            onHintActivated(payload->getValue());
-    return false;
+    if (event && event->getId() == kEventHintActivated) {
+        auto* payload = dynamic_cast<EventData<Hint*>*>(event->getPayload());
+        onHintActivated(payload ? payload->getValue() : nullptr);
+        return false;
+    }
+    return MinigameScene::handleEvent(event);
 }
 
 void CityScene::registerEvents()

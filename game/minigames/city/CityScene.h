@@ -1,30 +1,26 @@
 // The city map minigame (minigame type 1). Least form: the map centred in the free area with its pan bounds,
 // the hints' run reset and discounts, and the list of active hints that the hint taps and the hints table
-// toggle. The start dialogue, abilities, picking, solving and the HUD come with the minigame bases.
+// toggle. The start dialogue, start-up abilities, picking, solving, the tab bar and the hint bubble come with
+// the minigame factory and the HUD.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/core/CCGeometry.h"
-#include "game/foundation/MinigameEventListener.h"
 #include "game/minigames/city/CityMapHost.h"
 #include "game/ui/MinigameScene.h"
-
-namespace engine {
-class CCNode;
-} // namespace engine
 
 class Case;
 class CityMap;
 struct Hint;
 
-class CityScene : public MinigameScene, public CityMapHost, public MinigameEventListener {
+class CityScene : public MinigameScene, public CityMapHost {
 public:
-    explicit CityScene(Case* caseRecord);
+    // Autoreleased; null when the case's map cannot be loaded.
+    static CityScene* create(Case* caseRecord);
     ~CityScene() override;
 
-    // False when the case's map cannot be loaded.
-    bool init();
+    bool init() override;
 
     // ---- hints ----
     // Set by the hint-discount skill before set-up; applied at set-up when the amount is above 0.
@@ -45,13 +41,11 @@ public:
     void setSearchDiscount(int discount) { searchDiscount_ = discount; }
 
     CityMap* getMap() const { return map_; }
-    // The scene's node; the map is its child at z 1.
-    engine::CCNode* getRoot() const { return root_; }
 
     // ---- the map's host ----
-    engine::CCNode* getHostNode() override { return root_; }
+    engine::CCNode* getHostNode() override { return this; }
     float getGuiWidth() const override { return guiSize_.width; }
-    float getTopBarHeight() const override { return 0.0f; }
+    float getTopBarHeight() const override;
     int getSearchDiscount() const override { return searchDiscount_; }
     bool areExtraHintsVisible() const override { return extraHintsVisible_; }
     void refreshGui() override {}
@@ -59,7 +53,7 @@ public:
     void focusBlock(int x, int y, float duration) override;
     void updateTutorial() override {}
     engine::CCPoint2D getCandyPosition() override;
-    void onCandyArrived() override {}
+    void onCandyArrived() override;
     void addBonusCandySource(const std::string& source) override { bonusCandySources_.push_back(source); }
     const std::vector<std::string>& getBonusCandySources() const { return bonusCandySources_; }
 
@@ -67,12 +61,13 @@ public:
     void registerEvents() override;
 
 private:
+    explicit CityScene(Case* caseRecord);
+
     // Where the layer goes so that the block's Buildings tile sits at the centre of the free area.
     engine::CCPoint2D positionCentring(int x, int y) const;
 
     static constexpr int kFocusActionTag = 1574;
 
-    engine::CCNode* root_ = nullptr;
     CityMap* map_ = nullptr;
     engine::CCSize2D guiSize_;
     bool extraHintsVisible_ = false;

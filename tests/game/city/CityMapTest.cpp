@@ -539,10 +539,10 @@ TEST_F(CityMapTest, TheSceneCentresTheMiddleBlockAndResetsTheHintsRun)
         hint->boughtThisRun = true;
         hint->discount = 4;
     }
-    CityScene city(c);
-    ASSERT_TRUE(city.init());
-    scene->addChild(city.getRoot());
-    CityMap* map = city.getMap();
+    CityScene* city = CityScene::create(c);
+    ASSERT_NE(city, nullptr);
+    scene->addChild(city);
+    CityMap* map = city->getMap();
     CCTMXLayer* buildings = map->getTileMap()->findLayer("Buildings");
     const CCPoint2D middle = buildings->localToWorld(buildings->positionAt(4, 4));
     EXPECT_NEAR(middle.x, 256, 0.5f);
@@ -552,37 +552,36 @@ TEST_F(CityMapTest, TheSceneCentresTheMiddleBlockAndResetsTheHintsRun)
         EXPECT_FALSE(hint->boughtThisRun);
         EXPECT_EQ(hint->discount, 0);
     }
-    city.getRoot()->removeFromParent(true);
 }
 
 TEST_F(CityMapTest, ActivationReplacesUpToTheMaximumAndTapsStepThroughABlocksHints)
 {
-    CityScene city(Case::getCase(61));
-    ASSERT_TRUE(city.init());
-    CityMap* map = city.getMap();
+    CityScene* city = CityScene::create(Case::getCase(61));
+    ASSERT_NE(city, nullptr);
+    CityMap* map = city->getMap();
     std::vector<Hint*> hints = Case::getCase(61)->getCityMapDefinition()->getHints();
     auto activate = [](Hint* hint) {
         MinigameEventBus::post(new MinigameEventHintActivated(new MinigameEventHintActivated::Payload(hint)));
     };
     activate(hints[0]);
     activate(hints[1]);
-    ASSERT_EQ(city.getActiveHints(), std::vector<Hint*>({hints[1]})) << "the maximum is one";
+    ASSERT_EQ(city->getActiveHints(), std::vector<Hint*>({hints[1]})) << "the maximum is one";
     EXPECT_TRUE(hints[0]->activatedOnce);
     EXPECT_FALSE(hints[0]->active);
 
-    city.setMaxActiveHints(3);
+    city->setMaxActiveHints(3);
     activate(hints[0]);
     activate(hints[2]);
-    EXPECT_EQ(city.getActiveHints().size(), 3u);
+    EXPECT_EQ(city->getActiveHints().size(), 3u);
     int candidates = 0;
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y)
             candidates += map->blockAt(x, y)->highlightCount > 0 && !map->blockAt(x, y)->excluded;
     EXPECT_EQ(candidates, 1) << "three active hints leave the target";
     activate(hints[2]);  // again: it leaves the list
-    EXPECT_EQ(city.getActiveHints().size(), 2u);
+    EXPECT_EQ(city->getActiveHints().size(), 2u);
     activate(nullptr);
-    EXPECT_TRUE(city.getActiveHints().empty());
+    EXPECT_TRUE(city->getActiveHints().empty());
     EXPECT_FALSE(map->hasHighlightedBlock());
 
     // Two owned hints on the river: three taps on a river block activate the first, the second, then none.
@@ -595,13 +594,13 @@ TEST_F(CityMapTest, ActivationReplacesUpToTheMaximumAndTapsStepThroughABlocksHin
     Case* c = Case::getCase(61);
     CityMapDefinition* own = c->cityMap;
     c->cityMap = &twoOnRiver;
-    city.setMaxActiveHints(1);
+    city->setMaxActiveHints(1);
     map->cycleBlockHints(map->blockAt(3, 2));
-    EXPECT_EQ(city.getActiveHints(), std::vector<Hint*>({a}));
+    EXPECT_EQ(city->getActiveHints(), std::vector<Hint*>({a}));
     map->cycleBlockHints(map->blockAt(3, 2));
-    EXPECT_EQ(city.getActiveHints(), std::vector<Hint*>({b}));
+    EXPECT_EQ(city->getActiveHints(), std::vector<Hint*>({b}));
     map->cycleBlockHints(map->blockAt(3, 2));
-    EXPECT_TRUE(city.getActiveHints().empty());
+    EXPECT_TRUE(city->getActiveHints().empty());
     c->cityMap = own;
 }
 
@@ -612,9 +611,12 @@ TEST_F(CityMapTest, DiscountsGoToTheDearestUnownedHintsOnce)
     const Row rows[] = {{2, 1, {5, 6}}, {1, 1, {6}}, {2, 0, {}}, {20, 2, {0, 1, 2, 3, 4, 5, 6, 8}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.count * 10 + row.amount);
-        CityScene city(c);
-        city.setHintDiscount(row.count, row.amount);
-        ASSERT_TRUE(city.init());
+        // The discount skill runs before the scene's set-up.
+        CityScene* city = CityScene::create(c);
+        ASSERT_NE(city, nullptr);
+        city->setHintDiscount(row.count, row.amount);
+        c->getCityMapDefinition()->resetRun();
+        city->applyHintDiscounts();
         std::vector<int> discounted;
         for (Hint* hint : c->getCityMapDefinition()->getHints())
             if (hint->discount > 0) {
@@ -628,9 +630,9 @@ TEST_F(CityMapTest, DiscountsGoToTheDearestUnownedHintsOnce)
 TEST_F(CityMapTest, BuyingTakesThePriceLessTheDiscountAndDoesNotActivate)
 {
     Case* c = Case::getCase(61);
-    CityScene city(c);
-    ASSERT_TRUE(city.init());
-    CityHintsTable table(c, &city);
+    CityScene* city = CityScene::create(c);
+    ASSERT_NE(city, nullptr);
+    CityHintsTable table(c, city);
     Hint* hint = c->getCityMapDefinition()->getHints()[2];  // price 2 from resource 3
     c->setResource(3, 1);
     g_posted.clear();
@@ -650,7 +652,7 @@ TEST_F(CityMapTest, BuyingTakesThePriceLessTheDiscountAndDoesNotActivate)
 
     table.buyOrActivate(hint);  // usable now: a tap activates it
     EXPECT_EQ(countPosted(kEventHintActivated), 1);
-    EXPECT_EQ(city.getActiveHints(), std::vector<Hint*>({hint}));
+    EXPECT_EQ(city->getActiveHints(), std::vector<Hint*>({hint}));
 
     Hint* free = c->getCityMapDefinition()->getHints()[0];
     free->discount = 5;
