@@ -15,16 +15,10 @@
 #include "engine/render/CCTMXLayer.h"
 #include "game/minigames/city/DetectiveTMXMapInfo.h"
 #include "game/minigames/city/DetectiveTMXTiledMap.h"
-#include "support/HeadlessGL.h"
+#include "support/FuzzHeadless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
-    (void)quiet;
-    static det::test::GLContext* gl = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        return new det::test::GLContext(16, 16);
-    }();
+    static det::test::GLContext* gl = det::test::quietFuzzContext(16, 16);
     static const std::string path = [] {
         char name[] = "/tmp/fuzz-city-XXXXXX";
         const int fd = mkstemp(name);

@@ -13,16 +13,10 @@
 #include "engine/core/CCLog.h"
 #include "engine/render/CCBMFontConfiguration.h"
 #include "engine/render/CCLabelBMFont.h"
-#include "support/HeadlessGL.h"
+#include "support/FuzzHeadless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
-    (void)quiet;
-    static det::test::GLContext* gl = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        return new det::test::GLContext(64, 64);
-    }();
+    static det::test::GLContext* gl = det::test::quietFuzzContext(64, 64);
     if (!gl->ok()) return 0;
     static const std::string path = "/tmp/fuzz_bmfont_" + std::to_string(getpid()) + ".fnt";
     if (size < 1) return 0;

@@ -6,6 +6,7 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/minigames/city/CityScene.h"
 #include "game/minigames/city/Hint.h"
 
 namespace {
@@ -26,6 +27,8 @@ void CityHintsTable::buyOrActivate(Hint* hint)
         return;
     case_->setResource(hint->priceResource, counter - price);
     hint->boughtThisRun = true;
+    if (scene_)
+        scene_->refreshGui();  // the tab bar's counters and rows
     MinigameEventBus::post(new MinigameEventHintBought(new MinigameEventHintBought::Payload(hint, hint->index)));
     AudioManager::getInstance()->playEffect(kSoundHintBought);
 }

@@ -43,7 +43,6 @@ constexpr int kUnlockCaseActionType = 32;
 constexpr int kTutorialSearchStep = 315;
 constexpr int kSoundSearch = 73;
 constexpr int kSoundCandy = 15;
-constexpr int kTutorialCaseId = 4;
 constexpr int kSilentCaseId = 6;
 const CCColorRGB8 kNormal(255, 255, 255), kDimmed(100, 100, 100), kExcluded(75, 75, 75);
 
