@@ -567,11 +567,6 @@ void CityMap::removeSearchTimer()
     timer->release();
 }
 
-void CityMap::update(float dt)
-{
-    CCLayerPanZoom::update(dt);
-}
-
 void CityMap::onBlockChosen()
 {
     CityBlock* block = waitingBlock_;

@@ -49,7 +49,6 @@ public:
 
     void setScale(float scale) override { CCLayerPanZoom::setScale(scale); }
     float getScale() const override { return CCLayerPanZoom::getScale(); }
-    void update(float dt) override;
     void touchesBegan(engine::CCSet* touches, engine::CCEvent* event) override;
     void touchesMoved(engine::CCSet* touches, engine::CCEvent* event) override;
     void touchesEnded(engine::CCSet* touches, engine::CCEvent* event) override;

@@ -741,3 +741,20 @@ TEST_F(CityMapTest, FootprintsOfWideMapsLeaveWithTheirOwnBlock)
     EXPECT_EQ(map->getFootprint(100, 0), neighbour);
     EXPECT_EQ(neighbour->getParent(), map->getTileMap()) << "still on the map";
 }
+
+TEST_F(CityMapTest, ASolvePickIsAHeldTouchThatPicksAnyEnabledBlock)
+{
+    CityMap* map = open(61, 0);  // picking costs nothing
+    ASSERT_NE(map, nullptr);
+    map->setMode(CityMapModeSolvePick);
+    const CCPoint2D p = centreOf(map, 2, 4);
+    touchBegin(0, p.x, p.y);
+    ASSERT_NE(map->getSearchTimer(), nullptr);
+    frames(kLongHold);
+    ASSERT_EQ(countPosted(kEventCityBlockSelected), 1);
+    EXPECT_EQ(g_posted.back().block, map->blockAt(2, 4));
+    EXPECT_FALSE(map->isTouchEnabled()) << "the pick ends the map's input";
+    EXPECT_EQ(map->getSearchTimer(), nullptr);
+    EXPECT_FALSE(map->blockAt(2, 4)->revealed);
+    touchEnd(0, p.x, p.y);
+}
