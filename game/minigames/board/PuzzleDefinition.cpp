@@ -1,5 +1,7 @@
 #include "game/minigames/board/PuzzleDefinition.h"
 
+#include "engine/core/CCRandom.h"
+
 bool PuzzleDefinition::isEnemyKind(int kind)
 {
     switch (kind) {
@@ -8,4 +10,10 @@ bool PuzzleDefinition::isEnemyKind(int kind)
     default:
         return false;
     }
+}
+
+int randomBasicKind()
+{
+    static const int kinds[] = {3, 2, 4, 1, 5};
+    return kinds[engine::ccRandom() % 5];
 }

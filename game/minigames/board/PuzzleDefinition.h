@@ -1,11 +1,15 @@
 // One piece kind of the puzzle board: a row of "puzzle_def", with the spawn weight a case's puzzle set gives it.
 // The loader owns the global definitions; every case owns its own copies (copying copies the connectable list).
 #pragma once
+#include <climits>
 #include <string>
 #include <vector>
 
 class PuzzleDefinition {
 public:
+    // "No value" for a piece's own chain need and for the spawner's fixed kind.
+    static constexpr int kUnset = INT_MIN;
+
     std::string imageName;       // sprite frame of the piece
     std::string note;            // particle file played where a piece of this kind is taken off
     std::string pieceInfo;
@@ -30,3 +34,6 @@ public:
     bool isBombKind() const { return kind == 21; }
     static bool isEnemyKind(int kind);
 };
+
+// One of the basic kinds 3, 2, 4, 1, 5, drawn with the game's generator.
+int randomBasicKind();
