@@ -41,6 +41,12 @@ CODE_FRAMES = {
     "502.png": "gfx_icons",
     "503.png": "gfx_icons",
     "504.png": "gfx_icons",
+    # The puzzle board's pieces: the wildcard's overlay and the turning glows of kinds 6, 15 and 17 (the tool
+    # glows are piece variants).
+    "puzzle_ico_gui_028.png": "gfx_icons",
+    "bonus_glow.png": "gfx_icons",
+    "story_candy_glow.png": "gfx_icons",
+    "fever_coin_glow.png": "gfx_icons",
 }
 
 # The screen frame's pieces (popup frame, top bar, paper headers, plates, digits) by sheet and size; the role
@@ -67,7 +73,16 @@ def _screen_frame_pieces():
 
 
 SCREEN_FRAME_PIECES = _screen_frame_pieces()
-CODE_FRAMES.update({name: piece[0] for name, piece in SCREEN_FRAME_PIECES.items()})
+# The board's chalk line, its reward star and the pins: line_1 joins straight neighbours (a vertical stroke of
+# one cell, turned), line_2 diagonal ones (a horizontal stroke of a cell's diagonal), line_1b the pins (scaled to
+# the distance). They draw in the chalk line's gfx_gui batch.
+BOARD_PIECES = {
+    "line_1.png": ("gfx_gui", 14, 98), "line_2.png": ("gfx_gui", 139, 14), "line_1b.png": ("gfx_gui", 10, 64),
+    "line_kropka.png": ("gfx_gui", 20, 20), "puzzle_gwiazdka_glow.png": ("gfx_gui", 48, 48),
+    "pin.png": ("gfx_gui", 32, 48),
+}
+SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES}
+CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
 
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
 HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png"}
@@ -196,9 +211,9 @@ def piece_variant_frames(context):
 
 
 def _sized_frame(name, sheet, office):
-    if name in SCREEN_FRAME_PIECES:
-        _, w, h = SCREEN_FRAME_PIECES[name]
-        return Frame(name, w, h, FAMILY["hud"])
+    if name in SIZED_CODE_FRAMES:
+        _, w, h = SIZED_CODE_FRAMES[name]
+        return Frame(name, w, h, FAMILY["board" if name in BOARD_PIECES else "hud"])
     if sheet in ("gfx_office_1", "gfx_office_2"):
         x, y, w, h = office_box(office[name])
         return Frame(name, w, h, FAMILY["office"], source_size=OFFICE_SIZE, source_pos=(x, y))
