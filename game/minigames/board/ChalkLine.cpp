@@ -21,12 +21,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 ChalkLine* ChalkLine::create()
 {
     auto* line = new ChalkLine();
-    if (!line->initLine()) {
-        delete line;
-        return nullptr;
-    }
-    line->autorelease();
-    return line;
+    return finishCreate(line, line->initLine());
 }
 
 bool ChalkLine::initLine()
@@ -226,12 +221,7 @@ void ChalkLine::clear()
 PinLine* PinLine::create()
 {
     auto* line = new PinLine();
-    if (!line->init()) {
-        delete line;
-        return nullptr;
-    }
-    line->autorelease();
-    return line;
+    return finishCreate(line, line->init());
 }
 
 void PinLine::addPoint(const CCPoint2D& point)

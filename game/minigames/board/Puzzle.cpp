@@ -61,13 +61,8 @@ Puzzle* Puzzle::create(PuzzleDefinition* definition)
         return nullptr;
     auto* piece = new Puzzle();
     piece->definition_ = definition;
-    if (!piece->init(definition->imageName, definition->kind, definition->pieceName, definition->level,
-                     definition->pieceInfo, definition->freeMove)) {
-        delete piece;
-        return nullptr;
-    }
-    piece->autorelease();
-    return piece;
+    return finishCreate(piece, piece->init(definition->imageName, definition->kind, definition->pieceName,
+                                           definition->level, definition->pieceInfo, definition->freeMove));
 }
 
 bool Puzzle::init(const std::string& imageName, int kind, const std::string& pieceName, int level,
