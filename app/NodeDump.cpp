@@ -14,6 +14,7 @@
 #include "engine/core/CCLabelProtocol.h"
 #include "engine/core/CCNode.h"
 #include "engine/core/CCRGBAProtocol.h"
+#include "game/minigames/board/Puzzle.h"
 
 namespace app {
 
@@ -67,6 +68,7 @@ void dump(engine::CCNode* node, int depth, std::ostream& out) {
     if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node)) out << " opacity=" << int(rgba->getDisplayedOpacity());
     if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node))
         out << " text=" << quoted(label->getString() ? label->getString() : "");
+    if (auto* piece = dynamic_cast<const Puzzle*>(node)) out << " kind=" << piece->getKind();
     out << "\n";
 
     engine::CCArray* children = node->getChildren();

@@ -1,7 +1,11 @@
 #include "BoardFixture.h"
 
 #include "engine/core/CCLayer.h"
+#include "app/NodeDump.h"
 #include "engine/core/CCLog.h"
+
+#include <map>
+#include <sstream>
 #include "game/minigames/board/ChalkLine.h"
 
 using namespace board_test;
@@ -444,4 +448,27 @@ TEST_F(BoardTest, BoardIgnoresTouchesWhileNotAllowed)
     dragCells({{1, 0}, {2, 0}, {3, 1}});
     EXPECT_TRUE(log.ids.empty());
     EXPECT_EQ(PrototypeBoard::getCurrent(), board);
+}
+
+TEST_F(BoardTest, NodeDumpShowsEachPiecesKind)
+{
+    makeBoard(2);
+    dragCells({{1, 0}, {2, 0}, {3, 1}, {4, 1}});
+    frames(15);
+    std::ostringstream out;
+    app::dumpNodeTree(board, out);
+    const std::string dump = out.str();
+    size_t pieces = 0;
+    std::map<int, int> kinds;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Puzzle ") == std::string::npos)
+            continue;
+        ++pieces;
+        const size_t at = line.find(" kind=");
+        ASSERT_NE(at, std::string::npos) << line;
+        ++kinds[std::stoi(line.substr(at + 6))];
+    }
+    EXPECT_EQ(pieces, 32u) << "layout 1 less the four collected";
+    EXPECT_EQ(kinds[3], 13 - 4);
 }
