@@ -40,7 +40,7 @@ BoardSpawner::~BoardSpawner()
 void BoardSpawner::init()
 {
     mode_ = kSpawnWeighted;
-    fixedKind_ = PuzzleDefinition::kUnset;
+    fixedKind_ = kUnsetInt;
     shuffleQueue_ = true;
     definitions_.clear();
     weights_.clear();
@@ -123,7 +123,7 @@ Puzzle* BoardSpawner::makePiece(PuzzleDefinition* definition, std::vector<Puzzle
 std::vector<Puzzle*> BoardSpawner::spawn(int count, int kindIndex)
 {
     std::vector<Puzzle*> made;
-    if (kindIndex == PuzzleDefinition::kUnset) {
+    if (kindIndex == kUnsetInt) {
         for (int i = 0; i < count; ++i) {
             PuzzleDefinition* definition = nullptr;
             if (mode_ == kSpawnWeighted) {
@@ -143,7 +143,7 @@ std::vector<Puzzle*> BoardSpawner::spawn(int count, int kindIndex)
         }
         if (mode_ == kSpawnFixedOnce) {
             mode_ = kSpawnWeighted;
-            fixedKind_ = PuzzleDefinition::kUnset;
+            fixedKind_ = kUnsetInt;
         }
     } else {
         PuzzleDefinition* definition = case_ ? case_->getPuzzleDefinitionAt(kindIndex) : nullptr;
@@ -181,7 +181,7 @@ bool BoardSpawner::take(Puzzle* piece)
 
 void BoardSpawner::dropQueued(int count, int kind)
 {
-    if (kind == PuzzleDefinition::kUnset) {
+    if (kind == kUnsetInt) {
         const size_t n = std::min(queue_.size(), static_cast<size_t>(std::max(count, 0)));
         for (size_t i = 0; i < n; ++i) {
             queue_.back()->release();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/minigames/board/PuzzleDefinition.h"
+#include "game/rules/Action.h"
 
 class Case;
 class Puzzle;
@@ -31,11 +32,11 @@ public:
 
     // Makes count pieces (by mode, or of the case's kindIndex-th definition when set), appends them to the
     // queue and returns them; then shuffles the whole queue when shuffleQueue is on.
-    std::vector<Puzzle*> spawn(int count, int kindIndex = PuzzleDefinition::kUnset);
+    std::vector<Puzzle*> spawn(int count, int kindIndex = kUnsetInt);
     void setMode(int mode, int kind);
     int getMode() const { return mode_; }
     // 0 while no fixed kind is set.
-    int getFixedKind() const { return fixedKind_ == PuzzleDefinition::kUnset ? 0 : fixedKind_; }
+    int getFixedKind() const { return fixedKind_ == kUnsetInt ? 0 : fixedKind_; }
     void setShuffleQueue(bool on) { shuffleQueue_ = on; }
 
     std::vector<Puzzle*>& getQueue() { return queue_; }
@@ -62,7 +63,7 @@ private:
     Puzzle* makePiece(PuzzleDefinition* definition, std::vector<Puzzle*>& made);
 
     int mode_ = kSpawnWeighted;
-    int fixedKind_ = PuzzleDefinition::kUnset;
+    int fixedKind_ = kUnsetInt;
     bool shuffleQueue_ = true;
     std::map<int, PuzzleDefinition*> definitions_;
     std::map<int, float> weights_;

@@ -354,7 +354,7 @@ std::vector<int> Puzzle::connectableKinds() const
 
 int Puzzle::getNeed() const
 {
-    if (need_ != PuzzleDefinition::kUnset)
+    if (need_ != kUnsetInt)
         return need_;
     return definition_ ? definition_->minChainLength : -1;
 }

@@ -8,6 +8,7 @@
 #include "engine/animation/SamAnimNodeListener.h"
 #include "engine/render/CCSprite.h"
 #include "game/minigames/board/PuzzleDefinition.h"
+#include "game/rules/Action.h"
 
 namespace engine {
 class CCNode;
@@ -120,7 +121,7 @@ private:
     int column_ = 0;
     int row_ = 0;
     int level_ = 0;
-    int need_ = PuzzleDefinition::kUnset;
+    int need_ = kUnsetInt;
     bool firstOfCollection_ = false;
     int enemyRewardKind_ = 0;
     int timerMax_ = 0;

@@ -1,15 +1,11 @@
 // One piece kind of the puzzle board: a row of "puzzle_def", with the spawn weight a case's puzzle set gives it.
 // The loader owns the global definitions; every case owns its own copies (copying copies the connectable list).
 #pragma once
-#include <climits>
 #include <string>
 #include <vector>
 
 class PuzzleDefinition {
 public:
-    // "No value" for a piece's own chain need and for the spawner's fixed kind.
-    static constexpr int kUnset = INT_MIN;
-
     std::string imageName;       // sprite frame of the piece
     std::string note;            // particle file played where a piece of this kind is taken off
     std::string pieceInfo;

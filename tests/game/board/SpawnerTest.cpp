@@ -124,7 +124,7 @@ TEST_F(SpawnerTest, FixedModesAndTheirEnd)
     EXPECT_EQ(spawner.getFixedKind(), 8);
 
     // No fixed kind, or one the case lacks: nothing is made for the draw.
-    spawner.setMode(kSpawnFixed, PuzzleDefinition::kUnset);
+    spawner.setMode(kSpawnFixed, kUnsetInt);
     EXPECT_TRUE(spawner.spawn(3).empty());
     spawner.setMode(kSpawnFixedOnce, 40);
     EXPECT_TRUE(spawner.spawn(3).empty());
@@ -155,7 +155,7 @@ TEST_F(SpawnerTest, DropQueuedByKindTakesOnlyTheMatchingFrontRun)
     spawner.dropQueued(3, 4);
     EXPECT_EQ(queuedKinds(), (std::vector<int>{2, 4}));
     // Without a kind the last entries go, never past the queue's start.
-    spawner.dropQueued(10, PuzzleDefinition::kUnset);
+    spawner.dropQueued(10, kUnsetInt);
     EXPECT_TRUE(spawner.getQueue().empty());
 }
 
