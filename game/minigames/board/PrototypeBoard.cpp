@@ -779,8 +779,10 @@ void PrototypeBoard::collectPieces(const std::vector<Puzzle*>& pieces, bool move
         specialPieces_.erase(std::remove(specialPieces_.begin(), specialPieces_.end(), piece), specialPieces_.end());
         if (grid_[piece->getColumn()][piece->getRow()] == piece)
             grid_[piece->getColumn()][piece->getRow()] = nullptr;
-        // The piece takes the grid's reference and drops it once it has left.
+        // Its parent keeps it while it leaves; the grid's reference goes now, so a scene torn down meanwhile
+        // frees it too.
         piece->leave(false, 0, i == 0, 0.2f);
+        piece->release();
         ++piecesInFlight_;
     }
 }

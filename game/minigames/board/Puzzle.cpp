@@ -428,8 +428,6 @@ void Puzzle::removeSelf()
         board->link()->onPieceArrived(this, firstOfCollection_);
     }
     release();
-    // The grid's reference, handed over when the board emptied the cell.
-    release();
 }
 
 void Puzzle::setImageFlipX(bool flip)

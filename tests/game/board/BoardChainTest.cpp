@@ -472,3 +472,14 @@ TEST_F(BoardTest, NodeDumpShowsEachPiecesKind)
     EXPECT_EQ(pieces, 32u) << "layout 1 less the four collected";
     EXPECT_EQ(kinds[3], 13 - 4);
 }
+
+TEST_F(BoardTest, PiecesStillLeavingGoWithTheirScene)
+{
+    makeBoard(2);
+    dragCells({{1, 0}, {2, 0}, {3, 1}, {4, 1}});
+    ASSERT_EQ(board->getPiecesInFlight(), 4);
+    // The scene drops everything before the pieces arrive: nothing may keep them (the leak check sees it).
+    scene->removeAllChildren(true);
+    board = nullptr;
+    frames(2);
+}
