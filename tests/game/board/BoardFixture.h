@@ -127,7 +127,8 @@ protected:
     void TearDown() override
     {
         // Pieces still leaving finish and hand back their references.
-        frames(30);
+        frameAfterMicros(1000000);
+        frame();
         if (board)
             board->removeFromParent(true);
         board = nullptr;
