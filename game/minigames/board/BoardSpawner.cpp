@@ -9,6 +9,7 @@
 #include "game/foundation/TunableValues.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/minigames/board/Puzzle.h"
+#include "game/ui/DetSprite.h"
 
 using engine::CCLog;
 
@@ -212,7 +213,7 @@ int BoardSpawner::nextRefillKind(const std::vector<int>& wantedKinds)
     float sum = 0.0f;
     for (const auto& entry : definitions_) {
         float w = getWeight(entry.first);
-        if (std::find(wantedKinds.begin(), wantedKinds.end(), entry.first) != wantedKinds.end())
+        if (containsInt(wantedKinds, entry.first))
             w += bonus;
         weights.emplace_back(entry.first, w);
         sum += w;

@@ -9,8 +9,8 @@
 #include "engine/render/CCParticleSystemQuad.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
-#include "engine/render/CCTextureCache.h"
 #include "game/foundation/AudioManager.h"
+#include "game/ui/DetSprite.h"
 
 using namespace engine;
 
@@ -28,11 +28,9 @@ bool ChalkLine::initLine()
 {
     if (!CCNode::init())
         return false;
-    if (CCTexture2D* gui = CCTextureCache::instance()->findTexture("gfx_gui.png")) {
-        batch_ = CCSpriteBatchNode::createFromTexture(gui, 29);
-        if (batch_)
-            addChild(batch_);
-    }
+    batch_ = createGuiBatch();
+    if (batch_)
+        addChild(batch_);
     return true;
 }
 
@@ -42,10 +40,8 @@ CCSprite* ChalkLine::addPiece(const char* frame, int z, int tag)
     CCSprite* piece = CCSprite::createFromFrameName(frame);
     if (!piece)
         return nullptr;
-    if (batch_ && piece->getTexture() == batch_->getTexture())
-        batch_->addChild(piece, z, tag);
-    else
-        addChild(piece, z, tag);
+    piece->setTag(tag);
+    addToBatchOrOwner(batch_, this, piece, z);
     return piece;
 }
 

@@ -18,6 +18,7 @@
 #include "game/minigames/board/PrototypeBoardLink.h"
 #include "game/minigames/board/Puzzle.h"
 #include "game/minigames/board/PuzzleChainedData.h"
+#include "game/ui/DetSprite.h"
 
 using namespace engine;
 
@@ -517,7 +518,7 @@ void PrototypeBoard::refreshDimmingWith(Puzzle* piece)
                 return;
             if (unconnectablePairs_ == 0)
                 p->setChainState(kPuzzleNormal);
-            else if (std::find(trackedKinds_.begin(), trackedKinds_.end(), p->getKind()) == trackedKinds_.end())
+            else if (!containsInt(trackedKinds_, p->getKind()))
                 p->setChainState(kPuzzleDimmed);
         });
         return;
@@ -550,16 +551,14 @@ void PrototypeBoard::recomputeDimming()
     std::vector<int> kinds;
     std::vector<int> allowed;
     for (const Puzzle* member : chain_) {
-        if (std::find(kinds.begin(), kinds.end(), member->getKind()) != kinds.end())
+        if (containsInt(kinds, member->getKind()))
             continue;
         const std::vector<int> connectable = member->connectableKinds();
-        if (kinds.empty()) {
+        if (kinds.empty())
             allowed = connectable;
-        } else {
-            allowed.erase(std::remove_if(allowed.begin(), allowed.end(),
-                                         [&](int k) { return std::find(connectable.begin(), connectable.end(), k) == connectable.end(); }),
+        else
+            allowed.erase(std::remove_if(allowed.begin(), allowed.end(), [&](int k) { return !containsInt(connectable, k); }),
                           allowed.end());
-        }
         kinds.push_back(member->getKind());
     }
     allowed.insert(allowed.end(), kinds.begin(), kinds.end());
@@ -567,7 +566,7 @@ void PrototypeBoard::recomputeDimming()
         const int state = p->getChainState();
         if (state == kPuzzleInChain || state == kPuzzleLastInChain || state == kPuzzleOlderInChain)
             return;
-        const bool kindAllowed = std::find(allowed.begin(), allowed.end(), p->getKind()) != allowed.end();
+        const bool kindAllowed = containsInt(allowed, p->getKind());
         p->setChainState(!kindAllowed || (freeOnlyMode_ && !p->isFree()) ? kPuzzleDimmed : kPuzzleNormal);
     });
 }
@@ -591,7 +590,7 @@ void PrototypeBoard::updateConnectionPick()
     trackedKinds_.clear();
     std::vector<Puzzle*> noted;
     for (Puzzle* member : chain_) {
-        if (std::find(trackedKinds_.begin(), trackedKinds_.end(), member->getKind()) != trackedKinds_.end())
+        if (containsInt(trackedKinds_, member->getKind()))
             continue;
         trackedKinds_.push_back(member->getKind());
         noted.push_back(member);

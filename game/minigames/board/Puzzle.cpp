@@ -343,8 +343,7 @@ bool Puzzle::canConnectTo(const Puzzle* other) const
         return true;
     if (!definition_)
         return false;
-    const std::vector<int>& kinds = definition_->getConnectableKinds();
-    return std::find(kinds.begin(), kinds.end(), other->kind_) != kinds.end();
+    return containsInt(definition_->getConnectableKinds(), other->kind_);
 }
 
 std::vector<int> Puzzle::connectableKinds() const
@@ -416,7 +415,7 @@ void Puzzle::disappear(float seconds)
 void Puzzle::removeSelf()
 {
     if (!leaving_) {
-        removeFromParent(true);
+        DetSprite::removeSelf();
         return;
     }
     leaving_ = false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/animation/SamAnimNodeListener.h"
-#include "engine/render/CCSprite.h"
+#include "game/ui/DetSprite.h"
 #include "game/minigames/board/PuzzleDefinition.h"
 #include "game/rules/Action.h"
 
@@ -26,7 +26,7 @@ enum PuzzleChainState {
     kPuzzleOlderInChain = 4,
 };
 
-class Puzzle : public engine::CCSprite, public SamAnim::SamAnimNodeListener {
+class Puzzle : public DetSprite, public SamAnim::SamAnimNodeListener {
 public:
     // Tick results of the enemy timer.
     enum TickResult { kTickNothing = 0, kTickArmed = 1, kTickCounting = 2, kTickFires = 3 };
@@ -39,8 +39,10 @@ public:
     // The piece's own quad is not drawn: its image child shows the kind.
     void draw() override {}
 
-    virtual void disappear(float seconds);
-    virtual void removeSelf();
+    // The image fades and shrinks; the piece itself stays until it removes itself.
+    void disappear(float seconds) override;
+    // After leaving: off its parent, counted by the board and handed to the scene.
+    void removeSelf() override;
     virtual void setImageFlipX(bool flip);
     void onSectionFinished(int nodeId, const std::string& sectionLabel) override;
     void onTimeEvent(int, const std::string&, int) override {}
