@@ -9,21 +9,12 @@
 #include "game/foundation/TunableValues.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/minigames/board/Puzzle.h"
+#include "game/rules/TaskManager.h"
 #include "game/ui/DetSprite.h"
 
 using engine::CCLog;
 
 namespace {
-
-// The game's list shuffle: forward Fisher-Yates over the one seeded generator.
-void shuffleQueue(std::vector<Puzzle*>& list)
-{
-    const size_t n = list.size();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const size_t j = i + static_cast<size_t>(engine::ccRandom()) % (n - i);
-        std::swap(list[i], list[j]);
-    }
-}
 
 // The step of the tutorial that queues the refill's kinds beforehand.
 constexpr int kScriptedRefillStep = 121;
@@ -152,7 +143,7 @@ std::vector<Puzzle*> BoardSpawner::spawn(int count, int kindIndex)
             makePiece(definition, made);
     }
     if (shuffleQueue_)
-        shuffleQueue(queue_);
+        shufflePointers(queue_);
     return made;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/foundation/DefinitionsWorkbook.h"
 #include "game/foundation/TunableValues.h"
+#include "game/rules/TaskManager.h"
 #include "tests/game/foundation/WorkbookFixture.h"
 
 using namespace board_test;
@@ -189,4 +190,18 @@ TEST_F(SpawnerTest, WantedKindWithoutWeightStillComesUp)
     resetDefinitionsWorkbook();
     for (int i = 0; i < 100; ++i)
         EXPECT_NE(spawner.nextRefillKind({14}), 14);
+}
+
+TEST_F(SpawnerTest, EmptyCallStillShufflesTheWholeQueueAsTheGameShuffles)
+{
+    spawner.setShuffleQueue(false);
+    for (int kind = 1; kind <= 6; ++kind)
+        spawner.spawn(1, kind);
+    std::vector<Puzzle*> expected = spawner.getQueue();
+    engine::ccRandomSeed(9);
+    shufflePointers(expected);
+    spawner.setShuffleQueue(true);
+    engine::ccRandomSeed(9);
+    EXPECT_TRUE(spawner.spawn(0).empty());
+    EXPECT_EQ(spawner.getQueue(), expected);
 }
