@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "engine/core/CCArray.h"
+#include "engine/render/CCParticleSystemQuad.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCTextureCache.h"
@@ -46,6 +47,16 @@ TEST_F(ChalkLineTest, SegmentsByDistanceAndDotsAtBothEnds)
     ASSERT_NE(last, nullptr);
     EXPECT_FLOAT_EQ(last->getPosition().x, 196.0f);
     EXPECT_FLOAT_EQ(last->getScale(), 1.5f);
+    // A puff of chalk dust at every change, the line's own child over the batch.
+    int dust = 0;
+    for (unsigned i = 0; i < line->getChildren()->count(); ++i) {
+        auto* child = static_cast<engine::CCNode*>(line->getChildren()->objectAtIndex(i));
+        if (dynamic_cast<engine::CCParticleSystemQuad*>(child)) {
+            ++dust;
+            EXPECT_EQ(child->getZOrder(), 2);
+        }
+    }
+    EXPECT_EQ(dust, 3);
     line->removeLastPoint();
     line->removeLastPoint();
     EXPECT_TRUE(line->getSegments().empty());
