@@ -44,6 +44,7 @@ bool parseCommandLine(int argc, const char* const argv[], Options& o, std::strin
     const std::map<std::string, Setter> withValue = {
         {"--content", text(o.contentDir)},
         {"--data-dir", text(o.dataDir)},
+        {"--platform-config", text(o.platformConfig)},
         {"--window", [&](const std::string& v) { return parseSize(v, o.windowWidth, o.windowHeight); }},
         {"--frames",
          [&](const std::string& v) {
@@ -143,6 +144,9 @@ Runs the detective game in a window (1024x768 unless told otherwise; it needs a 
 
   --content DIR             bundle root (default: the installed content/)
   --data-dir DIR            saves, settings and defaults (default: $XDG_DATA_HOME/detective)
+  --platform-config FILE    hosts and keys of the outside services (default:
+                            $XDG_CONFIG_HOME/detective/platform.conf; a missing key turns its
+                            service off)
   --window WxH              window size in pixels (default 1024x768)
   --fullscreen              fill the screen
   --headless                no visible window and no display needed (SDL's offscreen driver

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
     std::string contentDir;  // bundle root; empty: the installed content/
     std::string dataDir;     // saves, settings, defaults; empty: $XDG_DATA_HOME/detective
+    std::string platformConfig;  // service hosts and keys; empty: $XDG_CONFIG_HOME/detective/platform.conf
     int windowWidth = 1024;
     int windowHeight = 768;
     bool fullscreen = false;

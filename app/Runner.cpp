@@ -33,8 +33,11 @@
 #include "game/foundation/StringDatabase.h"
 #include "host/audio/MusicPlayer.h"
 #include "host/defaults/UserDefaults.h"
+#include "host/dispatch/MainQueue.h"
 #include "host/files/DataFiles.h"
+#include "host/net/HttpsClient.h"
 #include "host/notifications/LocalNotifications.h"
+#include "host/settings/PlatformSettings.h"
 #include "host/window/Screenshot.h"
 #include "host/window/Ticker.h"
 #include "host/window/sdl/SdlWindow.h"
@@ -211,6 +214,9 @@ bool Runner::prepare(int& exitCode) {
     // The platform stand-ins keep their small files in the same folder.
     host::defaults::UserDefaults::useFile(dataDir + "/userdefaults.xml");
     host::notifications::LocalNotifications::useFile(dataDir + "/notifications.xml");
+    host::settings::PlatformSettings::useFile(m_options.platformConfig.empty()
+                                                  ? host::settings::PlatformSettings::defaultPath()
+                                                  : m_options.platformConfig);
     if (m_options.screenshotEvery > 0 && !makeFolders(m_options.screenshotDir)) {
         std::fprintf(stderr, "detective: cannot create screenshot folder %s\n", m_options.screenshotDir.c_str());
         return false;
@@ -414,6 +420,9 @@ int Runner::run() {
         if (!m_controller->onDisplayRefresh()) continue;
         // Streaming music is refilled once a frame.
         host::audio::MusicPlayer::updateAll();
+        // Network answers and work queued to the main thread run once a frame, after the scene's update.
+        host::net::HttpsClient::poll();
+        host::dispatch::drainMain();
         afterFrame(frame, m_controller->view()->presentedFrames() != presentedBefore);
         ++frame;
         deliverScriptFrame(frame);

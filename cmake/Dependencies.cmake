@@ -15,6 +15,8 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# nlohmann-json is header-only
+find_package(nlohmann_json 3 REQUIRED)
 # uthash is header-only
 find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
 add_library(dep_uthash INTERFACE)

@@ -16,7 +16,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libtinyxml2-dev libminizip-dev uthash-dev zlib1g-dev
-  libpng-dev libjpeg-dev libtiff-dev libcurl4-openssl-dev
+  libpng-dev libjpeg-dev libtiff-dev libcurl4-openssl-dev nlohmann-json3-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   python3 python3-pil ffmpeg
 )

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     char dataHome[] = "/tmp/det-test-home-XXXXXX";
     const bool ownHome = mkdtemp(dataHome) != nullptr;
     if (ownHome) setenv("XDG_DATA_HOME", dataHome, 1);
+    // Nor the real home's settings of outside services.
+    if (ownHome) setenv("XDG_CONFIG_HOME", dataHome, 1);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (ownHome) {

@@ -1,0 +1,39 @@
+"""The terms module's files: the default policy addresses of "AgeVerification.bundle" (example.invalid pages)
+and the template of the platform settings file with the terms module's keys. Secrets and hosts stay empty: an
+empty key leaves its service off (the country then comes from the device's region)."""
+
+BUNDLE_STRINGS = """/* Default addresses of the two policies, used when neither the override bundle nor the last
+   country configuration gives one. */
+"pellmarrow_defaultUserAgreementUrl" = "https://legal.example.invalid/user-agreement/en";
+"pellmarrow_defaultPrivacyPolicyUrl" = "https://legal.example.invalid/privacy/en";
+"""
+
+SETTINGS_TEMPLATE = """# Settings of the outside services. Copy to $XDG_CONFIG_HOME/detective/platform.conf (or name a file with
+# --platform-config) and fill in what you have. One "key = value" a line; an empty key turns its service off.
+# Never commit a filled-in copy.
+
+# Geo-IP country service (HTTPS, basic authentication).
+geoip.host =
+geoip.account_id =
+geoip.licence_key =
+
+# Terms service: the page clean-up service and the terms server.
+terms.host =
+# Pages on this privacy-certification site are shown without the clean-up service.
+terms.certification_domain = certified.example.invalid
+# Policy pages used when the bundles give none.
+terms.user_agreement_url = https://legal.example.invalid/user-agreement/en
+terms.privacy_policy_url = https://legal.example.invalid/privacy/en
+
+# HTTPS requests: certificates to trust instead of the system's, and time-outs in milliseconds.
+https.ca_file =
+https.connect_timeout_ms = 10000
+https.total_timeout_ms = 30000
+"""
+
+
+def files(context):
+    return {
+        "ipad/AgeVerification.bundle/en.strings": BUNDLE_STRINGS,
+        "host/platform.conf.template": SETTINGS_TEMPLATE,
+    }
