@@ -170,10 +170,11 @@ TEST_F(TermsServerClientTest, AnswersAreTypeChecked)
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->countryCode, std::optional<std::string>("unknown"));
     EXPECT_EQ(defaults->ageRequired, std::optional<int64_t>(13));
+    int seed = 0;
     for (const char* bad : {"", "[]", "\"x\"", R"({"version":"5"})", R"({"countryCode":7})",
                             R"({"requiresReaccept":"yes"})", R"({"ageRequired":1e300})"}) {
         EXPECT_FALSE(termsServerDataFromJson(bad)) << bad;
-        det::test::writeFuzzSeed("fuzz_terms_answer", std::string("bad_") + std::to_string(bad[0] ? bad[1] : 0), bad);
+        det::test::writeFuzzSeed("fuzz_terms_answer", "bad_" + std::to_string(seed++), bad);
     }
     det::test::writeFuzzSeed("fuzz_terms_answer", "full", R"({"countryCode":"cn","version":5,"ageRequired":16})");
 }
