@@ -30,11 +30,12 @@ TEST(CommandLine, ReadsEveryOptionInBothValueForms) {
     ASSERT_TRUE(parse({"--content", "c", "--data-dir=d", "--window", "1136x640", "--fullscreen", "--headless",
                        "--frames=60", "--fixed-step", "--seed", "4294967295", "--input", "in.txt", "--screenshot",
                        "out.png", "--screenshot-every", "10", "shots", "--trace", "t.txt", "--dump-nodes", "n.txt",
-                       "--help"},
+                       "--platform-config", "p.conf", "--help"},
                       o, error))
         << error;
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.platformConfig, "p.conf");
     EXPECT_EQ(o.windowWidth, 1136);
     EXPECT_EQ(o.windowHeight, 640);
     EXPECT_TRUE(o.fullscreen && o.headless && o.fixedStep && o.help);
@@ -73,7 +74,7 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = app::usageText("detective");
     for (const char* opt : {"--content", "--data-dir", "--window", "--fullscreen", "--headless", "--frames",
                             "--fixed-step", "--seed", "--input", "--screenshot ", "--screenshot-every", "--trace",
-                            "--dump-nodes", "--help"})
+                            "--dump-nodes", "--platform-config", "--help"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 
