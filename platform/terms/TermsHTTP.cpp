@@ -1,6 +1,5 @@
 #include "platform/terms/TermsHTTP.h"
 
-#include "host/dispatch/MainQueue.h"
 #include "platform/terms/Locale.h"
 #include "platform/terms/TermsHTTPDelegate.h"
 #include "platform/terms/TermsLog.h"
@@ -342,18 +341,6 @@ std::string TermsHTTP::latestTermsPath() const
     return path;
 }
 
-void TermsHTTP::later(std::function<void()> task)
-{
-    ++m_queued;
-    std::weak_ptr<bool> alive = m_alive;
-    host::dispatch::postToMain([this, alive, task = std::move(task)] {
-        if (alive.expired())
-            return;
-        --m_queued;
-        task();
-    });
-}
-
 void TermsHTTP::downloadLatestTerms()
 {
     const std::string path = latestTermsPath();
@@ -361,41 +348,31 @@ void TermsHTTP::downloadLatestTerms()
     const auto kept = keptAnswers().find(url);
     if (kept != keptAnswers().end() && secondsNow() - kept->second.time < m_client.cacheSeconds) {
         const std::string body = kept->second.body;
-        later([this, body] { deliver(body); });
+        m_requests.later([this, body] { deliver(body); });
         return;
     }
     const std::optional<std::string> host = m_client.host();
     if (!host) {
-        later([this] { m_delegate->termsDownloadFailed(); });
+        m_requests.later([this] { m_delegate->termsDownloadFailed(); });
         return;
     }
     host::net::HttpsRequest request;
     request.host = *host;
     request.path = path;
     request.headers = m_client.headers;
-    std::weak_ptr<bool> alive = m_alive;
-    auto id = std::make_shared<host::net::HttpsRequestId>(0);
-    *id = host::net::HttpsClient::get(request, httpsOptionsFromSettings(),
-                                      [this, alive, id, url](const host::net::HttpsResponse& response) {
-                                          if (!alive.expired())
-                                              answered(url, *id, response);
-                                      });
-    m_requests.insert(*id);
+    m_requests.get(request, httpsOptionsFromSettings(),
+                   [this, url](const host::net::HttpsResponse& response) { answered(url, response); });
 }
 
 bool TermsHTTP::isDownloading() const
 {
-    return !m_requests.empty() || m_queued > 0;
+    return m_requests.busy();
 }
 
 void TermsHTTP::cancelAllOutstandingRequests()
 {
     m_clientFactory.cancelAllOutstandingRequests();
-    for (const host::net::HttpsRequestId id : m_requests)
-        host::net::HttpsClient::cancel(id);
-    m_requests.clear();
-    m_alive = std::make_shared<bool>(true);
-    m_queued = 0;
+    m_requests.cancelAll();
 }
 
 void TermsHTTP::clearData()
@@ -407,10 +384,8 @@ void TermsHTTP::clearData()
                                                                                           : std::next(it);
 }
 
-void TermsHTTP::answered(const std::string& url, host::net::HttpsRequestId id,
-                         const host::net::HttpsResponse& response)
+void TermsHTTP::answered(const std::string& url, const host::net::HttpsResponse& response)
 {
-    m_requests.erase(id);
     if (response.ok && termsServerDataFromJson(response.body)) {
         keptAnswers()[url] = KeptAnswer{secondsNow(), response.body};
         deliver(response.body);

@@ -4,6 +4,7 @@
 // country lookup instead; this client completes the module.
 #pragma once
 #include "host/net/HttpsClient.h"
+#include "platform/terms/RequestTracker.h"
 #include "platform/terms/TermsRecords.h"
 
 #include <cstdint>
@@ -92,9 +93,8 @@ public:
     TermsClientFactory& clientFactory() { return m_clientFactory; }
 
 private:
-    void answered(const std::string& url, host::net::HttpsRequestId id, const host::net::HttpsResponse& response);
+    void answered(const std::string& url, const host::net::HttpsResponse& response);
     void deliver(const std::string& body);
-    void later(std::function<void()> task);
 
     TermsHTTPDelegate* m_delegate;
     std::string m_termsBaseURLString;
@@ -103,9 +103,7 @@ private:
     DataStore* m_dataStore;
     bool m_preCOPPA;
     int32_t m_complianceLevel;
-    std::set<host::net::HttpsRequestId> m_requests;
-    int m_queued = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RequestTracker m_requests;
 };
 
 } // namespace terms

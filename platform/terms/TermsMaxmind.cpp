@@ -1,6 +1,5 @@
 #include "platform/terms/TermsMaxmind.h"
 
-#include "host/dispatch/MainQueue.h"
 #include "platform/terms/Locale.h"
 #include "platform/terms/TermsHTTPDelegate.h"
 #include "platform/terms/TermsLog.h"
@@ -139,15 +138,7 @@ void TermsMaxmind::downloadLatestTerms()
     else if (!host::net::isValidHost(host))
         problem = "the geo-IP host setting is not a plain host name";
     if (!problem.empty()) {
-        // Never inside the triggering call: the answer comes on a later pass of the main loop.
-        ++m_queuedFailures;
-        std::weak_ptr<bool> alive = m_alive;
-        host::dispatch::postToMain([this, alive, problem] {
-            if (alive.expired())
-                return;
-            --m_queuedFailures;
-            failed(problem);
-        });
+        m_requests.later([this, problem] { failed(problem); });
         return;
     }
     host::net::HttpsRequest request;
@@ -156,34 +147,22 @@ void TermsMaxmind::downloadLatestTerms()
     request.user = account;
     request.password = key;
     request.headers.emplace_back("Accept", kCountryMediaType);
-    std::weak_ptr<bool> alive = m_alive;
-    auto id = std::make_shared<host::net::HttpsRequestId>(0);
-    *id = host::net::HttpsClient::get(request, httpsOptionsFromSettings(),
-                                      [this, alive, id](const host::net::HttpsResponse& response) {
-                                          if (!alive.expired())
-                                              answered(*id, response);
-                                      });
-    m_requests.insert(*id);
+    m_requests.get(request, httpsOptionsFromSettings(),
+                   [this](const host::net::HttpsResponse& response) { answered(response); });
 }
 
 bool TermsMaxmind::isDownloading() const
 {
-    return !m_requests.empty() || m_queuedFailures > 0;
+    return m_requests.busy();
 }
 
 void TermsMaxmind::cancelAllOutstandingRequests()
 {
-    for (const host::net::HttpsRequestId id : m_requests)
-        host::net::HttpsClient::cancel(id);
-    m_requests.clear();
-    // Queued failures belong to cancelled downloads too.
-    m_alive = std::make_shared<bool>(true);
-    m_queuedFailures = 0;
+    m_requests.cancelAll();
 }
 
-void TermsMaxmind::answered(host::net::HttpsRequestId id, const host::net::HttpsResponse& response)
+void TermsMaxmind::answered(const host::net::HttpsResponse& response)
 {
-    m_requests.erase(id);
     if (!response.ok) {
         failed(response.error);
         return;

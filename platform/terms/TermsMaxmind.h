@@ -4,13 +4,12 @@
 // the download failed. Results arrive on the main thread, never inside downloadLatestTerms.
 #pragma once
 #include "host/net/HttpsClient.h"
+#include "platform/terms/RequestTracker.h"
 #include "platform/terms/TermsRecords.h"
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace terms {
@@ -51,16 +50,14 @@ public:
     void clearData() {}
 
 private:
-    void answered(host::net::HttpsRequestId id, const host::net::HttpsResponse& response);
+    void answered(const host::net::HttpsResponse& response);
     void failed(const std::string& why);
 
     TermsHTTPDelegate* m_delegate;
     DataStore* m_dataStore;
     bool m_preCOPPA;
     int32_t m_complianceLevel;
-    std::set<host::net::HttpsRequestId> m_requests;
-    int m_queuedFailures = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RequestTracker m_requests;
 };
 
 } // namespace terms
