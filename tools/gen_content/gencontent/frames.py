@@ -84,6 +84,25 @@ BOARD_PIECES = {
 SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES}
 CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
 
+# The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
+# intuition bar and the room walls (the middle piece of each room type).
+ROOM_FRAMES = {
+    "searching_screen_top.png": (400, 80), "searching_screen_middle.png": (400, 40),
+    "searching_screen_down.png": (400, 60), "searching_screen_bg_time_01.png": (80, 28),
+    "searching_screen_bg_time_02.png": (70, 28), "searching_screen_player.png": (40, 40),
+    "searching_screen_exit.png": (72, 72), "searching_screen_ico_bg.png": (28, 28),
+    "searching_screen_locked_ico.png": (20, 20), "searching_screen_fire_ico.png": (20, 20),
+    "searching_screen_alarm_ico.png": (20, 20), "clock.png": (160, 80), "clock_bg.png": (140, 50),
+    "searching_screen_pasek_01.png": (40, 300), "searching_screen_lupa.png": (48, 48),
+    "searching_screen_intuition_lvl.png": (48, 12), "searching_screen_intuition_button.png": (48, 32),
+    "inside/wall_01_1.png": (480, 180), "outside/outside_bg_01_1.png": (480, 180),
+    "street/street_01_1.png": (480, 180), "alley/alley_01_1.png": (480, 180),
+    "update_01/airplane/airplane_01_1.png": (480, 180), "update_01/deck/deck_01_1.png": (480, 180),
+    "update_01/factory/factory_01_1.png": (480, 180), "update_01/ship/ship_01_1.png": (480, 180),
+    "update_02/tent/tent_01_1.png": (480, 180),
+}
+CODE_FRAMES.update({name: "gfx_rooms_elements" for name in ROOM_FRAMES})
+
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
 HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
@@ -221,7 +240,8 @@ def _sized_frame(name, sheet, office):
         size = next(size for prefix, size in LAYER_SIZES if name.startswith(prefix))
         return Frame(name, size[0], size[1], FAMILY["suspects"])
     if sheet == "gfx_rooms_elements":
-        return Frame(name, 120, 120, FAMILY["rooms"])
+        width, height = ROOM_FRAMES.get(name, (120, 120))
+        return Frame(name, width, height, FAMILY["rooms"])
     if sheet == "gfx_achievements":
         return Frame(name, 120, 120, FAMILY["shop"])
     piece = PIECE_NAME.match(name)
