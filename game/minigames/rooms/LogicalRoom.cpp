@@ -182,7 +182,7 @@ LogicalRoomObject readLogicalRoom(CCDictionary* object, int clueSetId)
     if (!object || !object->objectForKey("name"))
         return result;
     auto text = [object](const char* key, bool* present = nullptr) {
-        CCString* value = object->stringForKey(key);
+        auto* value = dynamic_cast<CCString*>(object->objectForKey(key));
         if (present)
             *present = value != nullptr;
         return value ? std::string(value->getCString()) : std::string();
