@@ -122,6 +122,9 @@ protected:
 
 TEST_F(RoomsTest, SetUpReadsTheMapClueRowsAndMarkers)
 {
+    std::string layout;
+    ASSERT_TRUE(readGameFile(resolveGameResource(caseRecord->roomMapFile), layout));
+    det::test::writeFuzzSeed("fuzz_room_layout", "rooms_demo.tmx", layout);
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(MinigameScene::current(), room);
     EXPECT_EQ(room->getLastDialogSection(), "SearchStart");
