@@ -89,14 +89,16 @@ RoomScene* RoomScene::create(Case* caseRecord, bool fill)
         scene->autorelease();
         return scene;
     }
+    // The scheduler and the action manager hold the scene too: let go of it everywhere, and of the cell.
+    scene->cleanup();
+    if (currentSlot() == scene)
+        currentSlot() = nullptr;
     scene->release();
     return nullptr;
 }
 
 bool RoomScene::initWithCase()
 {
-    if (!CCLayer::init())
-        return false;
     Case* caseRecord = getCase();
     map_ = CCTMXTiledMap::create(resolveGameResource(caseRecord->roomMapFile));
     if (!map_) {
@@ -323,7 +325,7 @@ LogicalRoom* RoomScene::findRoom(int id) const
 
 void RoomScene::onEnterTransitionDone()
 {
-    CCLayer::onEnterTransitionDone();
+    MinigameScene::onEnterTransitionDone();
     showDialogSection("SearchStart", 1);
     if (getCase()->caseTypeId == kNewspaperCaseType)
         onDialogClosed();
@@ -361,6 +363,7 @@ void RoomScene::registerForTouches()
 
 void RoomScene::registerEvents()
 {
+    MinigameScene::registerEvents();
     for (MinigameEventId id : {kEventQueueMoreMovesPopup, kEventAbilityActivated, kEventAbilityWaiting, kEventAlarmCut,
                                kEventRoomUnderAlarmTouched})
         MinigameEventBus::subscribe(this, id);
@@ -368,16 +371,29 @@ void RoomScene::registerEvents()
 
 bool RoomScene::handleEvent(MinigameEvent* event)
 {
-    if (event->getId() == kEventQueueMoreMovesPopup && !moreTimeOffered_)
-        showBuyMoreTimePopup();
-    return false;
+    if (!event)
+        return false;
+    switch (event->getId()) {
+    case kEventQueueMoreMovesPopup:
+        if (!moreTimeOffered_)
+            showBuyMoreTimePopup();
+        return false;
+    case kEventAbilityActivated:
+    case kEventAbilityWaiting:
+    case kEventAlarmCut:
+    case kEventRoomUnderAlarmTouched:
+        // Abilities and alarms act on the search with the passages and the alarm panel.
+        return false;
+    default:
+        return MinigameScene::handleEvent(event);
+    }
 }
 
 bool RoomScene::touchBegan(CCTouch* touch, CCEvent*)
 {
     if (hasDialogueOpen())
         return true;
-    if (!inputEnabled_ || !map_)
+    if (!inputEnabled_ || !map_ || !touch)
         return false;
     const CCPoint2D point = map_->worldToLocal(touch->getLocation());
     for (LogicalRoom* room : rooms_)

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "engine/core/CCActionInstant.h"
-#include "engine/core/CCLayer.h"
-#include "game/foundation/MinigameEventListener.h"
 #include "game/ui/MinigameScene.h"
 #include "game/ui/ProgressRadial.h"
 
@@ -33,10 +31,7 @@ namespace SamAnim {
 class SamAnimNode;
 } // namespace SamAnim
 
-class RoomScene : public engine::CCLayer,
-                  public MinigameScene,
-                  public MinigameEventListener,
-                  public IProgressBarListener {
+class RoomScene : public MinigameScene, public IProgressBarListener {
 public:
     // Null when the set-up fails (no map, no start room, no clock).
     static RoomScene* create(Case* caseRecord, bool fill);
