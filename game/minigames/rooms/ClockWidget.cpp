@@ -11,6 +11,7 @@
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/FontNames.h"
+#include "game/ui/RVKLabelTTF.h"
 
 using namespace engine;
 
@@ -65,7 +66,7 @@ ClockWidget* ClockWidget::create(int seconds)
 
 CCLabelTTF* ClockWidget::makeLabel(const std::string& text)
 {
-    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), getRegularFontName(), kFontSize);
+    CCLabelTTF* label = RVKLabelTTF::createCentered(text.c_str(), getRegularFontName(), kFontSize);
     if (label)
         label->setColor(CCColorRGB8(0, 0, 0));
     return label;

@@ -5,6 +5,7 @@
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "game/foundation/FontNames.h"
+#include "game/ui/RVKLabelTTF.h"
 
 using namespace engine;
 
@@ -37,7 +38,7 @@ bool CostPopup::initWithKind(int kind)
     const CCSize2D size = background->getContentSize();
     setContentSize(size);
     setAnchorPoint(CCPoint2D(0.5f, 0.5f));
-    label_ = CCLabelTTF::create("", getRegularFontName(), 18.0f);
+    label_ = RVKLabelTTF::createCentered("", getRegularFontName(), 18.0f);
     if (!label_)
         return false;
     label_->setColor(CCColorRGB8(73, 71, 71));

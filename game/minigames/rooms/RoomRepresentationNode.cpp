@@ -2,6 +2,7 @@
 
 #include "engine/render/CCSprite.h"
 #include "game/minigames/rooms/LogicalRoom.h"
+#include "game/ui/DetSprite.h"
 
 using namespace engine;
 
@@ -57,7 +58,7 @@ void RoomRepresentationNode::rebuild()
     const char* frame = roomWallFrame(roomType_);
     float height = 0;
     if (frame) {
-        middle_ = CCSprite::createFromFrameName(frame);
+        middle_ = DetSprite::createFromFrameName(frame);
         const CCSize2D size = middle_->getContentSize();
         height = size.height;
         middle_->setAnchorPoint(CCPoint2D(0, 0.5f));

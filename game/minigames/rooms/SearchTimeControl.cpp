@@ -5,6 +5,7 @@
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "game/foundation/FontNames.h"
+#include "game/ui/RVKLabelTTF.h"
 #include "game/minigames/rooms/CostPopup.h"
 
 using namespace engine;
@@ -56,7 +57,7 @@ void SearchTimeControl::rebuild()
 {
     if (label_)
         label_->removeFromParent(true);
-    label_ = CCLabelTTF::create("", getRegularFontName(), 18.0f);
+    label_ = RVKLabelTTF::createCentered("", getRegularFontName(), 18.0f);
     if (!label_)
         return;
     label_->setColor(CCColorRGB8(73, 71, 71));
