@@ -36,6 +36,7 @@
 #include "game/minigames/rooms/RoomOverlay.h"
 #include "game/minigames/rooms/RoomRepresentationNode.h"
 #include "game/minigames/rooms/SearchTimeControl.h"
+#include "game/ui/TopBar.h"
 
 using namespace engine;
 
@@ -734,6 +735,7 @@ void RoomScene::onExitButton(CCObject*)
 
 void RoomScene::disableInput()
 {
+    TopBar::disableMenu();
     if (roomView_)
         roomView_->setFurnitureTouchEnabled(false);
     if (exitMenu_ && exitMenu_->isVisible())
@@ -743,6 +745,7 @@ void RoomScene::disableInput()
 
 void RoomScene::enableInput()
 {
+    TopBar::enableMenu();
     if (roomView_)
         roomView_->setFurnitureTouchEnabled(true);
     if (exitMenu_ && exitMenu_->isVisible())

@@ -501,3 +501,19 @@ TEST_F(RoomsTest, IntuitionBarHoldsTheValueUnderItsCap)
     bar->setValue(5, false);   // nothing to move: the magnifier pulses
     EXPECT_EQ(bar->findChildByTag(1024)->getPositionY(), at5);
 }
+
+TEST_F(RoomsTest, ReachableRoomsAreTintedGreenOnScreen)
+{
+    ASSERT_NE(start(), nullptr);
+    // A point of room 2 away from its time and name labels.
+    const CCRect2D rect = room->findRoom(2)->getRect();
+    const CCPoint2D at = room->getMap()->localToWorld(CCPoint2D(rect.origin.x + 12, rect.origin.y + 12));
+    frame();
+    const det::test::Rgba tinted = view.presentedAt(static_cast<int>(at.x), static_cast<int>(at.y));
+    room->findRoom(2)->getOverlay()->setState(RoomOverlay::Hidden);
+    frame();
+    const det::test::Rgba plain = view.presentedAt(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_FALSE(tinted == plain);
+    // Green at 44 / 255 over the floor: the green share rises, red and blue fall or stay.
+    EXPECT_GT(tinted.g * 1.0 / (tinted.r + tinted.g + tinted.b + 1), plain.g * 1.0 / (plain.r + plain.g + plain.b + 1));
+}

@@ -104,7 +104,7 @@ ROOM_FRAMES = {
 CODE_FRAMES.update({name: "gfx_rooms_elements" for name in ROOM_FRAMES})
 
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
-HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png"}
+HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
 
 # Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
