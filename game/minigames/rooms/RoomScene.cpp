@@ -403,8 +403,11 @@ bool RoomScene::touchBegan(CCTouch* touch, CCEvent*)
     return false;
 }
 
-void RoomScene::touchEnded(CCTouch*, CCEvent*)
+void RoomScene::touchEnded(CCTouch* touch, CCEvent*)
 {
+    // Only the finger that holds the step lets it go; another one lifting leaves it running.
+    if (touch && pendingTouch_ && touch != pendingTouch_)
+        return;
     cancelPendingTimer();
 }
 
@@ -470,6 +473,7 @@ bool RoomScene::placeProgressRadial(ProgressRadial* timer, CCTouch* touch)
     timer->setPosition(CCPoint2D(at.x, y));
     addChild(timer, 100);
     pendingTimer_ = timer;
+    pendingTouch_ = touch;
     return true;
 }
 
@@ -479,6 +483,7 @@ void RoomScene::cancelPendingTimer()
         return;
     ProgressRadial* timer = pendingTimer_;
     pendingTimer_ = nullptr;
+    pendingTouch_ = nullptr;
     timer->stop();
     timer->removeFromParent(true);
 }

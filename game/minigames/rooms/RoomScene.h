@@ -140,6 +140,7 @@ private:
     engine::CCNode* board_ = nullptr;
     engine::CCMenu* exitMenu_ = nullptr;
     ProgressRadial* pendingTimer_ = nullptr;
+    engine::CCTouch* pendingTouch_ = nullptr;   // the finger holding the step; compared, never used
     int pendingCost_ = 0;
     LogicalRoom* pendingRoom_ = nullptr;
     LogicalRoom* previousRoom_ = nullptr;

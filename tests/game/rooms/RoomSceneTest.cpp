@@ -44,6 +44,8 @@ using rooms_test::Posted;
 namespace {
 
 constexpr int kCase = 66;
+// The search's own frames and the step timer's dial.
+const char* const kSheets[] = {"gfx_rooms_elements.plist", "gfx_gui.plist"};
 
 class RoomsTest : public det::test::StagedSceneTest {
 protected:
@@ -59,8 +61,8 @@ protected:
         resetDefinitionsWorkbook();
         TunableValues::reset();
         det::test::loadDemoContentDefinitions();
-        CCSpriteFrameCache::instance()->addFramesFromFile(det::test::sourceDir() +
-                                                          "/content/ipad/gfx_rooms_elements.plist");
+        for (const char* sheet : kSheets)
+            CCSpriteFrameCache::instance()->addFramesFromFile(det::test::sourceDir() + "/content/ipad/" + sheet);
         caseRecord = Case::getCase(kCase);
         ASSERT_NE(caseRecord, nullptr);
     }
@@ -76,8 +78,8 @@ protected:
         StringDatabase::destroyForTests();
         clearCaseFileTexts();
         setGameResourceResolver(nullptr);
-        CCSpriteFrameCache::instance()->removeFramesFromFile(det::test::sourceDir() +
-                                                             "/content/ipad/gfx_rooms_elements.plist");
+        for (const char* sheet : kSheets)
+            CCSpriteFrameCache::instance()->removeFramesFromFile(det::test::sourceDir() + "/content/ipad/" + sheet);
     }
 
     // The search on stage with its start dialogue over.
@@ -246,15 +248,19 @@ TEST_F(RoomsTest, ReleasingEarlyOrPressingAgainChangesNothing)
     EXPECT_EQ(room->getTimeLeft(), 120);
     EXPECT_TRUE(recorder.posted.empty());
 
-    // A second finger on another room while the first timer runs starts nothing and changes nothing.
+    // A second finger on another room while the first timer runs starts nothing, changes nothing, and lifting
+    // it does not let the first hold go.
     press(2);
     ProgressRadial* first = room->getPendingTimer();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(room->onRoomTouched(4, nullptr));
+    touchBegin(1, centreOf(4).x, centreOf(4).y);
+    EXPECT_EQ(room->getPendingTimer(), first);
+    wait(1.0f);
+    touchEnd(1, centreOf(4).x, centreOf(4).y);
     EXPECT_EQ(room->getPendingTimer(), first);
     EXPECT_EQ(room->getPendingRoom()->getId(), 2);
     EXPECT_EQ(room->getPendingCost(), 10);
-    wait(5.2f);
+    wait(4.2f);
     EXPECT_EQ(room->getCurrentRoom()->getId(), 2);
     EXPECT_EQ(room->getTimeLeft(), 110);
 }
