@@ -156,8 +156,11 @@ void AudioManager::stopMusic(int soundId)
 
 void AudioManager::stopAllMusic()
 {
-    if (backEnd)
-        backEnd->stopAllMusic();
+    if (!backEnd)
+        return;
+    if (soundTrace)
+        soundTrace("stopallmusic", -1, "-");
+    backEnd->stopAllMusic();
 }
 
 void AudioManager::onSceneChange()

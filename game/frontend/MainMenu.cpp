@@ -12,6 +12,7 @@
 #include "engine/core/CCMenuItem.h"
 #include "engine/render/CCFileUtils.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "game/caseflow/DetectiveTransition.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
@@ -312,7 +313,14 @@ void MainMenu::startNewGame()
     profile->updatePopup = 4;
     profiles->saveCurrentProfile(false);
     refreshStartItem();
-    gameLog("frontend: new game started; the intro is not built yet, staying on the main menu");
+    // The intro comes with the front end; the transition opens the office in its place.
+    goThroughTransition(kTransitionToIntro);
+}
+
+void MainMenu::goThroughTransition(int destination)
+{
+    if (DetectiveTransition* transition = DetectiveTransition::create(destination, true, nullptr, 0, 1, false))
+        CCDirector::instance()->replaceScene(transition);
 }
 
 void MainMenu::continueGame()
@@ -335,8 +343,7 @@ void MainMenu::continueGame()
     if (profile->getCurrentCase())
         gameLog("frontend: continuing; a minigame was interrupted, and its offer to continue is not built yet");
     else
-        gameLog("frontend: continuing the saved game of '%s'; the office is not built yet, staying on the main menu",
-                profile->getString(ProfileValueName).c_str());
+        goThroughTransition(kTransitionToOffice);
 }
 
 void MainMenu::abandonInterruptedMinigame()

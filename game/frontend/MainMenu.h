@@ -2,9 +2,9 @@
 // and makes it current; Continue makes the saved profile 0 current. It loads the menu's sprite sheets, plays
 // the looping background animation and, once shown, the foreground animation; the menus take touches when
 // that animation's section has ended. Least form: the items stand at the places the animation brings them to
-// (they do not follow it), there are no terms, options popup or cross-promotion yet, and the screens that
-// follow (the intro, the office, the offer to continue an interrupted minigame) are not built, so the menu
-// stays after either choice.
+// (they do not follow it), there are no terms, options popup or cross-promotion yet. New game and Continue go
+// through the transition scene (to the office while the intro is not built); the offer to continue an
+// interrupted minigame is not built, so the menu stays for it.
 #pragma once
 #include "engine/animation/SamAnimNodeListener.h"
 #include "game/ui/MinigameScene.h"
@@ -68,6 +68,8 @@ private:
     void onStartItem(engine::CCObject* sender);
     void onOptionsItem(engine::CCObject* sender);
     void abandonInterruptedMinigame();
+    // Leaves the menu for a destination of the transition scene (plain, no case).
+    void goThroughTransition(int destination);
     void playForeground();
     void enableMenus();
     // The ambient loops: plays of one sound between waits, repeated for ever; bursts of sound 87.

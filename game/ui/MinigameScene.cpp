@@ -1,5 +1,44 @@
 #include "game/ui/MinigameScene.h"
 
+#include "engine/core/CCDirector.h"
+#include "engine/core/CCLayer.h"
+#include "engine/core/CCScene.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
+
+using namespace engine;
+
+namespace {
+
+// A case's minigame until its own scene exists: a coloured stage that holds the running-minigame cell.
+class PlaceholderMinigame : public CCScene, public MinigameScene {
+public:
+    PlaceholderMinigame(int type, Case* caseRecord) : MinigameScene(type, caseRecord) {}
+    bool init() override
+    {
+        if (!CCScene::init())
+            return false;
+        static const CCColorRGBA8 colours[] = {
+            {76, 140, 74, 255}, {46, 139, 139, 255}, {122, 78, 154, 255}, {139, 90, 43, 255}};
+        const CCSize2D win = CCDirector::instance()->getWinSize();
+        if (CCLayerColor* stage = CCLayerColor::create(colours[getMinigameType()], win.width, win.height))
+            addChild(stage, -10);
+        return true;
+    }
+};
+
+} // namespace
+
+CCScene* MinigameScene::createForType(Case* caseRecord, int minigameType, bool)
+{
+    if (minigameType < MinigameTypeBoard || minigameType > MinigameTypeRoom)
+        return nullptr;
+    auto* scene = new PlaceholderMinigame(minigameType, caseRecord);
+    CCScene* made = finishCreate(scene, scene->init());
+    MinigameEventBus::post(new MinigameLoadedEvent(new MinigameLoadedEvent::Payload(minigameType, minigameType)));
+    return made;
+}
+
 MinigameScene::MinigameScene(int minigameType, Case* caseRecord)
     : OfficeScene(0), minigameType_(minigameType), caseRecord_(caseRecord)
 {

@@ -8,6 +8,10 @@
 class Case;
 class TabbedGUI;
 
+namespace engine {
+class CCScene;
+}
+
 enum MinigameType {
     MinigameTypeBoard = 0,
     MinigameTypeCity = 1,
@@ -26,6 +30,11 @@ public:
     ~MinigameScene() override;
     MinigameScene(const MinigameScene&) = delete;
     MinigameScene& operator=(const MinigameScene&) = delete;
+
+    // The minigame factory: the scene of a case's minigame of the type (0 to 3), after which "Minigame loaded"
+    // is posted; null for any other type. Least form: each type is a placeholder scene that becomes the
+    // running minigame scene.
+    static engine::CCScene* createForType(Case* caseRecord, int minigameType, bool fillFlag);
 
     static MinigameScene*& currentSlot();
     // The running minigame scene, or null.

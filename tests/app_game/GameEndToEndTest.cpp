@@ -1,5 +1,6 @@
 // The real program started as the game, headless with a fixed step: it reaches the main menu, a scripted tap
-// on New game creates profile 0 with its save file, and a second run's Continue loads that save.
+// on New game creates profile 0 with its save file and goes through the transition to the office, and a second
+// run's Continue loads that save and goes the same way.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -213,11 +214,9 @@ TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
     r = run("--headless --fixed-step --frames 190 --input '" + tap +
                     "' --trace trace1.txt --dump-nodes nodes1.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    // New game leaves the menu through the transition scene.
     const std::string menu = file("nodes1.txt");
-    // The menu is a screen the director runs inside a scene of its own.
-    EXPECT_EQ(menu.rfind("CCScene ", 0), 0u) << menu;
-    EXPECT_TRUE(contains(menu, "\n  MainMenu tag=-1 z=0 pos=(0,0) size=(1024,768)")) << menu;
-    EXPECT_TRUE(contains(menu, "text=\"Continue\"")) << menu;
+    EXPECT_EQ(menu.rfind("DetectiveTransition ", 0), 0u) << menu;
     EXPECT_TRUE(det::test::fileExists(data("profilesave0.rvk")));
     EXPECT_TRUE(contains(det::test::readFile(data("profilelist.rvk")), "<Profile Index=\"0\" Name=\"Profile 0\"/>"));
     const std::string first = file("trace1.txt");
@@ -234,13 +233,36 @@ TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
         c = static_cast<char>(c ^ 0x5A);  // the save's byte scramble
     EXPECT_TRUE(contains(save, "<ActionConditions")) << save;
 
-    r = run("--headless --fixed-step --frames 190 --input '" + tap + "' --trace trace2.txt");
+    r = run("--headless --fixed-step --frames 300 --input '" + tap + "' --trace trace2.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(contains(r.output, "continuing the saved game of 'Detective'")) << r.output;
     const std::string second = file("trace2.txt");
+    // Continue goes through the transition to the office.
+    const std::vector<std::string> scenes = linesStarting(second, "frame ");
+    ASSERT_GE(scenes.size(), 2u) << second;
+    EXPECT_TRUE(contains(scenes[scenes.size() - 2], "scene DetectiveTransition")) << second;
+    EXPECT_TRUE(contains(scenes.back(), "scene Office")) << second;
     EXPECT_TRUE(linesStarting(second, "event 42 ").empty()) << second;
     EXPECT_EQ(linesStarting(second, "event 12 ").size(), 1u) << second;
     EXPECT_EQ(linesStarting(second, "event 100 ").size(), 1u) << second;
+}
+
+TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/new_game.txt";
+    const Outcome r = run("--headless --fixed-step --frames 300 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t transition = trace.find("scene DetectiveTransition");
+    const size_t musicStop = trace.find("sound stopallmusic -1 -");
+    const size_t office = trace.find("scene Office");
+    ASSERT_NE(transition, std::string::npos) << trace;
+    ASSERT_NE(musicStop, std::string::npos) << trace;
+    ASSERT_NE(office, std::string::npos) << trace;
+    EXPECT_LT(transition, musicStop);
+    EXPECT_LT(musicStop, office);
+    // A plain transition to a screen without a case posts no "Next Minigame" and starts no music.
+    EXPECT_TRUE(linesStarting(trace.substr(transition), "event 26 ").empty()) << trace;
+    EXPECT_TRUE(linesStarting(trace.substr(musicStop), "sound music ").empty()) << trace;
 }
 
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)

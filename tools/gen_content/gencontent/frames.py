@@ -9,6 +9,7 @@ import re
 from writers.sheet import Frame, hex_colour
 
 from .art.roles import painter_for
+from .story_frames import PIECES as STORY_PIECES
 
 # Sheets under ipad/. The six menu sheets stay loaded; the others are loaded by the screens that need them.
 MENU_SHEETS = ["gfx_gui", "gfx_gui2", "gfx_icons", "gfx_animations", "gfx_suspects", "gfx_animations_menu"]
@@ -83,6 +84,7 @@ BOARD_PIECES = {
 }
 SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES}
 CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
+CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
 
 # The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
 # intuition bar and the room walls (the middle piece of each room type).
@@ -233,6 +235,9 @@ def _sized_frame(name, sheet, office):
     if name in SIZED_CODE_FRAMES:
         _, w, h = SIZED_CODE_FRAMES[name]
         return Frame(name, w, h, FAMILY["board" if name in BOARD_PIECES else "hud"])
+    if name in STORY_PIECES:
+        _, w, h, colour, label = STORY_PIECES[name]
+        return Frame(name, w, h, colour, label=label)
     if sheet in ("gfx_office_1", "gfx_office_2"):
         x, y, w, h = office_box(office[name])
         return Frame(name, w, h, FAMILY["office"], source_size=OFFICE_SIZE, source_pos=(x, y))
