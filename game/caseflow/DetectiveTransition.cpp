@@ -293,7 +293,6 @@ void DetectiveTransition::update(float)
         break;
     case kTransitionSwapSheets:
         swapSheets();
-        CCTextureCache::instance()->dropUnusedTextures();
         AudioManager::getInstance()->onSceneChange();
         state = kTransitionLoadSheets;
         break;
@@ -340,8 +339,6 @@ void DetectiveTransition::swapSheets()
     case kTransitionToCity:
         dropped[0] = kRooms, dropped[1] = kMenuAnimations, dropped[2] = kOffice1, dropped[3] = kOffice2;
         dropMaps = false;
-        CCTextureCache::instance()->loadTexture(kMapIcons);
-        CCTextureCache::instance()->loadTexture(kMap);
         break;
     case kTransitionToRoom:
         dropped[0] = kMenuAnimations, dropped[1] = kOffice1, dropped[2] = kOffice2;
@@ -359,7 +356,8 @@ void DetectiveTransition::swapSheets()
         sheetQueue = {kOffice1, kOffice2};
         break;
     default:
-        return;
+        dropMaps = false;
+        break;
     }
     for (const char* sheet : dropped)
         if (sheet)
@@ -367,6 +365,12 @@ void DetectiveTransition::swapSheets()
     if (dropMaps) {
         CCTextureCache::instance()->removeTexture(kMapIcons);
         CCTextureCache::instance()->removeTexture(kMap);
+    }
+    // Nothing holds the map textures yet: they are loaded after the unused ones are dropped, not before.
+    CCTextureCache::instance()->dropUnusedTextures();
+    if (destination == kTransitionToCity) {
+        CCTextureCache::instance()->loadTexture(kMapIcons);
+        CCTextureCache::instance()->loadTexture(kMap);
     }
 }
 
