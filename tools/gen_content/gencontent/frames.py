@@ -9,7 +9,7 @@ import re
 from writers.sheet import Frame, hex_colour
 
 from .art.roles import painter_for
-from .story_frames import PIECES as STORY_PIECES
+from .story_frames import PIECES as STORY_PIECES, flat_painter
 
 # Sheets under ipad/. The six menu sheets stay loaded; the others are loaded by the screens that need them.
 MENU_SHEETS = ["gfx_gui", "gfx_gui2", "gfx_icons", "gfx_animations", "gfx_suspects", "gfx_animations_menu"]
@@ -209,7 +209,7 @@ def sheet_for(name, office):
 def make_frame(name, sheet, office):
     frame = _sized_frame(name, sheet, office)
     frame.hole = name in HOLES or name.startswith(HOLE_PREFIXES)
-    frame.painter = painter_for(name, sheet)
+    frame.painter = flat_painter(name) or painter_for(name, sheet)
     return frame
 
 
