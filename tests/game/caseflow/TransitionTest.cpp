@@ -414,3 +414,38 @@ TEST_F(TransitionTest, TheMainMenuDestinationBuildsTheMenuAndPlaysItsMusicOnlyWh
     EXPECT_EQ(DetectiveTransition::destinationMusic(kTransitionToMainMenu), 33);
     EXPECT_EQ(DetectiveTransition::destinationMusic(kTransitionToIntro), -1);
 }
+
+TEST_F(TransitionTest, BackToTheOfficeTheTaxiArrivesFromTheRightOrTheDetectiveWalksAwaySadly)
+{
+    Case* c = Case::getCase(6);
+    c->setCurrentStep(4);
+    DetectiveTransition* t = start(kTransitionToCaseOffice, true, c, 2, kTransitionTaxiArrives);
+    ASSERT_NE(t, nullptr);
+    runUntil([t] { return t->getState() == kTransitionPlaying; });
+    EXPECT_FALSE(t->taxiDrivesRight());
+    EXPECT_EQ(t->getDetectiveNode(), nullptr);
+    ASSERT_NE(t->taxiAnimation(), nullptr);
+    EXPECT_TRUE(t->taxiAnimation()->isFlipX());
+    EXPECT_TRUE(t->taxiAnimation()->isPlaying());
+    const float x = t->getTaxiNode()->getPositionX();
+    EXPECT_GT(x, kScreenWidth);
+    frames(30);
+    EXPECT_LT(t->getTaxiNode()->getPositionX(), x); // driving left, to 0.25 W
+    EXPECT_EQ(soundCount("effect 102"), 1);
+    auto* office = dynamic_cast<Office*>(runToTarget());
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(office->getMode(), 2);
+
+    DetectiveTransition* sad = start(kTransitionToCaseOffice, true, c, 2, kTransitionSadWalk);
+    ASSERT_NE(sad, nullptr);
+    runUntil([sad] { return sad->getState() == kTransitionPanelsOpening; });
+    ASSERT_NE(sad->detectiveAnimation(), nullptr);
+    EXPECT_TRUE(sad->detectiveAnimation()->isPaused()); // its first frame while the panels open
+    EXPECT_EQ(sad->detectiveAnimation()->handler().label, "sad_walk");
+    runUntil([sad] { return sad->getState() == kTransitionPlaying; });
+    EXPECT_TRUE(sad->detectiveAnimation()->isPlaying());
+    const float start = sad->getDetectiveNode()->getPositionX();
+    frames(10);
+    EXPECT_LT(sad->getDetectiveNode()->getPositionX(), start);
+    EXPECT_NE(dynamic_cast<Office*>(runToTarget()), nullptr);
+}
