@@ -74,8 +74,7 @@ void CCTransitionScene::draw()
     }
 }
 
-namespace {
-void resetForDisplay(CCScene* scene, bool visible)
+void CCTransitionScene::resetForDisplay(CCScene* scene, bool visible)
 {
     scene->setVisible(visible);
     scene->setPosition(CCPoint2D(0.0f, 0.0f));
@@ -83,7 +82,6 @@ void resetForDisplay(CCScene* scene, bool visible)
     scene->setRotation(0.0f);
     scene->getCamera()->reset();
 }
-} // namespace
 
 void CCTransitionScene::finish()
 {

@@ -23,6 +23,8 @@ public:
     void cleanup() override;
     void draw() override;
 
+    // A scene as it is shown outside a transition: at the origin, scale 1, unrotated, default camera.
+    static void resetForDisplay(CCScene* scene, bool visible);
     // Resets both scenes for normal display and schedules the switch for the next update.
     void finish();
     void showIncomingOnly();

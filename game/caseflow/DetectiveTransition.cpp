@@ -12,6 +12,7 @@
 #include "engine/core/CCMenu.h"
 #include "engine/core/CCMenuItem.h"
 #include "engine/core/CCTouchDispatcher.h"
+#include "engine/core/CCTransitionScene.h"
 #include "engine/render/CCFileUtils.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
@@ -530,14 +531,18 @@ void DetectiveTransition::buildStrip()
     startMusic();
 }
 
+void DetectiveTransition::movePanelsApart(float distance)
+{
+    topPanel->startAction(CCEaseSineIn::create(CCMoveBy::create(0.3f, CCPoint2D(0, distance))));
+    bottomPanel->startAction(CCEaseSineIn::create(CCMoveBy::create(0.3f, CCPoint2D(0, -distance))));
+}
+
 void DetectiveTransition::openPanels()
 {
     if (state != kTransitionBuildStrip)
         return;
     state = kTransitionPanelsOpening;
-    const float gap = stripHeight / 2 + 40.0f;
-    topPanel->startAction(CCEaseSineIn::create(CCMoveBy::create(0.3f, CCPoint2D(0, gap))));
-    bottomPanel->startAction(CCEaseSineIn::create(CCMoveBy::create(0.3f, CCPoint2D(0, -gap))));
+    movePanelsApart(stripHeight / 2 + 40.0f);
     after(0.5f, &DetectiveTransition::playStyle);
     if (textLabel)
         textLabel->startAction(CCEaseSineIn::create(CCFadeIn::create(0.3f)));
@@ -716,9 +721,7 @@ void DetectiveTransition::closePanels()
     if (state != kTransitionPlaying)
         return;
     state = kTransitionClosing;
-    const float gap = stripHeight / 2 + 40.0f;
-    topPanel->startAction(CCEaseSineIn::create(CCMoveBy::create(0.3f, CCPoint2D(0, -gap))));
-    bottomPanel->startAction(CCEaseSineIn::create(CCMoveBy::create(0.3f, CCPoint2D(0, gap))));
+    movePanelsApart(-(stripHeight / 2 + 40.0f));
     after(0.3f, &DetectiveTransition::removeStrip);
     if (textLabel)
         textLabel->startAction(CCEaseSineOut::create(CCFadeOut::create(0.3f)));
@@ -801,24 +804,13 @@ void DetectiveTransition::revealTarget()
     bottomPanel->startAction(CCEaseSineIn::create(CCMoveTo::create(0.5f, CCPoint2D(0, -win.height / 2))));
 }
 
-namespace {
-void resetForDisplay(CCScene* scene, bool visible)
-{
-    scene->setVisible(visible);
-    scene->setPosition(CCPoint2D(0, 0));
-    scene->setScale(1.0f);
-    scene->setRotation(0.0f);
-    scene->getCamera()->reset();
-}
-} // namespace
-
 void DetectiveTransition::finish()
 {
     if (!target)
         return;
-    resetForDisplay(target, true);
+    CCTransitionScene::resetForDisplay(target, true);
     if (outgoing && !outgoingReleased)
-        resetForDisplay(outgoing, false);
+        CCTransitionScene::resetForDisplay(outgoing, false);
     scheduleCallback(cc_timer_selector(DetectiveTransition::setNewScene), 0.0f);
 }
 

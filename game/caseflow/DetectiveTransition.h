@@ -116,6 +116,8 @@ private:
     void startUpdates();
     void swapSheets();
     void buildStrip();
+    // Top panel up and bottom panel down by the distance (negative: towards each other).
+    void movePanelsApart(float distance);
     void openPanels();
     void showSkipButton();
     void playStyle();
