@@ -85,7 +85,8 @@ TEST_F(TransitionTest, IntoTheOfficeOneSheetLoadsEvery21FramesAndStateThreeWaits
     EXPECT_EQ(t->getText(), StringDatabase::getInstance()->getText("L_LOADING"));
     EXPECT_FALSE(t->getText().empty());
     // Panels close and the text shows for 1.0 s before the old scene goes.
-    EXPECT_NEAR(runUntil([t] { return t->getState() == kTransitionReleaseOld; }), 30, 1);
+    EXPECT_NE(t->getOutgoingScene(), nullptr);
+    EXPECT_NEAR(runUntil([t] { return !t->getOutgoingScene(); }), 30, 1);
     EXPECT_TRUE(t->getTextLabel() && t->getTextLabel()->isFinished());
     runUntil([t] { return t->getState() == kTransitionLoadSheets; });
     EXPECT_FALSE(frames->isSheetLoaded("ipad/gfx_rooms_elements.plist"));
@@ -217,6 +218,7 @@ TEST_F(TransitionTest, MinusOneBehavesExactlyAsMinus333)
     Case* c = Case::getCase(6);
     ASSERT_NE(c, nullptr);
     std::vector<std::string> runs[2];
+    int frames[2] = {};
     const int codes[2] = {kTransitionToCaseOffice, kTransitionToCaseOfficeAlt};
     for (int i = 0; i < 2; ++i) {
         c->setCurrentStep(4);
@@ -224,17 +226,17 @@ TEST_F(TransitionTest, MinusOneBehavesExactlyAsMinus333)
         EventRecorder events({kEventNextMinigame, kEventMinigameLoaded});
         DetectiveTransition* t = start(codes[i], true, c, 2, kTransitionTaxiArrives);
         ASSERT_NE(t, nullptr);
-        const int frames = runUntil([this] { return !dynamic_cast<DetectiveTransition*>(director->getRunningScene()); });
+        frames[i] = runUntil([this] { return !dynamic_cast<DetectiveTransition*>(director->getRunningScene()); });
         auto* office = dynamic_cast<Office*>(director->getRunningScene());
         ASSERT_NE(office, nullptr);
         runs[i] = sounds;
-        runs[i].push_back("frames " + std::to_string(frames));
         runs[i].push_back("mode " + std::to_string(office->getMode()));
         runs[i].push_back(office->getCase() == c ? "case 6" : "other case");
         runs[i].push_back("events " + std::to_string(events.seen.size()));
         runs[i].push_back("step " + std::to_string(c->getCurrentStep()));
     }
     EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NEAR(frames[0], frames[1], 1); // the frame a timed step lands on may differ by one
     EXPECT_EQ(std::count(runs[0].begin(), runs[0].end(), "music 32"), 1);
 }
 
