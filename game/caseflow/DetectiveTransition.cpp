@@ -768,15 +768,15 @@ void DetectiveTransition::buildTarget()
 {
     switch (destination) {
     case kTransitionToMainMenu:
-        target = MainMenu::create();
+        target = OfficeScene::sceneFor(MainMenu::create());
         break;
     case kTransitionToOffice:
     case kTransitionToIntro: // the intro comes with the front end; until then a new game opens the office
-        target = Office::create(0, nullptr, false);
+        target = OfficeScene::sceneFor(Office::create(0, nullptr, false));
         break;
     case kTransitionToCaseOffice:
     case kTransitionToCaseOfficeAlt:
-        target = Office::create(officeMode, caseRecord, false);
+        target = OfficeScene::sceneFor(Office::create(officeMode, caseRecord, false));
         break;
     default:
         target = MinigameScene::createForType(caseRecord, destination, fillFlag);
@@ -785,7 +785,7 @@ void DetectiveTransition::buildTarget()
         if (!target) {
             // A minigame that cannot be built (a city map without its tile map) is never shown half made.
             gameLog("transition: destination %d could not be built; going to the office", destination);
-            target = Office::create(0, nullptr, false);
+            target = OfficeScene::sceneFor(Office::create(0, nullptr, false));
         }
         break;
     }

@@ -8,6 +8,7 @@
 #include "game/foundation/LayeredLayout.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/ui/RVKLabelTTF.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ bool GameCharacter::init()
 
     PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
     const std::string name = profile ? profile->getString(ProfileValueName) : std::string();
-    nameLabel = CCLabelTTF::create(name.c_str(), getRegularFontName(), name.size() < 16 ? 20.0f : 16.0f);
+    nameLabel = RVKLabelTTF::createCentered(name.c_str(), getRegularFontName(), name.size() < 16 ? 20.0f : 16.0f);
     if (nameLabel) {
         nameLabel->setColor(kNameColor);
         nameLabel->setPosition(CCPoint2D(size.width / 2, size.height / 7));

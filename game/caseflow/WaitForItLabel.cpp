@@ -112,9 +112,9 @@ void WaitForItLabel::update(float dt)
             spillLength = static_cast<int>(word.size());
             spillIndex = characterLength(spillText, 0);
             const CCSize2D win = CCDirector::instance()->getWinSize();
-            CCLabelTTF* spill = CCLabelTTF::create(spillText.substr(0, static_cast<size_t>(spillIndex)).c_str(),
-                                                   getFontName(), CCSize2D(win.width, 0), kAlignLeft, kAlignTop,
-                                                   getFontSize());
+            RVKLabelTTF* spill = RVKLabelTTF::create(spillText.substr(0, static_cast<size_t>(spillIndex)).c_str(),
+                                                     getFontName(), CCSize2D(win.width, 0), kAlignLeft, kAlignTop,
+                                                     getFontSize());
             if (spill) {
                 spill->setColor(getColor());
                 spill->setAnchorPoint(CCPoint2D(0, 0));

@@ -1,11 +1,11 @@
 // A label that types its text one UTF-8 character per letter delay (and at most one per frame). A word that
 // will wrap is typed on a spill label placed where the new line begins, so it does not jump there halfway.
 #pragma once
-#include "engine/render/CCLabelTTF.h"
+#include "game/ui/RVKLabelTTF.h"
 
 #include <string>
 
-class WaitForItLabel : public engine::CCLabelTTF {
+class WaitForItLabel : public RVKLabelTTF {
 public:
     // Nothing is shown until startTyping; anchor (0, 1).
     static WaitForItLabel* create(const std::string& text, const char* fontName, const engine::CCSize2D& dimensions,
@@ -23,7 +23,7 @@ public:
     bool isFinished() const { return finished; }
     const std::string& getFullText() const { return fullText; }
     const std::string& getShownText() const { return shownText; }
-    engine::CCLabelTTF* getSpillLabel() const { return spillLabel; }
+    RVKLabelTTF* getSpillLabel() const { return spillLabel; }
 
     // Bytes in the UTF-8 character that starts at index (1 plus up to three continuation bytes).
     static int characterLength(const std::string& text, int index);
@@ -44,7 +44,7 @@ private:
     int index = 0;
     int length = 0;
     bool finished = false;
-    engine::CCLabelTTF* spillLabel = nullptr;
+    RVKLabelTTF* spillLabel = nullptr;
     std::string spillText;
     int spillIndex = 0;
     int spillLength = 0;

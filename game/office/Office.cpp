@@ -13,10 +13,9 @@ Office* Office::create(int mode, Case* caseRecord, bool)
 
 bool Office::init()
 {
-    if (!CCScene::init())
-        return false;
     // The office's wall colour until its furniture is drawn.
     const CCSize2D win = CCDirector::instance()->getWinSize();
+    setContentSize(win);
     if (CCLayerColor* wall = CCLayerColor::create(CCColorRGBA8{160, 72, 60, 255}, win.width, win.height))
         addChild(wall, -10);
     return true;

@@ -10,17 +10,16 @@ using namespace engine;
 
 namespace {
 
-// A case's minigame until its own scene exists: a coloured stage that holds the running-minigame cell.
-class PlaceholderMinigame : public CCScene, public MinigameScene {
+// A case's minigame until its own screen exists: a coloured stage that holds the running-minigame cell.
+class PlaceholderMinigame : public MinigameScene {
 public:
     PlaceholderMinigame(int type, Case* caseRecord) : MinigameScene(type, caseRecord) {}
     bool init() override
     {
-        if (!CCScene::init())
-            return false;
         static const CCColorRGBA8 colours[] = {
             {76, 140, 74, 255}, {46, 139, 139, 255}, {122, 78, 154, 255}, {139, 90, 43, 255}};
         const CCSize2D win = CCDirector::instance()->getWinSize();
+        setContentSize(win);
         if (CCLayerColor* stage = CCLayerColor::create(colours[getMinigameType()], win.width, win.height))
             addChild(stage, -10);
         return true;
@@ -33,10 +32,10 @@ CCScene* MinigameScene::createForType(Case* caseRecord, int minigameType, bool)
 {
     if (minigameType < MinigameTypeBoard || minigameType > MinigameTypeRoom)
         return nullptr;
-    auto* scene = new PlaceholderMinigame(minigameType, caseRecord);
-    CCScene* made = finishCreate(scene, scene->init());
+    auto* screen = new PlaceholderMinigame(minigameType, caseRecord);
+    CCScene* scene = sceneFor(finishCreate(screen, screen->init()));
     MinigameEventBus::post(new MinigameLoadedEvent(new MinigameLoadedEvent::Payload(minigameType, minigameType)));
-    return made;
+    return scene;
 }
 
 MinigameScene::MinigameScene(int minigameType, Case* caseRecord)

@@ -31,9 +31,9 @@ public:
     MinigameScene(const MinigameScene&) = delete;
     MinigameScene& operator=(const MinigameScene&) = delete;
 
-    // The minigame factory: the scene of a case's minigame of the type (0 to 3), after which "Minigame loaded"
-    // is posted; null for any other type. Least form: each type is a placeholder scene that becomes the
-    // running minigame scene.
+    // The minigame factory: the scene holding a case's minigame screen of the type (0 to 3), after which
+    // "Minigame loaded" is posted; null for any other type. Least form: each type is a placeholder screen that
+    // becomes the running minigame scene.
     static engine::CCScene* createForType(Case* caseRecord, int minigameType, bool fillFlag);
 
     static MinigameScene*& currentSlot();

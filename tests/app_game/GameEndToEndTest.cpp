@@ -278,9 +278,9 @@ TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
 TEST_F(GameEndToEnd, AResizedWindowShowsTheWholeMenuBetweenBarsAndItsButtonsStillWork)
 {
     // 1024x768 shrunk to 800x400: the 1024x768 menu at scale 400/768, centred between two black bars.
-    const std::string steps = script("100 resize 800 400\n180 tap 512 300\n");
-    const Outcome r = run("--headless --fixed-step --frames 190 --input '" + steps +
-                          "' --screenshot resized.png --dump-nodes nodes.txt");
+    // The picture is taken before the tap: New game then closes the transition's panels over the menu.
+    const std::string steps = script("100 resize 800 400\n179 screenshot resized.png\n180 tap 512 300\n");
+    const Outcome r = run("--headless --fixed-step --frames 190 --input '" + steps + "' --dump-nodes nodes.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Screenshot shot = screenshot("resized.png");
     ASSERT_EQ(shot.width, 800);
@@ -295,9 +295,9 @@ TEST_F(GameEndToEnd, AResizedWindowShowsTheWholeMenuBetweenBarsAndItsButtonsStil
     }
     // The first item's text around design (512, 300): window (400, 244).
     EXPECT_GT(shot.count(340, 460, 234, 254, kText, 40), 60);
-    // The tap after the resize reached New game: the profile is saved and the item now reads Continue.
+    // The tap after the resize reached New game: the profile is saved and the transition has begun.
     EXPECT_TRUE(det::test::fileExists(data("profilesave0.rvk")));
-    EXPECT_TRUE(contains(file("nodes.txt"), "text=\"Continue\"")) << file("nodes.txt");
+    EXPECT_EQ(file("nodes.txt").rfind("DetectiveTransition ", 0), 0u) << file("nodes.txt");
 }
 
 TEST_F(GameEndToEnd, WithoutASoundDeviceStartUpSaysSoInOneLine)

@@ -4,6 +4,7 @@
 #include "tests/game/caseflow/CaseflowFixture.h"
 
 #include "engine/animation/SamAnimNode.h"
+#include "engine/core/CCArray.h"
 #include "engine/core/CCMenu.h"
 #include "engine/render/CCTextureCache.h"
 #include "game/caseflow/DetectiveTransition.h"
@@ -53,6 +54,17 @@ protected:
     {
         runUntil([this] { return !dynamic_cast<DetectiveTransition*>(director->getRunningScene()); });
         return director->getRunningScene();
+    }
+
+    // The screen a scene holds (game screens run inside a plain scene), as the type asked for.
+    template <class Screen>
+    static Screen* screenOf(engine::CCScene* scene)
+    {
+        engine::CCArray* children = scene ? scene->getChildren() : nullptr;
+        for (uint32_t i = 0; children && i < children->count(); ++i)
+            if (auto* screen = dynamic_cast<Screen*>(children->objectAtIndex(i)))
+                return screen;
+        return nullptr;
     }
 
     static std::string firstLine(const char* section)
@@ -105,7 +117,7 @@ TEST_F(TransitionTest, IntoTheOfficeOneSheetLoadsEvery21FramesAndStateThreeWaits
     frame();
     EXPECT_EQ(t->getState(), kTransitionBuildTarget);
 
-    auto* office = dynamic_cast<Office*>(runToTarget());
+    auto* office = screenOf<Office>(runToTarget());
     ASSERT_NE(office, nullptr);
     EXPECT_EQ(office->getMode(), 0);
     EXPECT_EQ(office->getCase(), nullptr);
@@ -140,7 +152,7 @@ TEST_F(TransitionTest, IntoACityTheMapTexturesLoadAtOnceAndTheMinigameIsBuiltAnd
     EXPECT_EQ(t->getState(), kTransitionBuildTarget);
 
     engine::CCScene* target = runToTarget();
-    auto* minigame = dynamic_cast<MinigameScene*>(target);
+    auto* minigame = screenOf<MinigameScene>(target);
     ASSERT_NE(minigame, nullptr);
     EXPECT_EQ(minigame->getMinigameType(), MinigameTypeCity);
     EXPECT_EQ(MinigameScene::current(), minigame);
@@ -177,7 +189,8 @@ TEST_F(TransitionTest, EachDestinationAndOfficeModeChoosesItsTextEventAndCell)
     stage();
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "destination " << row.destination << " mode " << row.mode);
-        MinigameScene running(MinigameTypeBoard, c);
+        MinigameScene* running = screenOf<MinigameScene>(MinigameScene::createForType(c, MinigameTypeBoard, false));
+        ASSERT_EQ(MinigameScene::current(), running);
         EventRecorder events({kEventNextMinigame});
         const bool withCase = row.destination != kTransitionToMainMenu && row.destination != kTransitionToOffice &&
                               row.destination != kTransitionToIntro;
@@ -190,7 +203,7 @@ TEST_F(TransitionTest, EachDestinationAndOfficeModeChoosesItsTextEventAndCell)
                                          : firstLine(row.section);
         EXPECT_EQ(t->getText(), expected);
         EXPECT_EQ(events.count(kEventNextMinigame), row.postsNextMinigame ? 1 : 0);
-        EXPECT_EQ(MinigameScene::current() == &running, row.keepsCell);
+        EXPECT_EQ(MinigameScene::current() == running, row.keepsCell);
     }
     EXPECT_EQ(StringDatabase::getInstance()->getCaseScriptFile(), c->textFile);
 }
@@ -227,7 +240,7 @@ TEST_F(TransitionTest, MinusOneBehavesExactlyAsMinus333)
         DetectiveTransition* t = start(codes[i], true, c, 2, kTransitionTaxiArrives);
         ASSERT_NE(t, nullptr);
         frames[i] = runUntil([this] { return !dynamic_cast<DetectiveTransition*>(director->getRunningScene()); });
-        auto* office = dynamic_cast<Office*>(director->getRunningScene());
+        auto* office = screenOf<Office>(director->getRunningScene());
         ASSERT_NE(office, nullptr);
         runs[i] = sounds;
         runs[i].push_back("mode " + std::to_string(office->getMode()));
@@ -257,7 +270,7 @@ TEST_F(TransitionTest, SkipTransitionsRunsAnAnimatedStyleQuicklyAndStillStartsTh
     EXPECT_FALSE(strip);
     EXPECT_EQ(soundCount("music 31"), 1);
     EXPECT_FLOAT_EQ(t->getSkipMenu()->getPositionY(), skipY); // the skip button never comes up
-    EXPECT_NE(dynamic_cast<MinigameScene*>(runToTarget()), nullptr);
+    EXPECT_NE(screenOf<MinigameScene>(runToTarget()), nullptr);
     EXPECT_EQ(soundCount("effect 102"), 0);
 }
 
@@ -285,7 +298,7 @@ TEST_F(TransitionTest, AWalkBuildsTheStripWithTheDetectiveAndStartsTheMusicWithI
     frames(10);
     EXPECT_NEAR(t->getSkipMenu()->getPositionY(), 0.1f * kScreenHeight, 0.5f);
     EXPECT_NEAR(t->getTextLabel()->getPositionY(), kScreenHeight / 2 + 0.75f * t->getStripHeight(), 0.5f);
-    auto* board = dynamic_cast<MinigameScene*>(runToTarget());
+    auto* board = screenOf<MinigameScene>(runToTarget());
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getMinigameType(), MinigameTypeBoard);
 }
@@ -318,7 +331,7 @@ TEST_F(TransitionTest, SkippingATaxiRideFreezesTheTaxiAndTheDetectiveAndClosesTh
     frames(7); // 0.3 s after the skip
     EXPECT_EQ(t->getTaxiNode(), nullptr); // the strip is gone
     EXPECT_EQ(t->getState(), kTransitionBuildTarget);
-    EXPECT_NE(dynamic_cast<MinigameScene*>(runToTarget()), nullptr);
+    EXPECT_NE(screenOf<MinigameScene>(runToTarget()), nullptr);
 }
 
 TEST_F(TransitionTest, TheRideSoundPlaysOncePerTransitionAndStopsWhenItIsDestroyed)
@@ -365,7 +378,7 @@ TEST_F(TransitionTest, MinigameToMinigameNeverLeavesTheCellOnAFreedScene)
     ASSERT_NE(first, nullptr);
     director->runWithScene(first);
     frame();
-    ASSERT_EQ(MinigameScene::current(), dynamic_cast<MinigameScene*>(first));
+    ASSERT_EQ(MinigameScene::current(), screenOf<MinigameScene>(first));
     // Game rules read the minigame through the cell on every event and every frame.
     int reads = 0;
     EventRecorder events({kEventNextMinigame, kEventMinigameLoaded});
@@ -384,7 +397,7 @@ TEST_F(TransitionTest, MinigameToMinigameNeverLeavesTheCellOnAFreedScene)
                 reads += m->getMinigameType() >= 0;
             return !dynamic_cast<DetectiveTransition*>(director->getRunningScene());
         });
-        auto* now = dynamic_cast<MinigameScene*>(director->getRunningScene());
+        auto* now = screenOf<MinigameScene>(director->getRunningScene());
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(now->getMinigameType(), destination);
         EXPECT_EQ(MinigameScene::current(), now);
@@ -399,7 +412,7 @@ TEST_F(TransitionTest, ADestinationTheFactoryCannotBuildOpensTheOfficeWithoutACa
     c->setCurrentStep(0);
     DetectiveTransition* t = start(4, true, c, 2, kTransitionPlain);
     ASSERT_NE(t, nullptr);
-    auto* office = dynamic_cast<Office*>(runToTarget());
+    auto* office = screenOf<Office>(runToTarget());
     ASSERT_NE(office, nullptr);
     EXPECT_EQ(office->getCase(), nullptr);
     EXPECT_EQ(office->getMode(), 0);
@@ -412,7 +425,7 @@ TEST_F(TransitionTest, TheMainMenuDestinationBuildsTheMenuAndPlaysItsMusicOnlyWh
     runUntil([t] { return t->getState() == kTransitionLoadSheets; });
     EXPECT_EQ(t->getSheetQueue().size(), 1u);
     EXPECT_EQ(t->getSheetQueue().front(), "ipad/gfx_animations_menu.plist");
-    EXPECT_NE(dynamic_cast<MainMenu*>(runToTarget()), nullptr);
+    EXPECT_NE(screenOf<MainMenu>(runToTarget()), nullptr);
     EXPECT_EQ(DetectiveTransition::destinationMusic(kTransitionToMainMenu), 33);
     EXPECT_EQ(DetectiveTransition::destinationMusic(kTransitionToIntro), -1);
 }
@@ -434,7 +447,7 @@ TEST_F(TransitionTest, BackToTheOfficeTheTaxiArrivesFromTheRightOrTheDetectiveWa
     frames(30);
     EXPECT_LT(t->getTaxiNode()->getPositionX(), x); // driving left, to 0.25 W
     EXPECT_EQ(soundCount("effect 102"), 1);
-    auto* office = dynamic_cast<Office*>(runToTarget());
+    auto* office = screenOf<Office>(runToTarget());
     ASSERT_NE(office, nullptr);
     EXPECT_EQ(office->getMode(), 2);
 
@@ -449,5 +462,5 @@ TEST_F(TransitionTest, BackToTheOfficeTheTaxiArrivesFromTheRightOrTheDetectiveWa
     const float start = sad->getDetectiveNode()->getPositionX();
     frames(10);
     EXPECT_LT(sad->getDetectiveNode()->getPositionX(), start);
-    EXPECT_NE(dynamic_cast<Office*>(runToTarget()), nullptr);
+    EXPECT_NE(screenOf<Office>(runToTarget()), nullptr);
 }
