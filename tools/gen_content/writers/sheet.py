@@ -20,7 +20,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 MAX_SIDE = 2048
-PADDING = 2      # between packed frames, so filtering never bleeds a neighbour in
+PADDING = 2      # between packed frames: each side's edge repeated once, so filtering never bleeds a neighbour in
 MIN_TEXT = 24    # the smallest text size used where it fits
 MAX_TEXT = 40
 
@@ -171,6 +171,26 @@ def png_bytes(image):
     return buffer.getvalue()
 
 
+def _extrude(texture, picture, x, y):
+    """Repeats the frame's edge pixels one pixel into the padding around it, so that filtering at the frame's
+    border samples the frame's own colour wherever the frame lands in the sheet (tiled pieces join without
+    seams, and a repacked sheet draws them the same)."""
+    w, h = picture.size
+    if x + w < texture.width:
+        texture.paste(picture.crop((w - 1, 0, w, h)), (x + w, y))
+    if x > 0:
+        texture.paste(picture.crop((0, 0, 1, h)), (x - 1, y))
+    if y + h < texture.height:
+        texture.paste(picture.crop((0, h - 1, w, h)), (x, y + h))
+    if y > 0:
+        texture.paste(picture.crop((0, 0, w, 1)), (x, y - 1))
+    corners = (((w - 1, h - 1), (x + w, y + h)), ((0, 0), (x - 1, y - 1)), ((w - 1, 0), (x + w, y - 1)),
+               ((0, h - 1), (x - 1, y + h)))
+    for (sx, sy), (tx, ty) in corners:
+        if 0 <= tx < texture.width and 0 <= ty < texture.height:
+            texture.putpixel((tx, ty), picture.getpixel((sx, sy)))
+
+
 def sheet_files(path, frames, max_side=MAX_SIDE):
     """{path + ".plist": XML text, path + ".png": PNG bytes} for the frames (names unique, at least one)."""
     if not frames:
@@ -183,7 +203,9 @@ def sheet_files(path, frames, max_side=MAX_SIDE):
     entries = {}
     for frame in sorted(frames, key=lambda f: f.name):
         x, y = places[frame.name]
-        texture.paste(draw_frame(frame), (x, y))
+        picture = draw_frame(frame)
+        texture.paste(picture, (x, y))
+        _extrude(texture, picture, x, y)
         entries[frame.name] = frame_dictionary(frame, x, y)
     texture_name = os.path.basename(path) + ".png"
     plist = {"frames": entries, "metadata": {"format": 2, "textureFileName": texture_name}}
