@@ -24,8 +24,8 @@ bool ExtendedScrollView::initWithSize(const CCSize2D& viewSize, CCNode* containe
     reorderChild(m_container, -2);
     topCover = CCSprite::createFromFrameName("case_file_03_top.png");
     if (topCover) {
-        addChild(topCover, 0, 0);
-        reorderChild(topCover, 2);
+        // Beside the container, not in it: the container holds only the cells.
+        CCLayer::addChild(topCover, 2, 0);
         topCover->setAnchorPoint(CCPoint2D(0.5f, 0.0f));
         topCover->setPosition(CCPoint2D(viewSize.width / 2.0f, 0.0f));
     }

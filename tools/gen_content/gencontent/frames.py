@@ -105,6 +105,38 @@ ROOM_FRAMES = {
 }
 CODE_FRAMES.update({name: "gfx_rooms_elements" for name in ROOM_FRAMES})
 
+# The case selector's pieces and the case files' (gfx_gui2), at their sizes: folders 760 wide whose one-pixel-high
+# middles the code stretches, the drawer's front 860 wide, the changer's tag (a middle stretched 30 times or more
+# between two ends that carry the arrows), the chapter covers' photos.
+CHAPTER_COVERS = ("1", "2", "3", "4", "5", "secrets", "coming")
+
+
+def _case_selector_pieces():
+    sizes = {
+        "Achiev_bg.png": (256, 192), "cases_shelf_01.png": (512, 120), "cases_shelf_02.png": (512, 300),
+        "case_file_01_top.png": (760, 110), "case_file_01_middle.png": (760, 8),
+        "case_file_02_top.png": (760, 110), "case_file_02_middle.png": (760, 8),
+        "case_file_03_top.png": (860, 120), "case_file_03_middle.png": (860, 8),
+        "case_file_shadow.png": (760, 40), "case_note_01.png": (600, 200), "case_note_02.png": (200, 140),
+        "case_note_03.png": (600, 8), "case_secret_01.png": (64, 64), "case_secret_02.png": (64, 64),
+        "case_recomend_bg_L.png": (24, 48), "case_recomend_bg_M.png": (16, 48), "case_recomend_bg_R.png": (24, 48),
+        "newspaper_ico.png": (40, 40), "case_star_01.png": (48, 48), "case_star_02.png": (48, 48),
+        "case_star_01_medium.png": (32, 32), "case_star_02_medium.png": (32, 32), "case_paper_sheet.png": (200, 120),
+        "case_play.png": (160, 72), "case_replay.png": (160, 72), "case_stamp_solved.png": (220, 100),
+        "cas_stamp_failed.png": (220, 100), "case_fail.png": (120, 60), "x_button_01.png": (56, 56),
+        "x_button_02.png": (56, 56), "case_tag_01.png": (24, 56), "case_tag_02_1.png": (48, 56),
+        "case_tag_02_2.png": (48, 56), "case_tag_02_3.png": (48, 56), "case_tag_03.png": (8, 56),
+        "case_kropka.png": (16, 16), "case_locked_01.png": (520, 56), "case_locked_02.png": (260, 120),
+    }
+    for cover in CHAPTER_COVERS:
+        sizes[f"cover_photo_chapter_{cover}.png"] = (300, 220)
+        sizes[f"cover_note_chapter_{cover}.png"] = (220, 120)
+    return {name: ("gfx_gui2", w, h) for name, (w, h) in sizes.items()}
+
+
+CASE_SELECTOR_PIECES = _case_selector_pieces()
+CODE_FRAMES.update({name: piece[0] for name, piece in CASE_SELECTOR_PIECES.items()})
+
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
 HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
@@ -238,6 +270,9 @@ def _sized_frame(name, sheet, office):
     if name in STORY_PIECES:
         _, w, h, colour, label = STORY_PIECES[name]
         return Frame(name, w, h, colour, label=label)
+    if name in CASE_SELECTOR_PIECES:
+        _, w, h = CASE_SELECTOR_PIECES[name]
+        return Frame(name, w, h, FAMILY["caseflow"])
     if sheet in ("gfx_office_1", "gfx_office_2"):
         x, y, w, h = office_box(office[name])
         return Frame(name, w, h, FAMILY["office"], source_size=OFFICE_SIZE, source_pos=(x, y))

@@ -152,10 +152,30 @@ def paint_ray(frame):
 
 def paint_star(frame):
     c = Canvas(frame.width, frame.height)
-    gold = (240, 190, 40)
+    # "_01" stars are the empty slots the "_02" ones fill.
+    gold = (150, 140, 120) if re.search(r"case_star_01", frame.name) else (240, 190, 40)
     pen = c.pen(0, 0, frame.width, frame.height)
     GLYPHS["star"](c.pen(1, 2, frame.width + 1, frame.height + 2), darker(gold, 0.45), gold)
     GLYPHS["star"](pen, gold, gold)
+    return c.result()
+
+
+def paint_arrow(frame):
+    """An arrow button pointing right (the code mirrors it): its normal, pressed ("_2", darker, lower) and end
+    ("_3", greyed) looks."""
+    c = Canvas(frame.width, frame.height)
+    lower = frame.name.lower()
+    tone = legible_tone(BUTTON)
+    if lower.endswith("_2.png"):
+        tone = darker(tone, 0.25)
+    elif lower.endswith("_3.png"):
+        tone = (170, 166, 158)
+    w, h = frame.width, frame.height
+    drop = 2 if lower.endswith("_2.png") else 0
+    pen = c.pen(w * 0.15, h * 0.2 + drop, w * 0.85, h * 0.8 + drop)
+    pen.poly([(0.0, 0.0), (1.0, 0.5), (0.0, 1.0)], fill=darker(tone, 0.5))
+    pen = c.pen(w * 0.18, h * 0.25 + drop, w * 0.78, h * 0.75 + drop)
+    pen.poly([(0.0, 0.0), (1.0, 0.5), (0.0, 1.0)], fill=tone)
     return c.result()
 
 
@@ -222,14 +242,29 @@ TILE_LAYOUTS = {
     "bar": ((32, 16, 32), (80,)),
     "paper": ((20, 16, 20), (56,)),
     "plate": ((24, 16, 24), (56,)),
+    # The case files: folders whose one-pixel middles the code stretches below their tops, the notes likewise,
+    # the unlock plate and the changer's tag (a middle and its end).
+    "folder_01": ((760,), (110, 8)),
+    "folder_02": ((760,), (110, 8)),
+    "folder_03": ((860,), (120, 8)),
+    "note": ((600,), (200, 8)),
+    "recommend": ((24, 16, 24), (48,)),
+    "tag": ((8, 24), (56,)),
 }
 TILE_NAMES = [
     (re.compile(r"^shop_popup_0([1-9])\.png$"), lambda m: ("popup", (int(m[1]) - 1) % 3, (int(m[1]) - 1) // 3)),
     (re.compile(r"^top_bar_([LMR])\.png$"), lambda m: ("bar", "LMR".index(m[1]), 0)),
     (re.compile(r"^top_bar_paper_0([1-3])\.png$"), lambda m: ("paper", int(m[1]) - 1, 0)),
     (re.compile(r"^top_bar_(middle|side)\.png$"), lambda m: ("plate", 1 if m[1] == "middle" else 2, 0)),
+    (re.compile(r"^case_file_0([1-3])_(top|middle)\.png$"),
+     lambda m: (f"folder_0{m[1]}", 0, 0 if m[2] == "top" else 1)),
+    (re.compile(r"^case_note_0([13])\.png$"), lambda m: ("note", 0, 0 if m[1] == "1" else 1)),
+    (re.compile(r"^case_recomend_bg_([LMR])\.png$"), lambda m: ("recommend", "LMR".index(m[1]), 0)),
+    (re.compile(r"^case_tag_0([13])\.png$"), lambda m: ("tag", 1 if m[1] == "1" else 0, 0)),
 ]
-TILED_PATTERN = r"^(shop_popup_0[1-9]|top_bar_[LMR]|top_bar_paper_0[1-3]|top_bar_side|top_bar_middle)\.png$"
+TILED_PATTERN = (r"^(shop_popup_0[1-9]|top_bar_[LMR]|top_bar_paper_0[1-3]|top_bar_side|top_bar_middle|"
+                 r"case_file_0[1-3]_(top|middle)|case_note_0[13]|case_recomend_bg_[LMR]|case_tag_0[13])\.png$")
+FOLDER_TONES = {"folder_01": (214, 184, 128), "folder_02": (228, 204, 150), "folder_03": (200, 168, 110)}
 
 
 @lru_cache(maxsize=None)
@@ -245,6 +280,16 @@ def _assembled(kind):
         wood(c, 0, 0, w, h, legible_tone(WOOD, [HEADER_TEXT]), radius=6)
     elif kind == "paper":
         paper(c, 0, 2, w, h - 2, legible_tone(PAPER), PAPER_EDGE, radius=8)
+    elif kind in FOLDER_TONES:
+        # Open at the bottom: the stretched middle continues the folder's sides.
+        tone = legible_tone(FOLDER_TONES[kind])
+        paper(c, 0, 2, w, h + 24, tone, darker(tone, 0.35), radius=10)
+    elif kind == "note":
+        paper(c, 0, 2, w, h + 24, legible_tone(PAPER), PAPER_EDGE, radius=6)
+    elif kind == "recommend":
+        paper(c, 0, 2, w, h - 2, legible_tone((236, 226, 190)), PAPER_EDGE, radius=10)
+    elif kind == "tag":
+        paper(c, -24, 4, w, h - 4, legible_tone(PAPER), PAPER_EDGE, radius=12)
     else:
         button(c, 1, 1, w - 1, h - 1, legible_tone(BUTTON))
     return c.result()
