@@ -302,3 +302,65 @@ TEST_F(CaseSelectorTest, EmptyCategoriesShowTheirCoverAndASecondOneTheFakeCases)
 }
 
 } // namespace
+
+namespace {
+
+class SelectorTouchTest : public CaseSelectorTest {
+protected:
+    // The world point of a listed card's middle, or (-1, -1) when none is shown.
+    CCPoint2D cardPoint(CasesSelectorScreen* screen)
+    {
+        CasesList* list = screen->getCasesList();
+        ExtendedModTableView* table = list->getTable();
+        for (uint32_t i : table->getIndexSet()) {
+            if (i < 1 || i > list->getCases().size()) continue;
+            CCTableViewCell* cell = table->findCell(i);
+            CCPoint2D world = cell->localToWorld(CCPoint2D(200.0f, CasesList::kCellHeight / 2.0f));
+            if (table->getViewRect().containsPoint(world)) return world;
+        }
+        return CCPoint2D(-1.0f, -1.0f);
+    }
+};
+
+TEST_F(SelectorTouchTest, ATapOnACardOpensItsFileAndASwipeOverItSwitchesTheCategoryInstead)
+{
+    unlock({3, 4, 5});
+    CasesSelectorScreen* screen = showSelector();
+    ASSERT_EQ(screen->getChanger()->getCurrentCategory(), 3);
+    CCPoint2D at = cardPoint(screen);
+    ASSERT_GE(at.x, 0.0f);
+
+    // Sideways over a card: the next category (empty: its cover stays up), no file.
+    drag(at.x, at.y, {CCPoint2D(at.x - 8, at.y), CCPoint2D(at.x - 30, at.y + 2)});
+    EXPECT_EQ(screen->getChanger()->getCurrentCategory(), 4);
+    EXPECT_FALSE(screen->isFileOpen());
+    EXPECT_EQ(countSound(54), 1);
+    EXPECT_EQ(countSound(CasesSelectorScreen::kSoundOpenFile), 0);
+    frames(40);
+    ASSERT_EQ(screen->getState(), CasesSelectorScreen::kCoverUp);
+
+    // Back with the arrow at the tag's left end (press look, then the move).
+    CaseTypeChanger* changer = screen->getChanger();
+    CCPoint2D arrow = changer->localToWorld(changer->getArrow(true)->getPosition());
+    touchBegin(0, arrow.x, arrow.y);
+    EXPECT_TRUE(shows(changer->getArrow(true), "case_tag_02_2.png"));
+    touchEnd(0, arrow.x, arrow.y);
+    EXPECT_EQ(changer->getCurrentCategory(), 3);
+    EXPECT_TRUE(shows(changer->getArrow(true), "case_tag_02_3.png"));
+    frames(40);  // chapter 1's cover rises and falls
+    ASSERT_EQ(screen->getState(), CasesSelectorScreen::kIdle);
+
+    // A tap opens the card's file; play asks for its case.
+    at = cardPoint(screen);
+    tap(at.x, at.y);
+    ASSERT_TRUE(screen->isFileOpen());
+    EXPECT_EQ(countSound(CasesSelectorScreen::kSoundOpenFile), 1);
+    frames(10);
+    DrawerCaseFileContent* content = screen->getOpenFile()->getContent();
+    CCRect2D play = content->getPlayButtonPosition();
+    tap(play.getMidX(), play.getMidY());
+    EXPECT_EQ(screen->getRequestedCase(), content->getCase());
+    EXPECT_TRUE(screen->getTutorialPlayButtonRect().containsPoint(CCPoint2D(play.getMidX(), play.getMidY())));
+}
+
+} // namespace
