@@ -134,20 +134,7 @@ CCPoint2D ExtendedScrollView::getBackgroundAnchor() const
     return topCover->getPosition() + CCPoint2D(0.0f, getPositionY() + topCover->getContentSize().height / 2.0f);
 }
 
-void ExtendedScrollView::scrollInDuration(const CCPoint2D& offset, float duration)
-{
-    CCScrollView::scrollInDuration(offset, duration);
-}
-
-void ExtendedScrollView::animatedStep(float)
-{
-    if (m_dragging) {
-        unscheduleCallback(cc_timer_selector(CCScrollView::animatedStep));
-        return;
-    }
-    if (m_delegate) m_delegate->didScroll(this);
-}
-
+// The end of an animated scroll is not reported: the last step already was.
 void ExtendedScrollView::animatedStopped(CCNode*) { unscheduleCallback(cc_timer_selector(CCScrollView::animatedStep)); }
 
 CCPoint2D ExtendedScrollView::minOffset()

@@ -30,11 +30,9 @@ public:
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void touchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
     void setContentOffset(const engine::CCPoint2D& offset, bool animated) override;
-    void scrollInDuration(const engine::CCPoint2D& offset, float duration) override;
     engine::CCPoint2D minOffset() override;
     void updateInset() override;
     void decelerateStep(float dt) override;
-    void animatedStep(float dt) override;
     void animatedStopped(engine::CCNode* node) override;
 
     // Gives every card its scale from its distance to the view's middle (as a positive value).
