@@ -185,8 +185,6 @@ void CasesSelectorScreen::replaceList(bool touch)
     casesList->setTableTouchEnabled(touch);
 }
 
-void CasesSelectorScreen::onEnter() { OfficeScene::onEnter(); }
-
 void CasesSelectorScreen::showChapterCover(bool instant)
 {
     if (!frontFile) return;
@@ -520,6 +518,22 @@ void CasesSelectorScreen::setCategorySwitchingEnabled(bool on)
 }
 
 void CasesSelectorScreen::setCategoryArrowsEnabled(bool on) { changer->setArrowsEnabled(on); }
+
+CCRect2D CasesSelectorScreen::getTutorialListRect()
+{
+    CCSize2D cell = casesList ? casesList->cellSize(casesList->getTable()) : CCSize2D();
+    CCRect2D r(0.074f * cell.width, 5.3f * cell.height, 0.85f * cell.width, cell.height);
+    // Only the 1024 and 1136 point layouts keep the narrow highlight.
+    CCSize2D win = winSize();
+    auto fits = [](float side) { return side == 1024.0f || side == 1136.0f; };
+    if (!fits(win.width) && !fits(win.height)) {
+        r.origin.x -= 50.0f;
+        r.size.width += 100.0f;
+    }
+    r.size.width /= 2.0f;
+    r.origin.x += 80.0f;
+    return r;
+}
 
 CCRect2D CasesSelectorScreen::getTutorialPlayButtonRect()
 {

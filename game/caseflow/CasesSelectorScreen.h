@@ -45,7 +45,6 @@ public:
     // Where Back leads; the office installs it. Without one Back only logs.
     static void setOfficeSceneMaker(std::function<engine::CCScene*()> maker);
 
-    void onEnter() override;
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
     void goBack() override;
@@ -61,6 +60,7 @@ public:
     void setCategoryArrowsEnabled(bool on);
     void lockToCase() { lockedToCase = true; }
     void setLockedCaseId(int id) { lockedCaseId = id; }
+    engine::CCRect2D getTutorialListRect();
     engine::CCRect2D getTutorialPlayButtonRect();
     void hideCaseFileCloseButton();
 

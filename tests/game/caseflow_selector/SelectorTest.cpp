@@ -225,6 +225,12 @@ TEST_F(CaseSelectorTest, AFileOpensWithSoundAndDimmerAndBackClosesItFirst)
     EXPECT_EQ(screen->getDimmer()->getOpacity(), CasesSelectorScreen::kDimmerOpacity);
     EXPECT_TRUE(screen->getOpenFile()->getPosition().equals(screen->getOpenFile()->getContent()->getShownPosition()));
 
+    // The tutorial's highlight of the list (a 1024-point screen: the narrow form).
+    CCRect2D highlight = screen->getTutorialListRect();
+    EXPECT_NEAR(highlight.origin.x, 0.074f * kWidth + 80.0f, 1e-3f);
+    EXPECT_NEAR(highlight.size.width, 0.85f * kWidth / 2.0f, 1e-3f);
+    EXPECT_NEAR(highlight.origin.y, 5.3f * CasesList::kCellHeight, 1e-3f);
+
     // A second file does not open over the first.
     CaseFile* other = CaseFile::create();
     other->setContent(DrawerCaseFileContent::create(caseOf(4), true));
