@@ -128,8 +128,10 @@ std::string className(const std::type_info& type) {
 // wrapper, so a trace says which screen is up.
 std::string sceneName(engine::CCScene* scene) {
     if (!scene) return "none";
-    if (typeid(*scene) == typeid(engine::CCScene) && scene->getChildren() && scene->getChildren()->count() > 0)
-        return className(typeid(*scene->getChildren()->objectAtIndex(0)));
+    if (typeid(*scene) == typeid(engine::CCScene) && scene->getChildren() && scene->getChildren()->count() > 0) {
+        const engine::CCObject* screen = scene->getChildren()->objectAtIndex(0);
+        return className(typeid(*screen));
+    }
     return className(typeid(*scene));
 }
 
