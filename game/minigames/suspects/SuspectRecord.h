@@ -9,7 +9,7 @@
 struct SuspectLayer {
     std::string image;    // sprite frame
     float x = 0.0f;
-    float y = 0.0f;       // already negated (the file's y axis points down)
+    float y = 0.0f;       // as the layout reader gives it (already negated); placed as it stands
     float rotation = 0.0f;
     int depth = 0;
     float scaleX = 1.0f;
