@@ -82,7 +82,14 @@ BOARD_PIECES = {
     "line_kropka.png": ("gfx_gui", 20, 20), "puzzle_gwiazdka_glow.png": ("gfx_gui", 48, 48),
     "pin.png": ("gfx_gui", 32, 48),
 }
-SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES}
+# The suspect line-up: its backdrop, the photo cards' back and stamp, the questions' row plate and the culprit
+# marker's plate.
+SUSPECT_PIECES = {
+    "bg_01.png": ("gfx_suspects", 512, 384), "photo_back.png": ("gfx_suspects", 180, 220),
+    "rejected_stamp.png": ("gfx_suspects", 120, 60), "list_element_001.png": ("gfx_suspects", 400, 60),
+    "searching_thumb_bg.png": ("gfx_suspects", 48, 48),
+}
+SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **SUSPECT_PIECES}
 CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
 CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
 
@@ -266,7 +273,8 @@ def piece_variant_frames(context):
 def _sized_frame(name, sheet, office):
     if name in SIZED_CODE_FRAMES:
         _, w, h = SIZED_CODE_FRAMES[name]
-        return Frame(name, w, h, FAMILY["board" if name in BOARD_PIECES else "hud"])
+        family = "board" if name in BOARD_PIECES else "suspects" if name in SUSPECT_PIECES else "hud"
+        return Frame(name, w, h, FAMILY[family])
     if name in STORY_PIECES:
         _, w, h, colour, label = STORY_PIECES[name]
         return Frame(name, w, h, colour, label=label)
