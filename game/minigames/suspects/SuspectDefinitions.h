@@ -31,9 +31,12 @@ const char* suspectAnswerKey(int group, int value);
 // All 51 keys in table order.
 const std::vector<const char*>& suspectAnswerKeyTable();
 
+// group -> (value -> answer key)
+using SuspectAnswerKeys = std::map<int, std::map<int, std::string>>;
+
 // Which values the suspects of a line-up have, group by group.
 struct SuspectAnswerCatalogue {
-    std::map<int, std::map<int, std::string>> answerKeys;
+    SuspectAnswerKeys answerKeys;
     // One entry per group ever entered in answerKeys; set when a bought question of it was answered YES.
     std::map<int, bool> yesAnswered;
 

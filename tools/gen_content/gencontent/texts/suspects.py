@@ -1,5 +1,5 @@
 """Texts of the suspect line-up: the answer of every feature value (the keys keep the game's spellings,
-"Q_FACEDONW_NONE" among them) and the boss fight's helper line."""
+"Q_FACEDONW_NONE" among them), the question list's headers and verdicts, and the boss fight's helper line."""
 
 ANSWERS = [
     ("Q_RACE_NONE", "No race"), ("Q_CAUC", "Caucasian"), ("Q_AFRO", "African"), ("Q_ASIAN", "Asian"),
@@ -28,5 +28,9 @@ ANSWERS = [
 
 def strings(registry):
     for key, english in ANSWERS:
+        registry.add(key, english, origin=__name__)
+    for key, english in (("Q_TYPE_GENDER", "Gender"), ("Q_TYPE_HEIGHT", "Height"), ("Q_TYPE_NOSE", "Nose"),
+                         ("Q_TYPE_MOUTH", "Mouth"), ("Q_TYPE_HAIR", "Hair"), ("Q_TYPE_OTHER", "Other"),
+                         ("YES", "YES"), ("NO", "NO")):
         registry.add(key, english, origin=__name__)
     registry.add("BOSS_HELPERTEXT", "Pick the right answer to corner the boss.", origin=__name__)
