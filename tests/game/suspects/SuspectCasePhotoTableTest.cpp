@@ -7,12 +7,9 @@
 
 #include "engine/core/CCActionManager.h"
 #include "engine/core/CCRandom.h"
-#include "engine/core/CCScene.h"
 #include "engine/extensions/CCModTableView.h"
-#include "engine/render/CCFileUtils.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
-#include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/CharacterDefinitions.h"
@@ -22,8 +19,7 @@
 #include "game/minigames/suspects/SuspectCasePhotoTable.h"
 #include "game/minigames/suspects/SuspectDefinitions.h"
 #include "game/minigames/suspects/SuspectRecord.h"
-#include "support/DirectorFixture.h"
-#include "tests/game/DemoContent.h"
+#include "tests/game/suspects/SuspectsFixture.h"
 
 using namespace engine;
 
@@ -42,25 +38,20 @@ void observe(const MinigameEvent& event)
         g_picked = event.payloadAs<MinigameEventPhotoSelected::Payload>()->getValue();
 }
 
-class PhotoTableTest : public det::test::HeadlessDirectorTest {
+class PhotoTableTest : public suspects_test::SuspectsWidgetTest {
 protected:
     static constexpr float kWidth = 480;
     static constexpr float kHeight = 320;
 
     static void SetUpTestSuite()
     {
-        openContext(480, 320);
-        det::test::loadDemoContentDefinitions();
+        openSuite(480, 320);
         AudioManager::getInstance()->loadSoundTable();
     }
-    static void TearDownTestSuite() { closeContext(); }
 
     void SetUp() override
     {
-        HeadlessDirectorTest::SetUp();
-        CCFileUtils::instance()->appendSearchPath("ipad");
-        CCSpriteFrameCache::instance()->addFramesFromFile("gfx_suspects.plist");
-        scene = stage();
+        SuspectsWidgetTest::SetUp();
         g_posted.clear();
         g_flips.clear();
         g_picked = nullptr;
@@ -88,7 +79,7 @@ protected:
         MinigameEventBus::setPostObserver(nullptr);
         AudioManager::getInstance()->setSoundTrace(nullptr);
         setCurrentProfileProvider(nullptr);
-        HeadlessDirectorTest::TearDown();
+        SuspectsWidgetTest::TearDown();
     }
 
     SuspectCasePhotoTable* open(bool shuffle = false)
@@ -108,7 +99,6 @@ protected:
     }
     static bool showsBack(PhotoNode* card) { return card && !card->findChildByTag(PhotoNode::kTagBatch); }
 
-    CCScene* scene = nullptr;
     std::vector<SuspectRecord*> lineup;
     SuspectRecord* culprit = nullptr;
     std::vector<int> sounds;

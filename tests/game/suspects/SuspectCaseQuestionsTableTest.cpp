@@ -6,35 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CCScene.h"
 #include "engine/extensions/CCModTableView.h"
-#include "engine/render/CCFileUtils.h"
-#include "engine/render/CCSpriteFrameCache.h"
 #include "game/minigames/suspects/SuspectCaseQuestionsTable.h"
 #include "game/minigames/suspects/SuspectRecord.h"
-#include "support/DirectorFixture.h"
-#include "tests/game/DemoContent.h"
+#include "tests/game/suspects/SuspectsFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class QuestionsTableTest : public det::test::HeadlessDirectorTest {
+class QuestionsTableTest : public suspects_test::SuspectsWidgetTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        openContext(320, 240);
-        det::test::loadDemoContentDefinitions();
-    }
-    static void TearDownTestSuite() { closeContext(); }
-
-    void SetUp() override
-    {
-        HeadlessDirectorTest::SetUp();
-        CCFileUtils::instance()->appendSearchPath("ipad");
-        CCSpriteFrameCache::instance()->addFramesFromFile("gfx_suspects.plist");
-        scene = stage();
-    }
+    static void SetUpTestSuite() { openSuite(320, 240); }
 
     // Suspects by their twelve feature values; the culprit is the first.
     void lineUp(const std::vector<std::array<int, 12>>& looks)
@@ -61,7 +44,6 @@ protected:
         return out;
     }
 
-    CCScene* scene = nullptr;
     std::vector<SuspectRecord> suspects;
     SuspectAnswerCatalogue catalogue;
 };
