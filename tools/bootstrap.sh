@@ -4,6 +4,8 @@
 #                                     program's options, e.g. --window 1280x720; needs a display)
 #   tools/bootstrap.sh test           install what is missing, build, run the whole test suite
 #                                     (normal and sanitizer builds, bounded fuzzing, content check)
+#   tools/bootstrap.sh fuzz           build and run every fuzzer for longer (FUZZ_SECONDS each,
+#                                     default 600; FUZZ_JOBS at a time, default 1)
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MODE=${1:-run}
@@ -63,29 +65,48 @@ headless_env() {
   unset DISPLAY WAYLAND_DISPLAY
 }
 
-run_fuzzers() { # bounded runs of every fuzzer over the seeds the tests wrote
-  local seeds=$1 seconds=${FUZZ_SECONDS:-10}
+fuzz_one() { # fuzz_one <binary> <seeds> <seconds>: one bounded run from the tests' seeds and earlier finds
+  local f=$1 seeds=$2 seconds=$3 name
+  name=$(basename "$f")
+  local corpus="$ROOT/build-fuzz/corpus/$name" log="$ROOT/build-fuzz/$name.log"
+  mkdir -p "$corpus"
+  [ -d "$seeds/$name" ] && cp -n "$seeds/$name"/* "$corpus"/ 2>/dev/null || true
+  # A reader built over another one starts from that one's seeds as well.
+  case $name in
+    fuzz_city_tmx) [ -d "$seeds/fuzz_tmx" ] && cp -n "$seeds/fuzz_tmx"/* "$corpus"/ 2>/dev/null || true ;;
+  esac
+  if "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+       -artifact_prefix="$ROOT/build-fuzz/$name-" "$corpus" >"$log" 2>&1; then
+    echo "fuzz: $name clean: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -1)"
+  else
+    # one write, so that parallel runs do not interleave their reports
+    echo "fuzz: $name FAILED (log $log)"$'\n'"$(tail -40 "$log")"
+    return 1
+  fi
+}
+
+run_fuzzers() { # FUZZ_SECONDS per fuzzer (10), FUZZ_JOBS fuzzers at a time (1), over the seeds the tests wrote
+  local seeds=$1 seconds=${FUZZ_SECONDS:-10} jobs=${FUZZ_JOBS:-1}
   [ -d "$ROOT/fuzz" ] || return 0
   if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
     echo "fuzz: the tests wrote no seeds to $seeds"; return 1
   fi
   CC=clang CXX=clang++ build "$ROOT/build-fuzz" "${FUZZ_OPTIONS[@]}"
-  local status=0
-  while IFS= read -r f; do
-    local name; name=$(basename "$f")
-    local corpus="$ROOT/build-fuzz/corpus/$name"
-    mkdir -p "$corpus"
-    [ -d "$seeds/$name" ] && cp -n "$seeds/$name"/* "$corpus"/ 2>/dev/null || true
-    # A reader built over another one starts from that one's seeds as well.
-    case $name in
-      fuzz_city_tmx) [ -d "$seeds/fuzz_tmx" ] && cp -n "$seeds/fuzz_tmx"/* "$corpus"/ 2>/dev/null || true ;;
-    esac
-    echo "fuzz: $name for ${seconds}s"
-    if ! "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
-         -artifact_prefix="$ROOT/build-fuzz/$name-" "$corpus" >"$ROOT/build-fuzz/$name.log" 2>&1; then
-      echo "fuzz: $name FAILED"; tail -40 "$ROOT/build-fuzz/$name.log"; status=1
+  local fuzzers status=0 running=0
+  mapfile -t fuzzers < <(find "$ROOT/build-fuzz/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort)
+  echo "fuzz: ${#fuzzers[@]} fuzzers, ${seconds}s each, $jobs at a time"
+  for f in "${fuzzers[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || status=1
+      running=$((running - 1))
     fi
-  done < <(find "$ROOT/build-fuzz/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort)
+    fuzz_one "$f" "$seeds" "$seconds" &
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
+  done
   return $status
 }
 
@@ -114,8 +135,21 @@ main() {
       run_fuzzers "$seeds"
       echo "bootstrap: all tests passed"
       ;;
+    fuzz)
+      # Longer fuzzing on demand, without the sanitizer build; the seeds come from one run of the normal
+      # tests and are kept for later runs (delete build/fuzz-seeds to write them again).
+      headless_env
+      local seeds="$ROOT/build/fuzz-seeds"
+      if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
+        mkdir -p "$seeds"
+        build "$ROOT/build" "${TEST_OPTIONS[@]}"
+        DET_FUZZ_SEEDS="$seeds" run_tests "$ROOT/build"
+      fi
+      FUZZ_SECONDS=${FUZZ_SECONDS:-600} run_fuzzers "$seeds"
+      echo "bootstrap: every fuzzer ran clean"
+      ;;
     *)
-      echo "usage: tools/bootstrap.sh run|test [game arguments]" >&2; exit 2 ;;
+      echo "usage: tools/bootstrap.sh run|test|fuzz [game arguments]" >&2; exit 2 ;;
   esac
 }
 

@@ -248,26 +248,26 @@ bool FfmpegSoundFile::openSource(std::string* why) {
 }
 
 bool FfmpegSoundFile::openDecoder(std::string* why) {
+    // After a failure only a rewind (which reopens the file) makes the file readable again.
+    if (failed_) {
+        if (why) *why = "the audio does not decode";
+        return false;
+    }
     if (dec_) return true;
+    // A context that did not open is freed at once: flushing or reading one crashes libavcodec.
+    auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        avcodec_free_context(&dec_);
+        failed_ = true;
+        return false;
+    };
     const AVCodecParameters* par = fmt_->streams[stream_]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-    if (!codec) {
-        if (why) *why = "no decoder for the audio codec";
-        failed_ = true;
-        return false;
-    }
+    if (!codec) return fail("no decoder for the audio codec");
     dec_ = avcodec_alloc_context3(codec);
-    if (!dec_ || avcodec_parameters_to_context(dec_, par) < 0) {
-        if (why) *why = "decoder set-up failed";
-        failed_ = true;
-        return false;
-    }
+    if (!dec_ || avcodec_parameters_to_context(dec_, par) < 0) return fail("decoder set-up failed");
     dec_->pkt_timebase = fmt_->streams[stream_]->time_base;
-    if (avcodec_open2(dec_, codec, nullptr) < 0) {
-        if (why) *why = "decoder did not open";
-        failed_ = true;
-        return false;
-    }
+    if (avcodec_open2(dec_, codec, nullptr) < 0) return fail("decoder did not open");
     return true;
 }
 
@@ -471,6 +471,9 @@ bool FfmpegSoundFile::rewind() {
         return false;
     }
     if (format_.channels != before.channels || format_.sampleRate != before.sampleRate) {
+        // The file changed under the reader: refuse it and keep the format callers set up for.
+        close();
+        format_ = before;
         failed_ = true;
         return false;
     }
@@ -479,12 +482,16 @@ bool FfmpegSoundFile::rewind() {
 
 bool FfmpegSoundFile::seek(double seconds) {
     if (!(seconds > 0)) return rewind();
-    if (!fmt_ || consumedRaw_) return false;
-    if (!dec_ && !openDecoder(nullptr)) return false;
+    if (!fmt_ || consumedRaw_ || !openDecoder(nullptr)) return false;
     const AVStream* st = fmt_->streams[stream_];
-    int64_t ts = static_cast<int64_t>(seconds / av_q2d(st->time_base));
-    if (st->start_time != AV_NOPTS_VALUE) ts += st->start_time;
-    if (av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
+    const double timeBase = av_q2d(st->time_base);
+    const double sampleRate = static_cast<double>(format_.sampleRate);
+    // Computed in double and checked: a damaged header's time base or start could overflow the integers.
+    double ts = seconds / timeBase;
+    if (st->start_time != AV_NOPTS_VALUE) ts += static_cast<double>(st->start_time);
+    const double limit = 9.0e18;
+    if (!(timeBase > 0) || !(ts > -limit && ts < limit) || !(seconds * sampleRate < limit)) return false;
+    if (av_seek_frame(fmt_, stream_, static_cast<int64_t>(ts), AVSEEK_FLAG_BACKWARD) < 0) {
         // Without seeking support: read from the start and drop what comes before the position.
         if (!rewind() || !openDecoder(nullptr)) return false;
     } else {
@@ -494,7 +501,7 @@ bool FfmpegSoundFile::seek(double seconds) {
     pendingPos_ = 0;
     eof_ = false;
     sentFlush_ = false;
-    seekTargetFrame_ = static_cast<int64_t>(seconds * format_.sampleRate + 0.5);
+    seekTargetFrame_ = static_cast<int64_t>(seconds * sampleRate + 0.5);
     return true;
 }
 

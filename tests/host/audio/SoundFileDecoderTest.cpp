@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+
 using host::audio::SoundFileDecoder;
 using det::test::WavSpec;
 
@@ -121,6 +124,97 @@ TEST(SoundFileDecoder, BadInputGivesNoFileAndAReason) {
     std::string why;
     EXPECT_FALSE(SoundFileDecoder::platform().open(dir.path() + "/missing.wav", &why));
     EXPECT_FALSE(why.empty());
+}
+
+// Runs the calls a looping player makes; none may touch a decoder that failed or never opened.
+void playThrough(host::audio::SoundFile& file) {
+    std::vector<int16_t> pcm;
+    std::vector<int16_t> chunk(512 * static_cast<size_t>(file.format().channels));
+    file.readAllFrames16(pcm);
+    file.seek(0.01);
+    file.readFrames16(chunk.data(), 512);
+    file.rewind();
+    file.readAllFrames16(pcm);
+    file.seek(0.5);
+    file.readFrames16(chunk.data(), 512);
+}
+
+TEST(SoundFileDecoder, FileWhoseDecoderFailsAnswersFailedToEveryLaterCall) {
+    // IMA ADPCM with an impossible sample size, a second header inside its data: the decoder does not open.
+    std::string bytes = det::test::readFile(det::test::sourceDir() + "/tests/data/audio/adpcm_bad_bits_rifx_inside.wav");
+    ASSERT_FALSE(bytes.empty());
+    det::test::writeFuzzSeed("fuzz_sound_decode", "adpcm_bad_bits_rifx_inside.wav", bytes);
+    det::test::TempDir dir;
+    std::string path = dir.write("broken.wav", bytes);
+    auto fromPath = SoundFileDecoder::platform().open(path);
+    auto fromMemory = SoundFileDecoder::platform().openMemory(std::vector<uint8_t>(bytes.begin(), bytes.end()), "b.aac");
+    for (auto* file : {fromPath.get(), fromMemory.get()}) {
+        ASSERT_TRUE(file);
+        std::vector<int16_t> pcm;
+        std::string why;
+        EXPECT_FALSE(file->readAllFrames16(pcm, &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_TRUE(file->failed());
+        EXPECT_FALSE(file->seek(0.01));
+        int16_t chunk[64];
+        EXPECT_EQ(file->readFrames16(chunk, 32), 0u);
+        EXPECT_TRUE(file->failed());
+        // Rewinding reopens the file; it fails again on the next read, and so on.
+        EXPECT_TRUE(file->rewind());
+        EXPECT_FALSE(file->failed());
+        EXPECT_FALSE(file->seek(0.2));
+        EXPECT_TRUE(file->failed());
+        EXPECT_FALSE(file->readAllFrames16(pcm));
+        EXPECT_TRUE(file->rewind());
+        EXPECT_FALSE(file->readAllFrames16(pcm));
+        EXPECT_EQ(file->readFrames16(chunk, 32), 0u);
+        playThrough(*file);
+    }
+}
+
+TEST(SoundFileDecoder, ReadingAfterTheEndOrAFailedReopenIsSafe) {
+    det::test::TempDir dir;
+    WavSpec spec{1, 16, 8000, false, false};
+    std::string bytes = det::test::makeWav(spec, det::test::sineFrames(800, 1, 12000, 440.0, 8000));
+    std::string path = dir.write("a.wav", bytes);
+    auto file = SoundFileDecoder::platform().open(path);
+    ASSERT_TRUE(file);
+    std::vector<int16_t> pcm;
+    ASSERT_TRUE(file->readAllFrames16(pcm));
+    ASSERT_EQ(pcm.size(), 800u);
+    int16_t chunk[64];
+    EXPECT_EQ(file->readFrames16(chunk, 64), 0u);
+    EXPECT_FALSE(file->readAllFrames16(pcm)) << "nothing left after the end";
+    EXPECT_FALSE(file->failed());
+    ASSERT_TRUE(file->seek(0.05));
+    EXPECT_EQ(file->readFrames16(chunk, 64), 64u);
+    // Seeking past the end or to nonsense positions reads nothing and crashes nothing.
+    for (double at : {1000.0, 1e300, std::numeric_limits<double>::infinity()}) {
+        file->seek(at);
+        file->readFrames16(chunk, 64);
+    }
+
+    // The file changes under the reader: a different rate is refused, a missing file too.
+    dir.write("a.wav", det::test::makeWav({1, 16, 22050, false, false}, det::test::sineFrames(800, 1)));
+    EXPECT_FALSE(file->rewind());
+    EXPECT_TRUE(file->failed());
+    EXPECT_FALSE(file->seek(0.05));
+    EXPECT_EQ(file->readFrames16(chunk, 64), 0u);
+    EXPECT_FALSE(file->readAllFrames16(pcm));
+    std::remove(path.c_str());
+    EXPECT_FALSE(file->rewind());
+    EXPECT_FALSE(file->seek(0.05));
+    EXPECT_EQ(file->readFrames16(chunk, 64), 0u);
+    EXPECT_FALSE(file->readAllFrames16(pcm));
+    std::vector<uint8_t> raw;
+    EXPECT_FALSE(file->readAllBytes(raw));
+    playThrough(*file);
+    // Once the file is back, rewinding reopens it cleanly.
+    dir.write("a.wav", bytes);
+    ASSERT_TRUE(file->rewind());
+    EXPECT_FALSE(file->failed());
+    ASSERT_TRUE(file->readAllFrames16(pcm));
+    EXPECT_EQ(pcm.size(), 800u);
 }
 
 TEST(SoundFileDecoder, CompressedFilesDecodeTo16Bit) {
