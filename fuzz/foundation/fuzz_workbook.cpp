@@ -14,10 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     setDefinitionsWorkbookText(std::string(reinterpret_cast<const char*>(data), size));
     tinyxml2::XMLDocument* document = getDefinitionsWorkbook();
-    const tinyxml2::XMLElement* root = document ? document->FirstChildElement("Workbook") : nullptr;
-    for (const tinyxml2::XMLElement* ws = root ? root->FirstChildElement("Worksheet") : nullptr; ws;
+    // Every element under the root that carries a worksheet name, whatever the prefixes.
+    const tinyxml2::XMLElement* root = document ? document->RootElement() : nullptr;
+    for (const tinyxml2::XMLElement* ws = root ? root->FirstChildElement() : nullptr; ws;
          ws = ws->NextSiblingElement()) {
-        const char* name = ws->Attribute("ss:Name");
+        const char* name = workbookAttribute(ws, "Name");
         if (!name)
             continue;
         for (auto lookup : {WorkbookSheet::TableLookup::NamedTable, WorkbookSheet::TableLookup::FirstChild}) {
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              WorkbookSheet::RowEnd::None}) {
                 sheet.forEachRow(
                     [](const WorkbookRow& row) {
+                        for (const WorkbookCell& cell : row.cellsAsWritten())
+                            (void)WorkbookRow::cellText(cell.element);
                         for (int column = -1; column < 40; ++column) {
                             (void)row.text(column);
                             (void)row.integer(column);

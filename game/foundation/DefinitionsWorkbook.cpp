@@ -2,6 +2,7 @@
 
 #include "game/foundation/GameResources.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <tinyxml2.h>
 
 using tinyxml2::XMLDocument;
@@ -21,6 +23,10 @@ enum class WorkbookState { NotParsed, Parsed, Released };
 struct WorkbookHolder {
     WorkbookState state = WorkbookState::NotParsed;
     std::unique_ptr<XMLDocument> document;
+    std::string origin;                  // the file (or "<text>") the document came from
+    bool reported = false;               // its reading already logged why definitions are missing
+    std::vector<std::string> looked;     // worksheets asked for, in order, each once
+    std::set<std::string> found;
 };
 
 WorkbookHolder& holder()
@@ -35,28 +41,142 @@ std::unique_ptr<XMLDocument> newDocument()
     return std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
 }
 
+void adoptDocument(std::unique_ptr<XMLDocument> document, const std::string& origin, bool reported)
+{
+    WorkbookHolder& h = holder();
+    h.document = std::move(document);
+    h.origin = origin;
+    h.reported = reported;
+    h.looked.clear();
+    h.found.clear();
+    h.state = WorkbookState::Parsed;
+}
+
 // Parse errors are not fatal: whatever was read stays, and loaders simply find fewer worksheets.
-std::unique_ptr<XMLDocument> parseWorkbookText(const std::string& xml, const std::string& origin)
+void parseWorkbookText(const std::string& xml, const std::string& origin)
 {
     std::unique_ptr<XMLDocument> document = newDocument();
-    if (document->Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
+    const bool parsed = document->Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS;
+    if (!parsed)
         gameLog("workbook: '%s' is not well-formed XML (%s); definitions from it may be missing", origin.c_str(),
                 document->ErrorStr());
-    return document;
+    adoptDocument(std::move(document), origin, !parsed);
 }
 
 // An unreadable file leaves an empty workbook, so the game runs with empty definitions.
 void readWorkbookFile(const std::string& path)
 {
-    WorkbookHolder& h = holder();
     std::string xml;
     if (readGameFile(path, xml)) {
-        h.document = parseWorkbookText(xml, path);
+        parseWorkbookText(xml, path);
     } else {
         gameLog("workbook: cannot read '%s'; the game runs with empty definitions", path.c_str());
-        h.document = newDocument();
+        adoptDocument(newDocument(), path, true);
     }
-    h.state = WorkbookState::Parsed;
+}
+
+// Lookups in the definitions workbook are remembered for the report made when it is released.
+void noteLookup(const XMLDocument* workbook, const char* name, bool found)
+{
+    WorkbookHolder& h = holder();
+    if (!workbook || workbook != h.document.get())
+        return;
+    if (std::find(h.looked.begin(), h.looked.end(), name) == h.looked.end())
+        h.looked.emplace_back(name);
+    if (found)
+        h.found.insert(name);
+}
+
+void reportMissingWorksheets()
+{
+    const WorkbookHolder& h = holder();
+    if (h.reported || h.looked.empty())
+        return;
+    if (h.found.empty()) {
+        gameLog("workbook: '%s' holds none of the worksheets the game reads; the game runs with empty definitions",
+                h.origin.c_str());
+        return;
+    }
+    for (const std::string& name : h.looked)
+        if (!h.found.count(name))
+            gameLog("workbook: '%s' has no worksheet '%s'; its definitions stay empty", h.origin.c_str(), name.c_str());
+}
+
+// ---- SpreadsheetML names ----
+
+const char kSpreadsheetNamespace[] = "urn:schemas-microsoft-com:office:spreadsheet";
+
+// The namespace a prefix is bound to at an element: the nearest "xmlns:prefix" on it or an ancestor.
+const char* prefixNamespace(const XMLElement* scope, const char* prefix, size_t length)
+{
+    for (const tinyxml2::XMLNode* node = scope; node && node->ToElement(); node = node->Parent()) {
+        for (const tinyxml2::XMLAttribute* a = node->ToElement()->FirstAttribute(); a; a = a->Next()) {
+            const char* name = a->Name();
+            if (std::strncmp(name, "xmlns:", 6) == 0 && std::strlen(name + 6) == length &&
+                std::strncmp(name + 6, prefix, length) == 0)
+                return a->Value();
+        }
+    }
+    return nullptr;
+}
+
+// Unprefixed names match as they stand; a prefixed one when its prefix stands for the spreadsheet
+// namespace, or is "ss" with no declaration in scope (as the generator's files were always read).
+bool isSpreadsheetName(const XMLElement* scope, const char* qualified, const char* localName)
+{
+    const char* colon = std::strchr(qualified, ':');
+    if (!colon)
+        return std::strcmp(qualified, localName) == 0;
+    if (std::strcmp(colon + 1, localName) != 0)
+        return false;
+    const size_t length = static_cast<size_t>(colon - qualified);
+    if (length == 5 && std::strncmp(qualified, "xmlns", 5) == 0)
+        return false;
+    const char* bound = prefixNamespace(scope, qualified, length);
+    if (bound)
+        return std::strcmp(bound, kSpreadsheetNamespace) == 0;
+    return length == 2 && std::strncmp(qualified, "ss", 2) == 0;
+}
+
+bool isSpreadsheetElement(const XMLElement* element, const char* localName)
+{
+    return isSpreadsheetName(element, element->Name(), localName);
+}
+
+const XMLElement* firstSpreadsheetChild(const tinyxml2::XMLNode* parent, const char* localName)
+{
+    if (!parent)
+        return nullptr;
+    for (const XMLElement* child = parent->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (isSpreadsheetElement(child, localName))
+            return child;
+    return nullptr;
+}
+
+// Excel 2003 sheets have at most 256 columns; anything far past that only has to stay out of every loader's way.
+const int kLastColumn = 1 << 20;
+
+// The 0-based column an "ss:Index" value names, or -1 when it is absent or not a number.
+int indexedColumn(const char* index)
+{
+    if (!index)
+        return -1;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(index, &end, 10);
+    if (end == index || value < 1)
+        return -1;
+    return value > kLastColumn ? kLastColumn : static_cast<int>(value - 1);
+}
+
+void appendText(const tinyxml2::XMLNode* node, std::string& out)
+{
+    for (const tinyxml2::XMLNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        if (const tinyxml2::XMLText* text = child->ToText())
+            out += text->Value();
+        else if (child->ToElement())
+            appendText(child, out);
+    }
 }
 
 template <class Piece, class Convert>
@@ -93,15 +213,15 @@ XMLDocument* getDefinitionsWorkbook()
 void releaseDefinitionsWorkbook()
 {
     WorkbookHolder& h = holder();
+    if (h.state == WorkbookState::Parsed)
+        reportMissingWorksheets();
     h.document.reset();
     h.state = WorkbookState::Released;
 }
 
 void setDefinitionsWorkbookText(const std::string& xml)
 {
-    WorkbookHolder& h = holder();
-    h.document = parseWorkbookText(xml, "<text>");
-    h.state = WorkbookState::Parsed;
+    parseWorkbookText(xml, "<text>");
 }
 
 void setDefinitionsWorkbookFile(const std::string& path)
@@ -113,6 +233,8 @@ void resetDefinitionsWorkbook()
 {
     WorkbookHolder& h = holder();
     h.document.reset();
+    h.looked.clear();
+    h.found.clear();
     h.state = WorkbookState::NotParsed;
 }
 
@@ -171,40 +293,69 @@ std::vector<std::string> workbookTextList(const char* text)
     return splitList<std::string>(text, [](const std::string& piece) { return piece; });
 }
 
+const char* workbookAttribute(const XMLElement* element, const char* localName)
+{
+    if (!element || !localName)
+        return nullptr;
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
+        if (std::strchr(a->Name(), ':') && isSpreadsheetName(element, a->Name(), localName))
+            return a->Value();
+    return nullptr;
+}
+
 // ---- WorkbookRow ----
+
+WorkbookRow::WorkbookRow(const XMLElement* row) : row_(row)
+{
+    int column = 0;
+    for (const XMLElement* c = firstSpreadsheetChild(row, "Cell"); c; c = c->NextSiblingElement()) {
+        const char* index = workbookAttribute(c, "Index");
+        const int indexed = indexedColumn(index);
+        // An index that does not move forward is not honoured: the cell takes the next column.
+        if (indexed >= column)
+            column = indexed;
+        cells_.push_back({c, column, index != nullptr});
+        if (column < kLastColumn)
+            ++column;
+    }
+}
 
 const XMLElement* WorkbookRow::cell(int column) const
 {
-    if (!row_ || column < 0)
+    if (column < 0)
         return nullptr;
-    const XMLElement* cell = row_->FirstChildElement("Cell");
-    for (int i = 0; cell && i < column; ++i)
-        cell = cell->NextSiblingElement();
-    return cell;
+    auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
+                               [](const WorkbookCell& c, int wanted) { return c.column < wanted; });
+    if (it == cells_.end() || it->column != column || !firstSpreadsheetChild(it->element, "Data"))
+        return nullptr;
+    return it->element;
 }
 
 const char* WorkbookRow::cellText(const XMLElement* cell)
 {
-    if (!cell)
-        return nullptr;
-    const XMLElement* data = cell->FirstChildElement("Data");
+    const XMLElement* data = firstSpreadsheetChild(cell, "Data");
     if (!data)
         return nullptr;
     const tinyxml2::XMLNode* first = data->FirstChild();
-    if (!first || !first->ToText())
+    if (first && first->ToText() && !first->NextSibling())
+        return first->Value();
+    if (!first)
         return nullptr;
-    return first->Value();
+    // Rich text, a note's markup or split text: the document keeps the flattened text in place of the
+    // markup, so that every reader gets it and the pointer lives as long as the document.
+    std::string flat;
+    appendText(data, flat);
+    auto* editable = const_cast<XMLElement*>(data);
+    editable->DeleteChildren();
+    if (flat.empty())
+        return nullptr;
+    editable->SetText(flat.c_str());
+    return editable->FirstChild()->Value();
 }
 
 const char* WorkbookRow::rawText(int column) const
 {
     return cellText(cell(column));
-}
-
-bool WorkbookRow::hasData(int column) const
-{
-    const XMLElement* c = cell(column);
-    return c && c->FirstChildElement("Data");
 }
 
 std::string WorkbookRow::text(int column) const
@@ -220,17 +371,19 @@ WorkbookSheet WorkbookSheet::find(const XMLDocument* workbook, const char* name,
     WorkbookSheet sheet;
     if (!workbook || !name)
         return sheet;
-    const XMLElement* root = workbook->FirstChildElement("Workbook");
-    if (!root)
-        return sheet;
-    for (const XMLElement* ws = root->FirstChildElement("Worksheet"); ws; ws = ws->NextSiblingElement()) {
-        const char* wsName = ws->Attribute("ss:Name");
+    const XMLElement* root = firstSpreadsheetChild(workbook, "Workbook");
+    for (const XMLElement* ws = firstSpreadsheetChild(root, "Worksheet"); ws; ws = ws->NextSiblingElement()) {
+        const char* wsName = workbookAttribute(ws, "Name");
         if (!wsName || std::strcmp(wsName, name) != 0)
             continue;
         sheet.worksheet_ = ws;
-        sheet.table_ = lookup == TableLookup::NamedTable ? ws->FirstChildElement("Table") : ws->FirstChildElement();
+        // Names, options and the like may stand before the table.
+        sheet.table_ = firstSpreadsheetChild(ws, "Table");
+        if (!sheet.table_ && lookup == TableLookup::FirstChild)
+            sheet.table_ = ws->FirstChildElement();
         break;
     }
+    noteLookup(workbook, name, sheet.worksheet_ != nullptr);
     return sheet;
 }
 
@@ -241,30 +394,28 @@ WorkbookSheet WorkbookSheet::find(const char* name, TableLookup lookup)
 
 WorkbookRow WorkbookSheet::header() const
 {
-    return WorkbookRow(table_ ? table_->FirstChildElement("Row") : nullptr);
+    return WorkbookRow(firstSpreadsheetChild(table_, "Row"));
 }
 
 std::vector<WorkbookRow> WorkbookSheet::rows(RowEnd end) const
 {
     std::vector<WorkbookRow> result;
-    const XMLElement* headerRow = header().element();
+    const XMLElement* headerRow = firstSpreadsheetChild(table_, "Row");
     if (!headerRow)
         return result;
     for (const XMLElement* row = headerRow->NextSiblingElement(); row; row = row->NextSiblingElement()) {
-        if (end != RowEnd::None) {
-            const XMLElement* first = row->FirstChildElement("Cell");
-            if (!first || !first->FirstChildElement("Data"))
-                break;
-            if (end == RowEnd::MissingText && !WorkbookRow::cellText(first))
-                break;
-        }
-        result.emplace_back(row);
+        WorkbookRow data(row);
+        if (end == RowEnd::MissingData && !data.hasData(0))
+            break;
+        if (end == RowEnd::MissingText && !data.rawText(0))
+            break;
+        result.push_back(std::move(data));
     }
     return result;
 }
 
 WorkbookRow WorkbookSheet::firstRow() const
 {
-    const XMLElement* headerRow = header().element();
+    const XMLElement* headerRow = firstSpreadsheetChild(table_, "Row");
     return WorkbookRow(headerRow ? headerRow->NextSiblingElement() : nullptr);
 }

@@ -13,9 +13,10 @@ class XMLElement;
 } // namespace tinyxml2
 
 // The parsed workbook, or null once released. The first call resolves and parses "configs.xml";
-// a missing or malformed file gives an empty (or partly filled) document, never an error.
+// a missing or malformed file gives an empty (or partly filled) document and one log line, never an error.
 tinyxml2::XMLDocument* getDefinitionsWorkbook();
-// Deletes the document; every later request returns null.
+// Deletes the document; every later request returns null. Logs one line when none of the worksheets
+// looked up was found, else one line per missing worksheet.
 void releaseDefinitionsWorkbook();
 
 // Tests and tools: replace the workbook by the given text or file (re-arms a released workbook),
@@ -34,18 +35,33 @@ std::vector<int> workbookIntList(const char* text);
 std::vector<float> workbookFloatList(const char* text);
 std::vector<std::string> workbookTextList(const char* text);
 
-// One data row, read strictly by cell position (ss:Index is not honoured).
-// A missing cell or a cell without text reads as empty text, 0, false or an empty list.
+// SpreadsheetML names, of elements and attributes, match by their local name: unprefixed ("Cell"), or under
+// any prefix bound to the spreadsheet namespace ("ss" also where no declaration is in scope).
+// An element's SpreadsheetML attribute by its local name ("Name", "Index", "Formula"), or null.
+const char* workbookAttribute(const tinyxml2::XMLElement* element, const char* localName);
+
+// One cell as the sheet wrote it.
+struct WorkbookCell {
+    const tinyxml2::XMLElement* element;
+    int column;     // 0-based: its "ss:Index" - 1 when it has one, else one past the cell before
+    bool indexed;   // written with an "ss:Index" attribute (the sheet skipped empty cells before it)
+};
+
+// One data row. Cells are placed by "ss:Index" when they carry one; the skipped columns, and a cell
+// without "Data", read as missing: empty text, 0, false or an empty list.
 class WorkbookRow {
 public:
-    explicit WorkbookRow(const tinyxml2::XMLElement* row = nullptr) : row_(row) {}
+    explicit WorkbookRow(const tinyxml2::XMLElement* row = nullptr);
 
     const tinyxml2::XMLElement* element() const { return row_; }
-    // The cell element at a position (the first "Cell", then following siblings), or null.
+    // The cell placed at a column, or null when there is none or it holds no "Data".
     const tinyxml2::XMLElement* cell(int column) const;
-    // The text of the cell's "Data", or null when the cell, its "Data" or its text is missing.
+    // The whole text of the cell's "Data", or null when the cell, its "Data" or its text is missing.
     const char* rawText(int column) const;
-    bool hasData(int column) const;
+    bool hasData(int column) const { return cell(column) != nullptr; }
+    // Every cell element in document order (the first "Cell" and each element after it), with its column;
+    // for loaders whose rules depend on how the row was written.
+    const std::vector<WorkbookCell>& cellsAsWritten() const { return cells_; }
 
     std::string text(int column) const;
     int integer(int column) const { return workbookInt(rawText(column)); }
@@ -57,21 +73,25 @@ public:
     std::vector<float> floatList(int column) const { return workbookFloatList(rawText(column)); }
     std::vector<std::string> textList(int column) const { return workbookTextList(rawText(column)); }
 
-    // The "Data" text of a cell element (null when absent); for loaders that walk cells themselves.
+    // The whole text of a cell element's "Data" (rich text flattened, entities decoded), null when the
+    // cell, its "Data" or any text is missing. The text lives as long as the document.
     static const char* cellText(const tinyxml2::XMLElement* cell);
 
 private:
     const tinyxml2::XMLElement* row_;
+    std::vector<WorkbookCell> cells_;
 };
 
-// One worksheet, found by its "ss:Name" (the first of that name wins).
+// One worksheet, found by its "ss:Name" (the first of that name wins). A lookup in the definitions workbook
+// is remembered: releasing the workbook logs the worksheets the game asked for and did not find.
 class WorkbookSheet {
 public:
-    // Where the rows live: the worksheet's first child named "Table", or its first child element whatever its name.
+    // Where the rows live: the worksheet's "Table"; FirstChild also takes the first child element when the
+    // worksheet has no "Table".
     enum class TableLookup { NamedTable, FirstChild };
     // When the row walk stops.
     enum class RowEnd {
-        MissingData,   // at the first row with no "Cell" or whose first cell has no "Data"
+        MissingData,   // at the first row with no cell holding "Data" in column 0
         MissingText,   // as above, and also when that "Data" has no text
         None           // never: every row after the header is read
     };

@@ -13,7 +13,8 @@
 
 namespace det::test {
 
-inline void loadDemoContentDefinitions()
+// `workbook` replaces the content's configs.xml when given.
+inline void loadDemoContentDefinitions(const std::string& workbook = std::string())
 {
     const std::string root = sourceDir() + "/content/";
     setGameResourceResolver([root](const std::string& name) {
@@ -24,7 +25,7 @@ inline void loadDemoContentDefinitions()
     });
     StringDatabase::destroyForTests();
     clearCaseFileTexts();
-    setDefinitionsWorkbookFile(root + "configs.xml");
+    setDefinitionsWorkbookFile(workbook.empty() ? root + "configs.xml" : workbook);
     loadGameDefinitions();
 }
 

@@ -4,6 +4,7 @@
 #include "game/foundation/Case.h"
 #include "game/minigames/board/PuzzleDefinition.h"
 #include "game/minigames/city/CityMapDefinition.h"
+#include "tests/support/TestFiles.h"
 
 using namespace cases_test;
 
@@ -112,6 +113,83 @@ TEST_F(CaseTest, ShortRowsAndBadCaseTypeIndexKeepDefaults)
     EXPECT_EQ(Case::getCase(9)->caseTypeId, -1);
     EXPECT_EQ(Case::getCase(9)->getDisplayNumber(), -1);
     EXPECT_EQ(Case::getCase(9)->getPuzzleDefinitionAt(21)->kind, 21) << "linking still runs";
+}
+
+namespace {
+
+// The fields of every case, one line each, for comparing two loads.
+std::vector<std::string> describeCases()
+{
+    std::vector<std::string> lines;
+    auto list = [](const auto& values) {
+        std::string text;
+        for (const auto& v : values)
+            text += std::to_string(v) + ";";
+        return text;
+    };
+    for (const auto& entry : getCaseRegistry()) {
+        const Case& c = *entry.second;
+        lines.push_back(std::to_string(c.id) + "|" + std::to_string(c.number) + "|" + c.titleKey + "|" + c.text3 + "|" +
+                        std::to_string(c.caseTypeId) + "|" + std::to_string(c.value5) + "|" + list(c.unlocks) + "|" +
+                        std::to_string(c.newspaperPrice) + "|" + std::to_string(c.baseReward) + "|" +
+                        std::to_string(c.cashInCap) + "|" + std::to_string(c.replayPrice) + "|" + c.textFile + "|" +
+                        std::to_string(c.boardMoves) + "|" + list(c.values16) + "|" + c.cityMapFile + "|" +
+                        c.roomMapFile + "|" + std::to_string(c.value23) + "|" + std::to_string(c.streetVehicleId) +
+                        "|" + list(c.getMinigameSequence()) + "|" + list(c.stepParams) + "|" +
+                        std::to_string(c.unlockNeeds));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(CaseTest, ASpreadsheetApplicationsSaveReadsTheSameCasesAndAClearedCellKeepsItsPlace)
+{
+    CaseRowSpec two;
+    two.id = 2;
+    two.unlocks = "3";
+    two.reward = 50;
+    two.steps = {1, -1, 2, 4};
+    CaseRowSpec three;
+    three.id = 3;
+    three.steps = {0, 1, 1, 5, 2, 2, 3, 3}; // the widest row: case 2 ends in a padding cell
+    CaseRowSpec four;
+    four.id = 4;
+    four.unlocks = "2;3";
+    const std::vector<SheetSpec> sheets{caseTypeSheet(), caseSheet({two, three, four}), pieceSheet()};
+    load(sheets);
+    const std::vector<std::string> fromGenerator = describeCases();
+    ASSERT_EQ(fromGenerator.size(), 3u);
+
+    resetAll();
+    const std::string saved = foundation_test::appWorkbookXml(sheets);
+    det::test::writeFuzzSeed("fuzz_workbook", "cases_application_style", saved);
+    setDefinitionsWorkbookText(saved);
+    loadGameDefinitions();
+    EXPECT_EQ(describeCases(), fromGenerator);
+    EXPECT_EQ(Case::getCase(2)->getMinigameSequence(), (std::deque<int>{1, 2}));
+
+    // The author clears case 2's fifth value and its replay price: the application leaves both cells out.
+    std::vector<SheetSpec> cleared = sheets;
+    cleared[1].rows[1][5] = "";
+    cleared[1].rows[1][10] = "";
+    resetAll();
+    const std::string savedCleared = foundation_test::appWorkbookXml(cleared);
+    det::test::writeFuzzSeed("fuzz_workbook", "cases_cleared_cells", savedCleared);
+    setDefinitionsWorkbookText(savedCleared);
+    loadGameDefinitions();
+    Case* c = Case::getCase(2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->value5, -1);
+    EXPECT_EQ(c->replayPrice, 0);
+    EXPECT_EQ(c->unlocks, std::vector<int>{3});
+    EXPECT_EQ(c->baseReward, 50);
+    EXPECT_EQ(c->textFile, "Dialogues/case.csv");
+    EXPECT_EQ(c->getMinigameSequence(), (std::deque<int>{1, 2}));
+    EXPECT_EQ(c->stepParams, (std::vector<int>{-1, 4}));
+    std::vector<std::string> others = describeCases();
+    EXPECT_EQ(others[1], fromGenerator[1]);
+    EXPECT_EQ(others[2], fromGenerator[2]);
 }
 
 TEST_F(CaseTest, UnlockNeedsCountOtherCasesEntries)

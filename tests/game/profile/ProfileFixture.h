@@ -89,7 +89,7 @@ protected:
     // Every definition table from the demo content, and every save participant at its start state.
     void loadWorld()
     {
-        det::test::loadDemoContentDefinitions();
+        det::test::loadDemoContentDefinitions(workbookFile);
         ProfileManager::getInstance()->loadDefinitions();
         NewspaperManager::sharedManager()->reset();
         CandiesInOfficeManager::sharedManager()->reset();
@@ -135,6 +135,7 @@ protected:
     std::string savePath(const std::string& fileName) const { return documents.path() + "/" + fileName; }
 
     det::test::TempDir documents;
+    std::string workbookFile;  // the definitions workbook in place of the content's, when set
     std::vector<std::unique_ptr<PlayerProfile>> profiles;
     PlayerProfile* current = nullptr;
     int64_t now = 1700000000;  // 14 November 2023, 22:13 UTC

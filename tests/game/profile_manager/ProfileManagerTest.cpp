@@ -6,6 +6,7 @@
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/shop/AchievementDefinition.h"
 #include "game/shop/InAppPurchaseObject.h"
+#include "tests/game/foundation/WorkbookFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,26 @@ TEST_F(ProfileManagerTest, NewProfilesAreListedHighestIndexFirstAndReadBack)
     manager->readProfileList();
     const std::map<int, std::string> expected{{0, "Profile 0"}, {2, "Profile 2"}};
     EXPECT_EQ(manager->getProfileList(), expected);
+}
+
+TEST_F(ProfileManagerTest, TheWorkbookSavedByASpreadsheetApplicationGivesTheSameNewGame)
+{
+    manager->newProfile(0);
+    const std::string fromGenerator = readFile(saveOf(0));
+    ASSERT_GT(fromGenerator.size(), 10000u);
+
+    // The content's workbook as LibreOffice Calc writes it back: prefixed worksheets, left-out empty cells,
+    // padding cells, rich-text keys, notes.
+    det::test::TempDir saved;
+    const std::string content = readFile(det::test::sourceDir() + "/content/configs.xml");
+    workbookFile = saved.write("configs.xml", foundation_test::appWorkbookXml(foundation_test::sheetsOf(content)));
+    ASSERT_EQ(readFile(workbookFile).find("<Worksheet"), std::string::npos);
+    manager->resetProfilesForTests();
+    restartWorld();
+    std::remove(saveOf(0).c_str());
+    std::remove(listPath().c_str());
+    manager->newProfile(0);
+    EXPECT_EQ(readFile(saveOf(0)), fromGenerator);
 }
 
 TEST_F(ProfileManagerTest, ANewProfileWhoseSaveCannotBeWrittenIsNotListed)
