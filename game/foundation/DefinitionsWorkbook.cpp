@@ -314,7 +314,7 @@ WorkbookRow::WorkbookRow(const XMLElement* row) : row_(row)
         // An index that does not move forward is not honoured: the cell takes the next column.
         if (indexed >= column)
             column = indexed;
-        cells_.push_back({c, column, index != nullptr});
+        cells_.push_back({c, column, index != nullptr, firstSpreadsheetChild(c, "Data") != nullptr});
         if (column < kLastColumn)
             ++column;
     }
@@ -326,7 +326,7 @@ const XMLElement* WorkbookRow::cell(int column) const
         return nullptr;
     auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
                                [](const WorkbookCell& c, int wanted) { return c.column < wanted; });
-    if (it == cells_.end() || it->column != column || !firstSpreadsheetChild(it->element, "Data"))
+    if (it == cells_.end() || it->column != column || !it->hasData)
         return nullptr;
     return it->element;
 }

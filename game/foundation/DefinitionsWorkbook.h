@@ -45,6 +45,7 @@ struct WorkbookCell {
     const tinyxml2::XMLElement* element;
     int column;     // 0-based: its "ss:Index" - 1 when it has one, else one past the cell before
     bool indexed;   // written with an "ss:Index" attribute (the sheet skipped empty cells before it)
+    bool hasData;   // holds "Data"; a cell without (such as the padding at the end of a short row) is missing
 };
 
 // One data row. Cells are placed by "ss:Index" when they carry one; the skipped columns, and a cell

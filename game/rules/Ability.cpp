@@ -6,7 +6,6 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/TunableValues.h"
 #include "game/rules/Action.h"
-#include "game/rules/WorkbookCells.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,25 +42,19 @@ float cellFloat(const Cells& cells, size_t index)
     return workbookFloat(WorkbookRow::cellText(cells[index]));
 }
 
-std::string cellString(const Cells& cells, size_t index)
-{
-    const char* text = WorkbookRow::cellText(cells[index]);
-    return text ? text : "";
-}
-
 struct ActionBlock {
     int typeId;
     float first;
     float second;
 };
 
-// The action blocks of a row from the eleventh cell on; pos ends where the cost search starts. The sheet
-// writes "ss:Index" on the first cell after a gap, so such a cell ends the blocks whatever the reader
-// of the workbook makes of the attribute.
+// The action blocks of a row, from the cells as written from the eleventh column on; pos ends where the
+// cost search starts. The sheet writes "ss:Index" on the first cell after a gap, so such a cell ends the
+// blocks.
 std::vector<ActionBlock> readActionBlocks(const Cells& cells, size_t& pos, int abilityId)
 {
     std::vector<ActionBlock> blocks;
-    pos = kFirstBlockCell;
+    pos = 0;
     while (pos < cells.size() && blocks.size() < static_cast<size_t>(kMaxBlocks)) {
         if (cells.size() - pos < static_cast<size_t>(kBlockCells)) {
             gameLog("abilities: ability %d ends inside an action block; the block is dropped", abilityId);
@@ -70,11 +63,11 @@ std::vector<ActionBlock> readActionBlocks(const Cells& cells, size_t& pos, int a
         }
         blocks.push_back({cellInt(cells, pos), cellFloat(cells, pos + 2), cellFloat(cells, pos + 3)});
         pos += kBlockCells;
-        if (pos < cells.size() && cells[pos]->Attribute("ss:Index"))
+        if (pos < cells.size() && workbookAttribute(cells[pos], "Index"))
             break;
     }
     if (blocks.size() < static_cast<size_t>(kMaxBlocks))
-        while (pos < cells.size() && cells[pos]->Attribute("ss:Formula"))
+        while (pos < cells.size() && workbookAttribute(cells[pos], "Formula"))
             ++pos;
     return blocks;
 }
@@ -323,25 +316,29 @@ void Ability::loadDefinitions()
 {
     WorkbookSheet sheet = WorkbookSheet::find("abilities");
     for (const WorkbookRow& row : sheet.rows(WorkbookSheet::RowEnd::MissingText)) {
-        const Cells cells = cellsByPosition(row.element());
-        if (cells.size() < static_cast<size_t>(kDefinitionCells)) {
-            gameLog("abilities: the row of ability %s has %zu of its %d definition cells; skipped", row.rawText(0),
-                    cells.size(), kDefinitionCells);
+        const std::vector<WorkbookCell>& written = row.cellsAsWritten();
+        if (written.empty() || written.back().column < kDefinitionCells - 1) {
+            gameLog("abilities: the row of ability %s ends before its %d definition cells; skipped", row.rawText(0),
+                    kDefinitionCells);
             continue;
         }
-        Ability* ability = new Ability(cellInt(cells, 0), cellInt(cells, 1), cellInt(cells, 2), cellInt(cells, 6) != 0);
-        ability->sortOrder = cellInt(cells, 3);
-        ability->price = cellInt(cells, 4);
-        ability->nameKey = cellString(cells, 7);
-        ability->descriptionKey = cellString(cells, 8);
-        ability->iconName = cellString(cells, 9);
+        Ability* ability = new Ability(row.integer(0), row.integer(1), row.integer(2), row.flag(6));
+        ability->sortOrder = row.integer(3);
+        ability->price = row.integer(4);
+        ability->nameKey = row.text(7);
+        ability->descriptionKey = row.text(8);
+        ability->iconName = row.text(9);
+        Cells cells;
+        for (const WorkbookCell& cell : written)
+            if (cell.column >= kFirstBlockCell && cell.hasData)
+                cells.push_back(cell.element);
         size_t costCell = 0;
         const std::vector<ActionBlock> blocks = readActionBlocks(cells, costCell, ability->id);
         readCosts(ability, cells, costCell);
         for (const ActionBlock& block : blocks)
             ability->addAction(createAction(block));
         ability->copyTargetingFromFirstAction();
-        ability->setCurrency(WorkbookRow::cellText(cells[5]) ? cellInt(cells, 5) : kCurrencyMoney);
+        ability->setCurrency(row.rawText(5) ? row.integer(5) : kCurrencyMoney);
         ability->setSubgroupId(ability->minigameType);
         registerAbility(ability);
     }

@@ -6,7 +6,6 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
-#include "game/rules/WorkbookCells.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,17 +46,15 @@ void TaskManager::loadDefinitions()
 {
     WorkbookSheet sheet = WorkbookSheet::find("tasks");
     for (const WorkbookRow& row : sheet.rows(WorkbookSheet::RowEnd::MissingText)) {
-        const std::vector<const tinyxml2::XMLElement*> cells = cellsByPosition(row.element());
-        if (cells.size() < static_cast<size_t>(kTaskCells)) {
-            gameLog("tasks: the row of task %s has %zu of its %d cells; skipped", row.rawText(0), cells.size(),
-                    kTaskCells);
+        const std::vector<WorkbookCell>& written = row.cellsAsWritten();
+        if (written.empty() || written.back().column < kTaskCells - 1) {
+            gameLog("tasks: the row of task %s ends before its %d cells; skipped", row.rawText(0), kTaskCells);
             continue;
         }
-        auto number = [&cells](int column) { return workbookInt(WorkbookRow::cellText(cells[column])); };
+        auto number = [&row](int column) { return row.integer(column); };
         auto task = std::make_unique<Task>();
         task->id = number(0);
-        const char* key = WorkbookRow::cellText(cells[1]);
-        task->textKey = key ? key : "";
+        task->textKey = row.text(1);
         task->challengeLevel = number(2);
         task->type = number(3);
         task->targetId = number(4);

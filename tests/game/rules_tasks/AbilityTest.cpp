@@ -9,6 +9,8 @@
 #include "game/foundation/TunableValues.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Action.h"
+#include "tests/game/foundation/WorkbookFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -176,6 +178,67 @@ TEST_F(AbilityTest, ShortRowsAreSkippedAndTheFirstRowOfAnIdWins)
     EXPECT_FALSE(Ability::findById(40)->isVisible());
     EXPECT_TRUE(Ability::findById(42)->isAlwaysVisible());
     EXPECT_EQ(Ability::findById(43), nullptr);
+}
+
+// Every ability's definition, one line each, for comparing two loads.
+std::vector<std::string> describeAbilities()
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : Ability::getRegistry()) {
+        const Ability& a = *entry.second;
+        std::string line = std::to_string(a.getId()) + "|" + std::to_string(a.getKind()) + "|" +
+                           std::to_string(a.getMinigameType()) + "|" + std::to_string(a.getSortOrder()) + "|" +
+                           std::to_string(a.getPrice()) + "|" + std::to_string(a.getCurrency()) + "|" +
+                           std::to_string(a.isAlwaysVisible()) + "|" + a.getNameKey() + "|" + a.getIconName() + "|" +
+                           std::to_string(a.isInteractive()) + "|" + std::to_string(a.getPickCount()) + "|" +
+                           std::to_string(a.usesPerMinigame) + "|";
+        for (int i = 0; i < a.getActionCount(); ++i)
+            line += std::to_string(a.getAction(i) ? a.getAction(i)->getTypeId() : -1) + ";";
+        for (const auto& cost : a.getResourceCosts())
+            line += "|" + std::to_string(cost.first) + "x" + std::to_string(cost.second);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(AbilityTest, TheContentsAbilitiesReadTheSameFromASpreadsheetApplicationsSave)
+{
+    const std::string content = det::test::readFile(det::test::sourceDir() + "/content/configs.xml");
+    setDefinitionsWorkbookText(content);
+    Ability::loadDefinitions();
+    const std::vector<std::string> fromGenerator = describeAbilities();
+    ASSERT_GT(fromGenerator.size(), 10u);
+
+    // Written back by the application: indexed cost cells, padding, rich-text keys, noted ids. A cleared
+    // price moves no other cell of its row.
+    std::vector<foundation_test::SheetSpec> sheets = foundation_test::sheetsOf(content);
+    Ability::clearRegistry();
+    setDefinitionsWorkbookText(foundation_test::appWorkbookXml(sheets));
+    Ability::loadDefinitions();
+    EXPECT_EQ(describeAbilities(), fromGenerator);
+
+    auto abilities = std::find_if(sheets.begin(), sheets.end(), [](const auto& s) { return s.name == "abilities"; });
+    ASSERT_NE(abilities, sheets.end());
+    auto priced = std::find_if(abilities->rows.begin() + 1, abilities->rows.end(),
+                               [](const auto& row) { return row.size() > 4 && std::atoi(row[4].c_str()) != 0; });
+    ASSERT_NE(priced, abilities->rows.end());
+    const int cleared = std::atoi((*priced)[0].c_str());
+    (*priced)[4] = "";
+    Ability::clearRegistry();
+    setDefinitionsWorkbookText(foundation_test::appWorkbookXml(sheets));
+    Ability::loadDefinitions();
+    // Only the price (the fifth field) of that ability changes: to 0.
+    std::vector<std::string> expected = fromGenerator;
+    for (std::string& line : expected) {
+        if (line.compare(0, std::to_string(cleared).size() + 1, std::to_string(cleared) + "|") != 0)
+            continue;
+        size_t start = 0;
+        for (int field = 0; field < 4; ++field)
+            start = line.find('|', start) + 1;
+        line.replace(start, line.find('|', start) - start, "0");
+    }
+    EXPECT_NE(expected, fromGenerator);
+    EXPECT_EQ(describeAbilities(), expected);
 }
 
 // Listens to the tool achievements and "Ability Used" with their payloads.

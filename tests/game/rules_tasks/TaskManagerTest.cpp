@@ -8,6 +8,8 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/rules/TaskManager.h"
+#include "tests/game/foundation/WorkbookFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -79,7 +81,32 @@ protected:
     TaskManager* manager = TaskManager::getInstance();
 };
 
-TEST_F(TaskManagerTest, WorksheetRowsAreReadByPositionAndFiledByCaseOrLevel)
+TEST_F(TaskManagerTest, TheContentsTasksReadTheSameFromASpreadsheetApplicationsSave)
+{
+    auto describe = [this] {
+        std::vector<std::string> lines;
+        for (const auto& entry : manager->getTasksById()) {
+            const Task& t = *entry.second;
+            lines.push_back(std::to_string(t.id) + "|" + t.textKey + "|" + std::to_string(t.challengeLevel) + "|" +
+                            std::to_string(t.type) + "|" + std::to_string(t.targetId) + "|" +
+                            std::to_string(t.targetCount) + "|" + std::to_string(t.minigameType) + "|" +
+                            std::to_string(t.caseId) + "|" + std::to_string(t.level) + "|" +
+                            std::to_string(t.rewardAmount) + "|" + std::to_string(t.rewardCurrency));
+        }
+        return lines;
+    };
+    const std::string content = det::test::readFile(det::test::sourceDir() + "/content/configs.xml");
+    setDefinitionsWorkbookText(content);
+    manager->loadDefinitions();
+    const std::vector<std::string> fromGenerator = describe();
+    ASSERT_GT(fromGenerator.size(), 10u);
+    manager->clearDefinitions();
+    setDefinitionsWorkbookText(foundation_test::appWorkbookXml(foundation_test::sheetsOf(content)));
+    manager->loadDefinitions();
+    EXPECT_EQ(describe(), fromGenerator);
+}
+
+TEST_F(TaskManagerTest, WorksheetRowsAreReadByColumnAndFiledByCaseOrLevel)
 {
     load({row({1, -1, 1, 3, 20, 0, 2, 0}),
           row({2, -1, 4, 104, 1, 2, 2, 2}),
@@ -87,7 +114,7 @@ TEST_F(TaskManagerTest, WorksheetRowsAreReadByPositionAndFiledByCaseOrLevel)
           row({1002, 1, 0, -1, 1, -1}),          // type 0 keeps -1
           row({1001, 2, 3, -1, 1, 0}),           // a second row of id 1001
           {7, "TASK_7", 1, 1},                   // short: skipped, the rows after it are still read
-          {8, "TASK_8", 1, 3, 2, 5, 0, {"-1", "ss:Index=\"20\""}, -1, 0, 2, "ignored"},
+          {8, "TASK_8", 1, 3, {"5", "ss:Index=\"6\""}, 0, -1, 0, 2, 1},  // its target id cleared
           {CellSpec(nullptr)},                   // the first cell without data ends the sheet
           row({9, 1})});
 
@@ -112,10 +139,13 @@ TEST_F(TaskManagerTest, WorksheetRowsAreReadByPositionAndFiledByCaseOrLevel)
     EXPECT_EQ(task(1001)->rewardAmount, 5);
     EXPECT_EQ(task(1001)->rewardCurrency, 1);
     EXPECT_EQ(task(7), nullptr);
-    // The cell with "ss:Index" is still the eighth: the task belongs to no case.
+    // A cell with "ss:Index" takes the column it names; the skipped one reads 0.
     ASSERT_NE(task(8), nullptr);
+    EXPECT_EQ(task(8)->targetId, 0);
+    EXPECT_EQ(task(8)->targetCount, 5);
     EXPECT_EQ(task(8)->kind, kTaskKindChallenge);
-    EXPECT_EQ(task(8)->rewardCurrency, 2);
+    EXPECT_EQ(task(8)->rewardAmount, 2);
+    EXPECT_EQ(task(8)->rewardCurrency, 1);
     EXPECT_EQ(task(9), nullptr);
 
     // Both rows of 1001 are filed under their levels; only the first is in the id map.
