@@ -322,8 +322,12 @@ WorkbookRow::WorkbookRow(const XMLElement* row) : row_(row)
 
 const XMLElement* WorkbookRow::cell(int column) const
 {
-    if (column < 0)
+    if (column < 0 || cells_.empty() || column > cells_.back().column)
         return nullptr;
+    // Columns only grow along the row, so a row without gaps has column n at n.
+    const size_t at = static_cast<size_t>(column);
+    if (at < cells_.size() && cells_[at].column == column)
+        return cells_[at].hasData ? cells_[at].element : nullptr;
     auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
                                [](const WorkbookCell& c, int wanted) { return c.column < wanted; });
     if (it == cells_.end() || it->column != column || !it->hasData)
