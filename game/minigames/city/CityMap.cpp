@@ -109,8 +109,10 @@ CityMap* CityMap::create(Case* caseRecord, CityMapHost* host)
 
 CityMap::~CityMap()
 {
-    if (searchTimer_)
+    if (searchTimer_) {
+        searchTimer_->removeListener(this);
         searchTimer_->release();
+    }
 }
 
 bool CityMap::init(Case* caseRecord, CityMapHost* host)

@@ -38,6 +38,12 @@ CODE_FRAMES = {
     # The dial of timed searches and its radial fill.
     "searching_screen_timer_01.png": "gfx_gui",
     "searching_screen_timer_02.png": "gfx_gui",
+    # The linear progress bar; the resource icons' check mark and the chain reward tooltip.
+    "achiev_progress_bg.png": "gfx_gui",
+    "achiev_progress_fill.png": "gfx_gui",
+    "checkbox_yes.png": "gfx_gui",
+    "resource_tooltip_info_01.png": "gfx_gui",
+    "resource_tooltip_info_02.png": "gfx_gui",
     "501.png": "gfx_icons",
     "502.png": "gfx_icons",
     "503.png": "gfx_icons",
@@ -312,6 +318,14 @@ def _sized_frame(name, sheet, office):
         return Frame(name, 128, 96, FAMILY["city"])
     if name.startswith("searching_screen_timer_"):
         return Frame(name, 72, 72, FAMILY["hud"])
+    if name.startswith("achiev_progress_"):
+        return Frame(name, 200 if name.endswith("bg.png") else 192, 24 if name.endswith("bg.png") else 16, FAMILY["hud"])
+    if name == "checkbox_yes.png":
+        return Frame(name, 32, 32, FAMILY["hud"])
+    if name == "resource_tooltip_info_01.png":
+        return Frame(name, 200, 96, FAMILY["hud"])
+    if name == "resource_tooltip_info_02.png":
+        return Frame(name, 32, 24, FAMILY["hud"])
     if name.startswith("map_footprint_bg"):
         return Frame(name, 64, 40, FAMILY["city"])
     if name.startswith("main_interface_logotype_"):
