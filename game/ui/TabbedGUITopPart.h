@@ -1,19 +1,56 @@
-// Top part of the minigame's tab bar: one icon per shown case resource.
+// Top part of the minigame's tab bar: the case's resource icons in two rows under "MM_CLUES" and
+// "MM_EVIDENCE"; below each first-row resource sits the reward of its chain, greyed while the chain is locked.
+// On the puzzle board a held finger on an unlocked chain's icon shows the chain's reward tooltip.
 #pragma once
 #include <vector>
 
-class TabbedGUITopPart {
+#include "engine/core/CCNode.h"
+#include "engine/core/CCTouchDelegate.h"
+
+class Case;
+class ChainRewardPopup;
+class ResourceGUINode;
+class Task;
+
+class TabbedGUITopPart : public engine::CCNode, public engine::CCTouchDelegate {
 public:
-    void addResourceIcon(int resourceId);
-    // Refreshes the first icon of the resource from the case; false when no icon shows it.
+    static constexpr int kCluesHeadingTag = 124;
+    static constexpr int kEvidenceHeadingTag = 123;
+
+    // Null without a case.
+    static TabbedGUITopPart* create(Case* caseRecord, bool board, float width, float height);
+    ~TabbedGUITopPart() override;
+
+    bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void touchCancelled(engine::CCTouch* touch, engine::CCEvent* event) override;
+
+    // Every icon with a plate takes the case's count.
+    void refresh();
+    // The first icon of the resource takes the case's count; false when no icon shows it.
     bool refreshResource(int resourceId);
-    // How many refreshes the icons of a resource received.
-    int getRefreshCount(int resourceId) const;
+    // The resource's icon in world coordinates; (0, 0) when no icon shows it.
+    engine::CCPoint2D getResourceIconPosition(int resourceId);
+    // Tasks and challenges are not shown here.
+    void addTask(Task*) {}
+    void releaseTouch();
+
+    void showChainReward(engine::CCTouch* touch);
+    void hideChainReward();
+
+    const std::vector<ResourceGUINode*>& getIcons() const { return icons_; }
+    ChainRewardPopup* getChainRewardPopup() const { return popup_; }
+    static const std::vector<int>& firstRowIds();
+    static const std::vector<int>& secondRowIds();
 
 private:
-    struct Icon {
-        int resourceId;
-        int refreshes;
-    };
-    std::vector<Icon> icons_;
+    TabbedGUITopPart() = default;
+    using engine::CCNode::init;
+    bool init(Case* caseRecord, bool board, float width, float height);
+    ResourceGUINode* findIcon(int resourceId) const;
+
+    Case* case_ = nullptr;
+    std::vector<ResourceGUINode*> icons_;
+    ChainRewardPopup* popup_ = nullptr;
+    bool touchRegistered_ = false;
 };
