@@ -2,9 +2,11 @@
 // the running minigame scene; game rules and the case model reach the minigame only through it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/ui/OfficeScene.h"
 
+class Ability;
 class Case;
 class TabbedGUI;
 
@@ -66,6 +68,11 @@ public:
     // Whether a dialogue frame is open over the scene; the action queue's dialogue waits on it.
     bool hasDialogueOpen() const { return dialogueOpen_; }
     void setDialogueOpen(bool open) { dialogueOpen_ = open; }
+    // The abilities the scene offers in its skills tab. Least form: filled by the minigame's own set-up.
+    const std::vector<Ability*>& getActiveAbilities() const { return activeAbilities_; }
+    void setActiveAbilities(const std::vector<Ability*>& abilities) { activeAbilities_ = abilities; }
+    // Whether a row of the ability tables may start a selection now.
+    virtual bool canSelectAbility() { return true; }
     // While set, the action queue waits (an ability's effect is still playing).
     bool isWaitingForAbility() const { return abilityWait_; }
     void setAbilityWait(bool wait) { abilityWait_ = wait; }
@@ -80,4 +87,5 @@ private:
     bool dialogueOpen_ = false;
     int currentEndStep_ = 0;
     std::string lastDialogSection_;
+    std::vector<Ability*> activeAbilities_;
 };

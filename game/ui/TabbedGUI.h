@@ -1,4 +1,5 @@
 // The minigame's tab bar: the case's resource icons on top (TabbedGUITopPart), abilities and tasks below.
+// Least form: the top part, and which final ability's text the final-ability button shows.
 #pragma once
 
 class TabbedGUITopPart;
@@ -8,6 +9,13 @@ public:
     TabbedGUITopPart* getTopPart() const { return topPart_; }
     void setTopPart(TabbedGUITopPart* topPart) { topPart_ = topPart; }
 
+    // The button shows the final ability's own text while it is selected, the objective otherwise.
+    void showFinalAbilityText(int abilityId) { finalAbilityShown_ = abilityId; }
+    void showObjective(int) { finalAbilityShown_ = -1; }
+    // The final ability whose text is shown, or -1 for the objective.
+    int getFinalAbilityShown() const { return finalAbilityShown_; }
+
 private:
     TabbedGUITopPart* topPart_ = nullptr;
+    int finalAbilityShown_ = -1;
 };

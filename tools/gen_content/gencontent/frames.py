@@ -44,6 +44,15 @@ CODE_FRAMES = {
     "checkbox_yes.png": "gfx_gui",
     "resource_tooltip_info_01.png": "gfx_gui",
     "resource_tooltip_info_02.png": "gfx_gui",
+    # The HUD's ability rows: background, cancel icon, chain over an unusable ability, the pending-kind card,
+    # the buy button and its currency icons.
+    "puzzle_list_gui_003.png": "gfx_gui",
+    "cancel_skill.png": "gfx_gui",
+    "lancuch_02.png": "gfx_gui",
+    "kartka_duza_001.png": "gfx_gui",
+    "shop_button.png": "gfx_gui",
+    "candy_icon.png": "gfx_gui",
+    "money_icon.png": "gfx_gui",
     "501.png": "gfx_icons",
     "502.png": "gfx_icons",
     "503.png": "gfx_icons",
@@ -320,6 +329,16 @@ def _sized_frame(name, sheet, office):
         return Frame(name, 72, 72, FAMILY["hud"])
     if name.startswith("achiev_progress_"):
         return Frame(name, 200 if name.endswith("bg.png") else 192, 24 if name.endswith("bg.png") else 16, FAMILY["hud"])
+    if name == "puzzle_list_gui_003.png":
+        return Frame(name, 420, 106, FAMILY["hud"])
+    if name in ("cancel_skill.png", "lancuch_02.png"):
+        return Frame(name, 80, 80, FAMILY["hud"])
+    if name == "kartka_duza_001.png":
+        return Frame(name, 120, 140, FAMILY["hud"])
+    if name == "shop_button.png":
+        return Frame(name, 160, 64, FAMILY["hud"])
+    if name in ("candy_icon.png", "money_icon.png"):
+        return Frame(name, 32, 32, FAMILY["hud"])
     if name == "checkbox_yes.png":
         return Frame(name, 32, 32, FAMILY["hud"])
     if name == "resource_tooltip_info_01.png":

@@ -1,0 +1,283 @@
+// The ability tables over the demo abilities on a board scene: which rows they list, the selection check
+// (waiting, cancel by a second tap, disabled rows while one waits, bonus uses, skills' uses per minigame,
+// resource costs), buying an empty tool (price factor, short money, a limit with no room, a unit of a tool that
+// cannot act now), the final abilities answered by the tools table alone, and a null ability.
+#include "tests/game/ui/ScreenFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/extensions/CCTableViewCell.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/EventData.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEventListener.h"
+#include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/TunableValues.h"
+#include "game/rules/Ability.h"
+#include "game/rules/Action.h"
+#include "game/ui/MinigameScene.h"
+#include "game/ui/SkillsTable.h"
+#include "game/ui/TabbedGUI.h"
+
+using namespace screen_test;
+using namespace engine;
+using namespace engine::extension;
+
+namespace {
+
+class BusProbe : public MinigameEventListener {
+public:
+    BusProbe() { registerEvents(); }
+    void registerEvents() override
+    {
+        for (MinigameEventId id : {kEventAbilityCancelled, kEventAbilityActivated, kEventAbilityWaiting})
+            MinigameEventBus::subscribe(this, id);
+    }
+    bool handleEvent(MinigameEvent* event) override
+    {
+        ids.push_back(event->getId());
+        return false;
+    }
+    std::vector<int> ids;
+};
+
+// An action whose readiness the test sets.
+class ReadyAction : public Action {
+public:
+    explicit ReadyAction(bool ready) : ready(ready) { typeId = 999; }
+    bool canExecute() override { return ready; }
+    void execute() override { finished = true; }
+    bool ready;
+};
+
+class SkillsTableTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        caseRecord = Case::getCase(6);
+        ASSERT_NE(caseRecord, nullptr);
+        scene = new MinigameScene(MinigameTypeBoard, caseRecord);
+        scene->autorelease();
+        show(scene);
+        for (const auto& entry : Ability::getRegistry()) {
+            entry.second->setQuantity(0);
+            entry.second->bonusUses = 0;
+            entry.second->useCount = 0;
+        }
+    }
+    void TearDown() override
+    {
+        setToolQuantityBonusSource(nullptr);
+        ScreenTest::TearDown();
+    }
+    SkillsTable* table(int kind, int type = MinigameTypeBoard)
+    {
+        SkillsTable* t = SkillsTable::create(420, 400, &bar, type, caseRecord, kind);
+        scene->addChild(t);
+        return t;
+    }
+    static void select(Ability* ability)
+    {
+        MinigameEventBus::post(new MinigameEventAbilitySelected(new EventData<Ability*>(ability)));
+    }
+    // A tap on the row's buy button, as the table view reports it.
+    static bool tapBuyButton(SkillsTable* t, Ability* tool)
+    {
+        CCTableViewCell* cell = t->findRow(tool);
+        if (!cell)
+            return false;
+        CCNode* button = cell->findChildByTag(SkillsTable::kBuyButtonTag);
+        if (!button)
+            return false;
+        const CCPoint2D at = button->getPosition();
+        t->cellTouched(t->getTable(), cell, CCPoint2D(cell->getPosition().x + at.x, at.y));
+        return true;
+    }
+    // A board tool of the test's own, ready to act or not, picking targets or not, listed first.
+    static Ability* probeTool(int id, bool ready, bool interactive = true)
+    {
+        auto* tool = new Ability(id, kAbilityTool, MinigameTypeBoard, true);
+        tool->price = 10;
+        tool->setCurrency(kCurrencyMoney);
+        tool->sortOrder = -id;
+        tool->interactive = interactive;
+        tool->iconName = "ability_101.png";
+        tool->addAction(new ReadyAction(ready));
+        Ability::registerAbility(tool);
+        return tool;
+    }
+
+    Case* caseRecord = nullptr;
+    MinigameScene* scene = nullptr;
+    TabbedGUI bar;
+    BusProbe probe;
+};
+
+} // namespace
+
+TEST_F(SkillsTableTest, ToolsAreTheVisibleToolsOfTheTypeAndSkillsComeFromTheScene)
+{
+    SkillsTable* tools = table(SkillsTable::kTools);
+    std::vector<Ability*> expected;
+    for (const auto& entry : Ability::getRegistry())
+        if (entry.second->isTool() && entry.second->getMinigameType() == MinigameTypeBoard &&
+            entry.second->isVisible())
+            expected.push_back(entry.second);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](Ability* a, Ability* b) { return a->getSortOrder() < b->getSortOrder(); });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(tools->getAbilities(), expected);
+    EXPECT_EQ(tools->getTable()->findCell(0) != nullptr, true);
+    EXPECT_TRUE(table(SkillsTable::kTools, -1)->getAbilities().empty()) << "type -1 lists no tools";
+
+    Ability* skill = Ability::findById(20);
+    ASSERT_NE(skill, nullptr);
+    scene->setActiveAbilities({skill});
+    EXPECT_EQ(table(SkillsTable::kSkills)->getAbilities(), std::vector<Ability*>{skill});
+}
+
+TEST_F(SkillsTableTest, ASelectedToolWaitsAndASecondTapCancelsIt)
+{
+    Ability* tool = probeTool(901, true);
+    Ability* instant = probeTool(902, true, false);
+    SkillsTable* tools = table(SkillsTable::kTools);
+    instant->setQuantity(1);
+    select(instant);
+    EXPECT_EQ(probe.ids, std::vector<int>{kEventAbilityActivated}) << "no targets to pick: used at once";
+    probe.ids.clear();
+    tool->setQuantity(1);
+    select(tool);
+    EXPECT_EQ(probe.ids, std::vector<int>{kEventAbilityWaiting});
+    EXPECT_EQ(countSound(63), 2);
+    const int row = tools->indexOf(tool);
+    EXPECT_EQ(tools->getWaitingRow(), row);
+    for (int i = 0; i < static_cast<int>(tools->getAbilities().size()); ++i) {
+        EXPECT_EQ(tools->isCellTouchable(i), i == row);
+        EXPECT_EQ(tools->isCellMarked(i), i == row);
+    }
+    // While it waits, every other row ignores touches.
+    Ability* other = tools->getAbilities()[row == 0 ? 1 : 0];
+    other->setQuantity(1);
+    select(other);
+    EXPECT_EQ(probe.ids.size(), 1u);
+
+    select(tool);
+    EXPECT_EQ(probe.ids.back(), kEventAbilityCancelled);
+    EXPECT_EQ(countSound(63), 3);
+    EXPECT_EQ(tools->getWaitingRow(), -1);
+    EXPECT_TRUE(tools->isCellTouchable(row == 0 ? 1 : 0));
+}
+
+TEST_F(SkillsTableTest, BonusUsesCountAndSkillsRunOutOfUses)
+{
+    Ability* tool = probeTool(903, true, false);
+    table(SkillsTable::kTools);
+    tool->bonusUses = 2;
+    select(tool);
+    EXPECT_EQ(probe.ids, std::vector<int>{kEventAbilityActivated}) << "no stock but two free uses";
+
+    auto* skill = new Ability(904, kAbilitySkill, MinigameTypeBoard, true);
+    skill->usesPerMinigame = 3;
+    skill->iconName = "ability_20.png";
+    skill->addAction(new ReadyAction(true));
+    Ability::registerAbility(skill);
+    scene->setActiveAbilities({skill});
+    table(SkillsTable::kSkills);
+    probe.ids.clear();
+    skill->useCount = 3;
+    select(skill);
+    EXPECT_TRUE(probe.ids.empty()) << "three uses spent";
+    skill->useCount = 2;
+    select(skill);
+    EXPECT_EQ(probe.ids, std::vector<int>{kEventAbilityActivated});
+
+    // Resource costs: the case's counters must cover each.
+    auto* paid = new Ability(905, kAbilitySkill, MinigameTypeBoard, true);
+    paid->resourceCosts = {{7, 2}};
+    paid->iconName = "ability_20.png";
+    paid->addAction(new ReadyAction(true));
+    Ability::registerAbility(paid);
+    scene->setActiveAbilities({paid});
+    table(SkillsTable::kSkills);
+    probe.ids.clear();
+    caseRecord->setResource(7, 1);
+    select(paid);
+    EXPECT_TRUE(probe.ids.empty());
+    caseRecord->setResource(7, 2);
+    select(paid);
+    EXPECT_EQ(probe.ids, std::vector<int>{kEventAbilityActivated});
+}
+
+TEST_F(SkillsTableTest, AnEmptyToolIsBoughtWithTheMoneyPriceFactor)
+{
+    SkillsTable* tools = table(SkillsTable::kTools);
+    Ability* tool = Ability::findById(104);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->getCurrency(), kCurrencyMoney);
+    const int price = SkillsTable::toolPrice(tool);
+    EXPECT_EQ(price, static_cast<int>(tool->getPrice() * TunableValues::skillPriceFactor()));
+
+    profile->setInt(ProfileValueMoney, price - 1);
+    select(tool);  // a touch outside the buy button buys nothing
+    ASSERT_TRUE(tapBuyButton(tools, tool));
+    EXPECT_EQ(tool->getQuantity(), 0);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), price - 1);
+    EXPECT_NE(scene->getCurrentPopup(), nullptr) << "a purchase is offered";
+    EXPECT_TRUE(probe.ids.empty());
+    if (scene->getCurrentPopup())
+        scene->closePopup(scene->getCurrentPopup());
+
+    profile->setInt(ProfileValueMoney, price + 5);
+    ASSERT_TRUE(tapBuyButton(tools, tool));
+    EXPECT_EQ(tool->getQuantity(), 1);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), 5);
+    EXPECT_EQ(probe.ids.size(), tool->canUse() ? 1u : 0u) << "sent on only when it can act";
+}
+
+TEST_F(SkillsTableTest, APurchaseWithNoRoomOrForAToolThatCannotActIsNotSentOn)
+{
+    SkillsTable* tools = table(SkillsTable::kTools);
+    Ability* tool = Ability::findById(104);
+    profile->setInt(ProfileValueMoney, 1000);
+    const int limit = getMaxToolQuantity();
+    setToolQuantityBonusSource([limit] { return -limit; });
+    ASSERT_LT(getMaxToolQuantity(), 1);
+    ASSERT_TRUE(tapBuyButton(tools, tool));
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), 1000) << "a price that buys nothing is refused";
+    EXPECT_EQ(tool->getQuantity(), 0);
+    setToolQuantityBonusSource(nullptr);
+
+    // Ready when its row was drawn (so it shows its buy button), no longer when the tap comes.
+    Ability* stuck = probeTool(906, true);
+    tools->rebuildList();
+    static_cast<ReadyAction*>(stuck->getAction(0))->ready = false;
+    ASSERT_TRUE(tapBuyButton(tools, stuck));
+    EXPECT_EQ(stuck->getQuantity(), 1) << "bought";
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), 1000 - SkillsTable::toolPrice(stuck));
+    EXPECT_TRUE(probe.ids.empty()) << "but not used while it cannot act";
+    // With a unit in stock an unusable tool's row does nothing.
+    select(stuck);
+    EXPECT_TRUE(probe.ids.empty());
+}
+
+TEST_F(SkillsTableTest, OnlyTheToolsTableTogglesTheFinalAbilityAndNullIsIgnored)
+{
+    table(SkillsTable::kTools);
+    table(SkillsTable::kSkills);
+    Ability* final = Ability::findById(33);
+    ASSERT_NE(final, nullptr);
+    select(final);
+    ASSERT_EQ(probe.ids.size(), 1u) << "one answer, not two";
+    EXPECT_EQ(probe.ids[0], final->isInteractive() ? kEventAbilityWaiting : kEventAbilityActivated);
+    EXPECT_EQ(bar.getFinalAbilityShown(), 33);
+    select(final);
+    EXPECT_EQ(probe.ids.back(), kEventAbilityCancelled);
+    EXPECT_EQ(bar.getFinalAbilityShown(), -1);
+    EXPECT_EQ(probe.ids.size(), 2u);
+
+    select(nullptr);
+    EXPECT_EQ(probe.ids.size(), 2u);
+}
