@@ -1,7 +1,9 @@
 // The minigame's tab bar: the case's resource icons on top (TabbedGUITopPart), abilities and tasks below.
-// Least form: the top part, and which final ability's text the final-ability button shows.
+// Least form: the top part, which final ability's text the final-ability button shows, and the page flip
+// between tabs (its sound and the new tab; the sliding cover comes with the skills screens).
 #pragma once
 
+class TabbedGUIBotPart;
 class TabbedGUITopPart;
 
 class TabbedGUI {
@@ -14,6 +16,8 @@ public:
     void showObjective(int) { finalAbilityShown_ = -1; }
     // The final ability whose text is shown, or -1 for the objective.
     int getFinalAbilityShown() const { return finalAbilityShown_; }
+    // Turns the page: sound 53, then the bottom part shows its current tab.
+    void playCoverFlip(TabbedGUIBotPart* bottom);
 
 private:
     TabbedGUITopPart* topPart_ = nullptr;

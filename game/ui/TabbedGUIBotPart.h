@@ -1,0 +1,66 @@
+// The lower half of the minigame tab bar: the skills and tools tables, one shown at a time, switched like pages
+// by the page buttons or a horizontal swipe over a table (with wrap-around). The hints and questions tab
+// (category 2) comes with the city and suspect scenes.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/CCNode.h"
+#include "engine/core/CCTouchDelegate.h"
+#include "game/foundation/MinigameEventListener.h"
+
+class Case;
+class DetectiveTableNode;
+class SkillsTable;
+class TabbedGUI;
+
+enum TabCategory { TabCategorySkills = 0, TabCategoryTools = 1, TabCategoryHints = 2 };
+
+class TabbedGUIBotPart : public engine::CCNode, public engine::CCTouchDelegate, public MinigameEventListener {
+public:
+    // Null without a case.
+    static TabbedGUIBotPart* create(TabbedGUI* panel, Case* caseRecord, int minigameType, float width, float height);
+
+    bool touchBegan(engine::CCTouch*, engine::CCEvent*) override { return false; }
+    void registerEvents() override;
+    bool handleEvent(MinigameEvent* event) override;
+
+    void showCategoryAt(int index, bool animated);
+    void selectCategory(int category, bool animated);
+    void showCurrentCategory() { showCategoryAt(currentIndex_, false); }
+    void switchCategory(bool previous);
+    // After a tool was unlocked: the tab list again; the shown table stays.
+    void rebuildCategories();
+    void refresh();
+    void setTableTouchEnabled(bool on);
+    void setSwipeAllowed(bool allowed);
+    void releaseTouch();
+
+    int getCurrentIndex() const { return currentIndex_; }
+    int getCurrentCategory() const { return currentCategory_; }
+    int getCategoryCount() const { return static_cast<int>(categories_.size()); }
+    const std::vector<int>& getCategories() const { return categories_; }
+    std::string getTitleKey() const;
+    DetectiveTableNode* getCurrentTable() const { return currentTable_; }
+    SkillsTable* getSkillsTable() const { return skillsTable_; }
+    SkillsTable* getToolsTable() const { return toolsTable_; }
+
+private:
+    TabbedGUIBotPart(TabbedGUI* panel, Case* caseRecord, int minigameType, float width, float height);
+    using engine::CCNode::init;
+    bool initPart();
+    DetectiveTableNode* tableOf(int category) const;
+
+    TabbedGUI* panel_;
+    Case* case_;
+    int minigameType_;
+    float width_;
+    float height_;
+    SkillsTable* skillsTable_ = nullptr;
+    SkillsTable* toolsTable_ = nullptr;
+    DetectiveTableNode* currentTable_ = nullptr;
+    int currentIndex_ = 0;
+    int currentCategory_ = -1;
+    std::vector<int> categories_;
+    bool touchRegistered_ = false;
+};
