@@ -4,16 +4,19 @@
 // cannot act now), the final abilities answered by the tools table alone, and a null ability.
 #include "tests/game/ui/ScreenFixture.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/extensions/CCTableViewCell.h"
+#include "engine/render/CCLabelTTF.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/EventData.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEventListener.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
+#include "game/foundation/StringDatabase.h"
 #include "game/foundation/TunableValues.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Action.h"
@@ -280,4 +283,52 @@ TEST_F(SkillsTableTest, OnlyTheToolsTableTogglesTheFinalAbilityAndNullIsIgnored)
 
     select(nullptr);
     EXPECT_EQ(probe.ids.size(), 2u);
+}
+
+TEST_F(SkillsTableTest, RowsShowUsesLeftBonusUsesFreeSkillsAndTheBuyButton)
+{
+    // Labels of a drawn row, by their text, and the colour of each.
+    auto texts = [](CCTableViewCell* cell) {
+        std::map<std::string, CCColorRGB8> found;
+        std::vector<CCNode*> nodes{cell};
+        while (!nodes.empty()) {
+            CCNode* node = nodes.back();
+            nodes.pop_back();
+            if (auto* label = dynamic_cast<CCLabelTTF*>(node))
+                found[label->getString()] = label->getColor();
+            if (node->getChildren())
+                for (CCObject* child : *node->getChildren())
+                    nodes.push_back(static_cast<CCNode*>(child));
+        }
+        return found;
+    };
+    Ability* stocked = probeTool(911, true);
+    Ability* bonus = probeTool(912, true);
+    Ability* empty = probeTool(913, true);
+    stocked->setQuantity(2);
+    bonus->bonusUses = 2;
+    SkillsTable* tools = table(SkillsTable::kTools);
+    const std::string left = StringDatabase::getInstance()->getText("SKILL_TIMES_LEFT");
+    ASSERT_FALSE(left.empty());
+
+    auto row = texts(tools->findRow(stocked));
+    EXPECT_EQ(row.count(left + " 2"), 1u);
+    EXPECT_EQ(tools->findRow(stocked)->findChildByTag(SkillsTable::kBuyButtonTag), nullptr);
+    row = texts(tools->findRow(bonus));
+    ASSERT_EQ(row.count("+2"), 1u);
+    EXPECT_EQ(row["+2"], (CCColorRGB8{38, 127, 0}));
+    EXPECT_EQ(row.count(left + " 0"), 1u);
+    row = texts(tools->findRow(empty));
+    EXPECT_NE(tools->findRow(empty)->findChildByTag(SkillsTable::kBuyButtonTag), nullptr);
+    EXPECT_EQ(row.count(std::to_string(SkillsTable::toolPrice(empty))), 1u) << "the price on the button";
+    EXPECT_EQ(row.count(left + " 0"), 0u) << "an empty tool shows no count";
+
+    auto* free = new Ability(914, kAbilitySkill, MinigameTypeBoard, true);
+    free->iconName = "ability_20.png";
+    free->addAction(new ReadyAction(true));
+    Ability::registerAbility(free);
+    scene->setActiveAbilities({free});
+    SkillsTable* skills = table(SkillsTable::kSkills);
+    row = texts(skills->findRow(free));
+    EXPECT_EQ(row.count(StringDatabase::getInstance()->getText("S_FREE")), 1u);
 }
