@@ -21,12 +21,7 @@ constexpr int32_t kDelayTag = 0x5052;  // the start delay, so that stop and rese
 DynamicProgressBar* DynamicProgressBar::create(int maximum, float speed, float delay)
 {
     auto* bar = new DynamicProgressBar();
-    if (bar->init(maximum, speed, delay)) {
-        bar->autorelease();
-        return bar;
-    }
-    bar->release();
-    return nullptr;
+    return finishCreate(bar, bar->init(maximum, speed, delay));
 }
 
 DynamicProgressBar::~DynamicProgressBar() = default;
@@ -185,12 +180,7 @@ void DynamicProgressBar::reset()
 ProgressRadial* ProgressRadial::create(int maximum, float rate, float delay)
 {
     auto* bar = new ProgressRadial();
-    if (bar->init(maximum, rate, delay)) {
-        bar->autorelease();
-        return bar;
-    }
-    bar->release();
-    return nullptr;
+    return finishCreate(bar, bar->init(maximum, rate, delay));
 }
 
 bool ProgressRadial::init(int maximum, float rate, float delay)
