@@ -1,13 +1,21 @@
 // The minigame's tab bar: the case's resource icons on top (TabbedGUITopPart), abilities and tasks below.
 // Least form: the top part, which final ability's text the final-ability button shows, and the page flip
-// between tabs (its sound and the new tab; the sliding cover comes with the skills screens).
+// between tabs (its sound and the new tab; the sliding cover comes with the skills screens), and the tabs
+// rebuilt when a tool is unlocked.
 #pragma once
+#include "game/foundation/MinigameEventListener.h"
 
 class TabbedGUIBotPart;
 class TabbedGUITopPart;
 
-class TabbedGUI {
+class TabbedGUI : public MinigameEventListener {
 public:
+    TabbedGUI() { registerEvents(); }
+    void registerEvents() override;
+    bool handleEvent(MinigameEvent* event) override;
+
+    TabbedGUIBotPart* getBotPart() const { return botPart_; }
+    void setBotPart(TabbedGUIBotPart* botPart) { botPart_ = botPart; }
     TabbedGUITopPart* getTopPart() const { return topPart_; }
     void setTopPart(TabbedGUITopPart* topPart) { topPart_ = topPart; }
 
@@ -21,5 +29,6 @@ public:
 
 private:
     TabbedGUITopPart* topPart_ = nullptr;
+    TabbedGUIBotPart* botPart_ = nullptr;
     int finalAbilityShown_ = -1;
 };

@@ -116,7 +116,7 @@ TEST_F(TabbedGUIBotPartTest, OnlyToolsMakeOneTabThatCannotBeSwiped)
     EXPECT_EQ(countSound(53), 0) << "one tab: no page to turn";
 }
 
-TEST_F(TabbedGUIBotPartTest, AnUnlockedToolRebuildsTheTabsAndTheIndexFollowsTheCategory)
+TEST_F(TabbedGUIBotPartTest, ToolUnlockedRebuildsTheTabsAndTheIndexFollowsTheCategory)
 {
     // Skills present, but the tools of the board all hidden: one tab at first.
     std::vector<Ability*> hidden;
@@ -131,7 +131,8 @@ TEST_F(TabbedGUIBotPartTest, AnUnlockedToolRebuildsTheTabsAndTheIndexFollowsTheC
     ASSERT_EQ(p->getCategories(), std::vector<int>{TabCategorySkills});
 
     hidden[0]->setVisible(true);
-    p->rebuildCategories();
+    bar.setBotPart(p);
+    MinigameEventBus::post(new MinigameEventToolUnlocked(new EventData<int>(hidden[0]->getId())));
     EXPECT_EQ(p->getCategories(), (std::vector<int>{TabCategorySkills, TabCategoryTools}));
     EXPECT_EQ(p->getCurrentIndex(), 0);
     EXPECT_EQ(p->getCurrentTable(), p->getSkillsTable()) << "the shown table stays";
