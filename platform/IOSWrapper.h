@@ -3,8 +3,17 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class AnalyticsEvent;
+
+// What reaches the analytics service for one record.
+struct SentAnalyticsRecord {
+    std::string name;
+    int type = 0;
+    std::vector<std::pair<std::string, std::string>> parameters;
+};
 
 // Fixed ids of the local notifications.
 enum LocalNotificationId {
@@ -43,13 +52,22 @@ public:
     // Starts the rewarded-video service when the device has an advertising identifier; this host has none.
     static void initRewardedVideo();
 
-    // Sends the record to the analytics service (once the terms are accepted) and deletes it.
+    // Sends the record to the analytics service and deletes it; a record of an unknown type is only deleted.
+    // Records logged before the session has begun wait for it. This host's service appends one JSON line a
+    // record to "analytics.jsonl" in the data folder and writes an "analytics" line to the game trace.
     static void logAnalyticsEvent(AnalyticsEvent* record);
+    // Begins the analytics session (at launch: there are no terms to accept yet) and sends what waited.
+    static void beginAnalyticsSession();
+    static bool isAnalyticsSessionBegun();
+    // Forgets the session and anything waiting (tests).
+    static void resetAnalyticsSession();
+    // Appends a line to the crash reporter's log: "crashlog.txt" in the data folder.
+    static void CrashlyticsLog(const std::string& line);
     // Reports a score to a Game Center leaderboard; this host has no Game Center and keeps the last report.
     static void reportScore(int points, const char* leaderboardId);
     static int lastReportedScore();
-    // Observer of every analytics record before it is deleted (traces and tests); null for none.
-    using AnalyticsObserver = void (*)(const AnalyticsEvent& record);
+    // Observer of every record as it is sent (tests); null for none.
+    using AnalyticsObserver = void (*)(const SentAnalyticsRecord& record);
     static void setAnalyticsObserver(AnalyticsObserver observer);
 
 private:

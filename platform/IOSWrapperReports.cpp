@@ -1,20 +1,106 @@
-// Analytics and Game Center reports of the platform bridge. This host has neither service: records reach
-// an optional observer and are deleted, scores are remembered.
+// Analytics, crash log and Game Center reports of the platform bridge. This host has none of these services:
+// records and crash lines are appended to files of the data folder, scores are remembered.
+#include <deque>
+#include <fstream>
+
+#include "game/foundation/GameTrace.h"
+#include "engine/render/CCFileUtils.h"
 #include "platform/AnalyticsEvent.h"
 #include "platform/IOSWrapper.h"
 
 namespace {
+
 IOSWrapper::AnalyticsObserver analyticsObserver = nullptr;
 int reportedScore = -1;
+bool sessionBegun = false;
+std::deque<SentAnalyticsRecord> waitingRecords;
+
+std::string jsonString(const std::string& value)
+{
+    std::string out = "\"";
+    for (unsigned char c : value) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+void appendLine(const char* fileName, const std::string& line)
+{
+    std::ofstream file(engine::CCFileUtils::instance()->documentsPath() + fileName, std::ios::app | std::ios::binary);
+    if (file)
+        file << line << '\n';
+}
+
+void send(const SentAnalyticsRecord& record)
+{
+    std::string json = "{\"name\":" + jsonString(record.name) + ",\"type\":" + std::to_string(record.type) +
+                       ",\"parameters\":{";
+    std::string trace = "analytics " + record.name;
+    bool first = true;
+    for (const auto& [key, value] : record.parameters) {
+        json += (first ? "" : ",") + jsonString(key) + ":" + jsonString(value);
+        trace += (first ? " " : ", ") + key + "=" + value;
+        first = false;
+    }
+    appendLine("analytics.jsonl", json + "}}");
+    writeGameTrace(trace);
+    if (analyticsObserver)
+        analyticsObserver(record);
+}
+
 } // namespace
 
 void IOSWrapper::logAnalyticsEvent(AnalyticsEvent* record)
 {
     if (!record)
         return;
-    if (analyticsObserver)
-        analyticsObserver(*record);
+    const int type = record->getType();
+    if (type < 0 || type > kAnalyticsLastType) {
+        delete record;
+        return;
+    }
+    SentAnalyticsRecord sent{record->getName(), type, record->parameters()};
     delete record;
+    if (sessionBegun)
+        send(sent);
+    else
+        waitingRecords.push_back(std::move(sent));
+}
+
+void IOSWrapper::beginAnalyticsSession()
+{
+    sessionBegun = true;
+    while (!waitingRecords.empty()) {
+        SentAnalyticsRecord record = std::move(waitingRecords.front());
+        waitingRecords.pop_front();
+        send(record);
+    }
+}
+
+bool IOSWrapper::isAnalyticsSessionBegun()
+{
+    return sessionBegun;
+}
+
+void IOSWrapper::resetAnalyticsSession()
+{
+    sessionBegun = false;
+    waitingRecords.clear();
+}
+
+void IOSWrapper::CrashlyticsLog(const std::string& line)
+{
+    appendLine("crashlog.txt", line);
 }
 
 void IOSWrapper::setAnalyticsObserver(AnalyticsObserver observer)

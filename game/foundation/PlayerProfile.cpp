@@ -518,7 +518,7 @@ void PlayerProfile::logCosmeticChanges() const
 {
     for (CustomizationItem* part : previewBodyParts)
         if (part && !contains(activeBodyParts, part))
-            IOSWrapper::logAnalyticsEvent(new FlurrySetCosmeticData(part->name, level));
+            IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeSetCosmetic(new AnalyticsEvent, part->name, level));
 }
 
 // ---- chains, challenges, case categories ----

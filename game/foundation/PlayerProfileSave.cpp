@@ -883,7 +883,7 @@ void PlayerProfile::readCases(const XMLElement* root)
         c->setFinished(readFlag(e, "Finished"));
         if (c->id == 4 && c->finished && !cashIn) {
             cashIn = true;
-            IOSWrapper::logAnalyticsEvent(new AnalyticsEvent(kAnalyticsBonusCluesFix));
+            IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeBonusCluesFix(new AnalyticsEvent));
         }
         c->starCount = readInt(e, "StarCount");
         c->solved = readFlag(e, "Solved");
