@@ -1,12 +1,107 @@
 #include "game/ui/MinigameScene.h"
 
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/CCActionInstant.h"
+#include "engine/core/CCActionInterval.h"
+#include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
-#include "engine/core/CCLayer.h"
 #include "engine/core/CCScene.h"
+#include "engine/render/CCTextureCache.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/GameResources.h"
+#include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/foundation/SkillTree.h"
+#include "game/foundation/StringDatabase.h"
+#include "game/office/GlobalTimer.h"
+#include "game/rules/Ability.h"
+#include "game/rules/Task.h"
+#include "game/rules/TaskManager.h"
+#include "game/minigames/suspects/BossFightDialogue.h"
+#include "game/ui/ConfirmPopup.h"
+#include "game/caseflow/MinigameBuybackPopup.h"
+#include "game/ui/SummaryPopup.h"
+#include "game/ui/TopBar.h"
+#include "platform/AnalyticsEvent.h"
+#include "platform/IOSWrapper.h"
 
 using namespace engine;
+
+namespace {
+
+constexpr int kLastResource = 21;
+constexpr int kToolKind = 3;
+constexpr int kPassiveKind = 2;
+constexpr int kCaseWithFilledFollowers = 2;
+constexpr int kNoFurtherStep = -333;
+constexpr int kBossDecisions = 3;
+
+int userLevel()
+{
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    return profile ? profile->level : 0;
+}
+
+void postTaskCompleted(Task* task)
+{
+    MinigameEventBus::post(new MinigameEventTaskCompleted(
+        new MinigameEventTaskCompleted::Payload(task, task->id, completedCaseTaskCount)));
+}
+
+} // namespace
+
+MinigameScene::MinigameScene(int minigameType, Case* caseRecord, bool filled)
+    : OfficeScene(0), minigameType(minigameType), caseRecord(caseRecord), filled(filled)
+{
+    currentSlot() = this;
+    ProfileManager::getInstance()->loadPendingPurchases();
+    ProfileManager::getInstance()->applyPendingPurchases();
+    collectAbilities();
+    // A scene made without a window (the rules' and the case model's tests) has no bar to draw.
+    if (CCDirector::hasInstance() && CCDirector::instance()->getGLView()) {
+        topBar = TopBar::create(TopBar::kMinigameKind, this);
+        if (topBar)
+            addChild(topBar, kTopBarZ);
+    }
+    if (filled && caseRecord) {
+        for (int id = 1; id <= kLastResource; ++id)
+            caseRecord->setResource(id, kFillAmount);
+        refreshGui();
+    }
+    registerEvents();
+    setTouchPriority(-5);
+    setTouchMode(kCCTouchesOneByOne);
+    if (caseRecord && caseRecord->caseTypeId == kNewspaperCaseType)
+        caseRecord->applyNewsStartResources();
+    if (caseRecord)
+        for (Task* task : TaskManager::getInstance()->getCaseTasks(caseRecord->id, minigameType)) {
+            tasks.push_back(task);
+            judgedTasks.push_back(task);
+        }
+    completedCaseTaskCount = 0;
+    caseMinigame = true;
+}
+
+MinigameScene::MinigameScene(int minigameType) : OfficeScene(0), minigameType(minigameType), noTabBar(true)
+{
+    registerEvents();
+}
+
+MinigameScene::~MinigameScene()
+{
+    unscheduleCallback(static_cast<CCTimerCallback>(&MinigameScene::runPendingDialogEnd));
+    // Never leave the cell pointing at a destroyed scene.
+    if (currentSlot() == this)
+        currentSlot() = nullptr;
+    if (caseMinigame) {
+        if (CCTextureCache* cache = CCTextureCache::instance())
+            cache->dropUnusedTextures();
+        SimpleAudioEngine::sharedEngine()->stopAllEffects();
+    }
+}
 
 namespace {
 
@@ -38,22 +133,6 @@ CCScene* MinigameScene::createForType(Case* caseRecord, int minigameType, bool)
     return scene;
 }
 
-MinigameScene::MinigameScene(int minigameType, Case* caseRecord)
-    : OfficeScene(0), minigameType_(minigameType), caseRecord_(caseRecord)
-{
-    currentSlot() = this;
-    isCaseMinigame_ = true;
-}
-
-MinigameScene::MinigameScene(int minigameType) : OfficeScene(0), minigameType_(minigameType), noTabBar_(true) {}
-
-MinigameScene::~MinigameScene()
-{
-    // Never leave the cell pointing at a destroyed scene.
-    if (currentSlot() == this)
-        currentSlot() = nullptr;
-}
-
 MinigameScene*& MinigameScene::currentSlot()
 {
     static MinigameScene* cell = nullptr;
@@ -65,13 +144,577 @@ MinigameScene* MinigameScene::current()
     return currentSlot();
 }
 
-MinigameScene* MinigameScene::currentOfType(int minigameType)
+MinigameScene* MinigameScene::currentOfType(int type)
 {
     MinigameScene* scene = currentSlot();
-    return scene && scene->minigameType_ == minigameType ? scene : nullptr;
+    return scene && scene->minigameType == type ? scene : nullptr;
 }
 
-void MinigameScene::showDialogSection(const std::string& section, int)
+bool MinigameScene::isNewspaperCase() const
 {
-    lastDialogSection_ = section;
+    return caseRecord && caseRecord->caseTypeId == kNewspaperCaseType;
+}
+
+void MinigameScene::collectAbilities()
+{
+    // Only the highest bought skill of each line counts: a bought skill whose next skill is bought too is dropped.
+    for (const auto& [treeId, tiers] : getSkillTree())
+        for (const auto& [tierId, tier] : tiers)
+            for (size_t i = 0; i < tier.size(); ++i) {
+                const SkillRecord* skill = tier[i].get();
+                if (!skill->bought || (i + 1 < tier.size() && tier[i + 1]->bought))
+                    continue;
+                Ability* ability = Ability::findById(skill->abilityId);
+                if (!ability || ability->getMinigameType() != minigameType)
+                    continue;
+                if (ability->getKind() == kPassiveKind) {
+                    passiveAbilities.push_back(ability);
+                } else {
+                    ability->resetUseCount();
+                    activeAbilities.push_back(ability);
+                }
+            }
+}
+
+void MinigameScene::usePassiveAbilities()
+{
+    for (Ability* ability : passiveAbilities)
+        if (ability->use())
+            afterAbilityUsed(ability);
+}
+
+void MinigameScene::registerEvents()
+{
+    OfficeScene::registerEvents();
+    for (int id : {kEventAbilityCancelled, 20, kEventGameResumed, kEventBackToOffice, kEventRewardPopupClosed,
+                   kEventTutorialNoteClosed, kEventDialogSectionFinished, kEventShowConfirmAbandon,
+                   kEventBoingTutorialNote, kEventBossFightAnswer})
+        MinigameEventBus::subscribe(this, id);
+}
+
+bool MinigameScene::handleEvent(MinigameEvent* event)
+{
+    if (!event)
+        return false;
+    switch (event->getId()) {
+    case kEventAbilityCancelled:
+        cancelAbilitySelection();
+        return false;
+    case 20:
+        pause();
+        return false;
+    case kEventGameResumed:
+        resume();
+        return false;
+    case kEventBackToOffice:
+        setTouchEnabled(false);
+        return false;
+    case kEventRewardPopupClosed:
+        if (challengeSummaryShown)
+            endStep(4);
+        else
+            afterNewspaperSummary();
+        return false;
+    case kEventDialogSectionFinished:
+        onDialogClosed();
+        return false;
+    case kEventTutorialNoteClosed:
+        updateTutorial();
+        return false;
+    case kEventShowConfirmAbandon:
+        confirmAbandon();
+        return false;
+    case kEventBoingTutorialNote:
+        if (CCNode* note = findChildByTag(80001))
+            note->startAction(CCSequence::createFromPair(CCScaleTo::create(0.1f, 1.1f), CCScaleTo::create(0.1f, 1.0f)));
+        return false;
+    case kEventBossFightAnswer:
+        if (auto* payload = event->payloadAs<EventData<bool>>())
+            onBossAnswer(payload->getValue());
+        return false;
+    default:
+        return OfficeScene::handleEvent(event);
+    }
+}
+
+// ---- abilities ----
+
+void MinigameScene::afterAbilityUsed(Ability* ability)
+{
+    if (!ability)
+        return;
+    if (!ability->getResourceCosts().empty()) {
+        if (caseRecord)
+            for (const auto& [resource, amount] : ability->getResourceCosts())
+                // A counter never goes below 0, whatever the skills table offered.
+                caseRecord->setResource(resource, std::max(0, caseRecord->getResource(resource) - amount));
+    } else if (ability->getKind() == kToolKind) {
+        if (ability->bonusUses > 0)
+            --ability->bonusUses;
+        else
+            ability->setQuantity(std::max(0, ability->getQuantity() - 1));
+    } else {
+        ability->countUse();
+    }
+    if (caseRecord)
+        caseRecord->recordAbilityUse(ability);
+    for (Task* task : tasks) {
+        const bool aimed = task->targetId == ability->getId() || task->targetId == -1;
+        if (!aimed)
+            continue;
+        if (task->type == kTaskUseAbility && !task->done) {
+            if (task->addProgress(1))
+                postTaskCompleted(task);
+        } else if ((task->type == kTaskAvoidAbility || task->type == kTaskAvoidShownAbility) && task->done) {
+            MinigameEventBus::post(new MinigameEventTaskFailed(new MinigameEventTaskFailed::Payload(task)));
+        }
+    }
+    if (tabBar && ability->needsGuiRefresh())
+        refreshGui();
+}
+
+void MinigameScene::cancelAbilitySelection()
+{
+    if (!selectedAbility)
+        return;
+    selectedAbility->cancelTargets();
+    onAbilitySelected(nullptr);
+    selectedAbility = nullptr;
+}
+
+void MinigameScene::finishAbilityAfter(float seconds)
+{
+    stopActionByTag(kAbilityWaitTag);
+    abilityWait = true;
+    CCAction* wait = CCSequence::createFromPair(
+        CCDelayTime::create(seconds),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MinigameScene::onAbilityFinished)));
+    wait->setTag(kAbilityWaitTag);
+    startAction(wait);
+}
+
+void MinigameScene::onAbilityFinished()
+{
+    abilityWait = false;
+    refreshGui();
+}
+
+void MinigameScene::refreshGui()
+{
+    // The tab bar redraws its parts once it is built.
+}
+
+void MinigameScene::setGuiSwipeAllowed(bool) {}
+
+void MinigameScene::onExtraMovesBought(CCNode*, int) {}
+
+void MinigameScene::onEnterTransitionDone()
+{
+    OfficeScene::onEnterTransitionDone();
+    if (minigameType != MinigameTypeMainMenu)
+        GlobalTimer::sharedTimer()->startMinigame();
+}
+
+void MinigameScene::removeOverlays()
+{
+    for (int tag : {8000, 80001, 7999, 4018})
+        removeChildByTag(tag, true);
+}
+
+void MinigameScene::openCaseFile()
+{
+    // The case file comes with the case flow.
+}
+
+void MinigameScene::flyResourcesToGui()
+{
+    if (!caseRecord)
+        return;
+    if (minigameType != MinigameTypeBoard && isNewspaperCase()) {
+        for (const auto& [id, count] : caseRecord->toBeSpawned)
+            for (int k = 0; k < count; ++k)
+                flyList.push_back(id);
+        caseRecord->toBeSpawned.clear();
+    }
+    disableInput();
+    if (flyList.empty()) {
+        restoreInput();
+        return;
+    }
+    // Least form: the pieces land at once (the flight comes with the tab bar).
+    for (int id : flyList)
+        caseRecord->setResource(id, caseRecord->getResource(id) + 1);
+    flyList.clear();
+    restoreInput();
+}
+
+// ---- popups ----
+
+void MinigameScene::showPopup(OfficePopup* popup)
+{
+    OfficeScene::showPopup(popup);
+}
+
+void MinigameScene::onPopupClosed(OfficePopup* popup)
+{
+    if (!popup)
+        return;
+    popup->retain();
+    if (popup == currentPopup) {
+        closePopup(popup);
+        currentPopup = nullptr;
+        setTouchEnabled(true);
+    }
+    // Only the shop brings back the popup it covered.
+    if (popup->getPopupType() == OfficePopupShop)
+        showPopup(suspendedPopup);
+    popup->release();
+}
+
+void MinigameScene::removePopup(OfficePopup* popup)
+{
+    if (!popup)
+        return;
+    popup->retain();
+    switch (popup->getPopupType()) {
+    case OfficePopupFinalSolution:
+        onSolved();
+        break;
+    case OfficePopupBuyMoreMoves:
+        onBuyMoreMovesClosed();
+        break;
+    case OfficePopupChallengesSummary:
+        MinigameEventBus::post(new MinigameEventSummaryPopupClosed());
+        break;
+    default:
+        break;
+    }
+    if (currentPopup == popup)
+        currentPopup = nullptr;
+    popup->removeFromParent(true);
+    popup->release();
+}
+
+void MinigameScene::forgetPopup(OfficePopup* popup)
+{
+    if (popup && popup == currentPopup)
+        currentPopup = nullptr;
+    if (popup && popup == suspendedPopup)
+        suspendedPopup = nullptr;
+}
+
+void MinigameScene::removeCurrentPopupByTag(int tag)
+{
+    // A popup removed by its tag is not the current one any more.
+    forgetPopup(dynamic_cast<OfficePopup*>(findChildByTag(tag)));
+    removeChildByTag(tag, true);
+}
+
+void MinigameScene::confirmAbandon()
+{
+    ConfirmPopup* popup = ConfirmPopup::create(this, ConfirmPopup::kModeAbandon);
+    if (!popup)
+        return;
+    removeCurrentPopupByTag(kConfirmPopupTag);
+    addChild(popup, kConfirmPopupZ, kConfirmPopupTag);
+    popup->open(0.0f);
+    currentPopup = popup;
+}
+
+// ---- end steps ----
+
+bool MinigameScene::allTasksDone() const
+{
+    for (const Task* task : judgedTasks)
+        if (!task->done && task->level != 2 && task->level != 3)
+            return false;
+    return true;
+}
+
+void MinigameScene::endStep(int step)
+{
+    currentEndStep = step;
+    writeGameTrace("end step " + std::to_string(step));
+    switch (step) {
+    case 3: {
+        // The summary of the done challenges is not built yet; without one the judgement follows at once.
+        challengeSummaryShown = false;
+        endStep(4);
+        break;
+    }
+    case 4:
+        removeChildByTag(7999, true);
+        removeChildByTag(8000, true);
+        challengeSummaryShown = false;
+        evaluateEnd();
+        break;
+    case 5:
+        setTouchEnabled(true);
+        break;
+    case 6:
+        onSuccess();
+        break;
+    case 7:
+        onFail();
+        break;
+    case 8:
+        stepFinish();
+        break;
+    default:
+        break;
+    }
+}
+
+void MinigameScene::stepFinish()
+{
+    if (failurePath && !failureStands) {
+        // A paid buyback solves the minigame: every open judged task counts as done.
+        for (Task* task : judgedTasks)
+            if (!task->done)
+                task->setDone(true);
+        if (caseRecord)
+            caseRecord->hadBuyback = true;
+    }
+    setTouchEnabled(false);
+    if (filled) {
+        leaveFor(kNoFurtherStep, caseRecord, 0, 3, false);
+        return;
+    }
+    if (failurePath && failureStands && !isNewspaperCase()) {
+        if (caseRecord)
+            caseRecord->setFailed(true);
+        leaveFor(kNoFurtherStep, caseRecord, 2, 4, false);
+        return;
+    }
+    if (minigameType == MinigameTypeBoard && fingerDistance > 0)
+        IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeDistanceTraced(new AnalyticsEvent, fingerDistance));
+    for (const std::string& source : bonusCandySources)
+        IOSWrapper::logAnalyticsEvent(
+            AnalyticsEvent::makeBonusCandy(new AnalyticsEvent, caseRecord ? caseRecord->id : -1, source, userLevel()));
+    bonusCandySources.clear();
+    if (!caseRecord)
+        return;
+    if (isNewspaperCase()) {
+        SummaryPopup* summary = SummaryPopup::create(this, caseRecord);
+        if (summary) {
+            addChild(summary, popupZ());
+            currentPopup = summary;
+            summary->open(0.0f);
+        }
+        return;
+    }
+    const int next = caseRecord->getCurrentMinigameType();
+    if (caseRecord->id == kCaseWithFilledFollowers)
+        leaveFor(next, caseRecord, 2, 3, true);
+    else if (!allTasksDone())
+        leaveFor(kNoFurtherStep, caseRecord, 2, 4, false);
+    else if (next == MinigameTypeBoard)
+        leaveFor(MinigameTypeBoard, caseRecord, 2, 2, false);
+    else if (next != kNoFurtherStep)
+        leaveFor(next, caseRecord, 2, 5, false);
+    else
+        leaveFor(kNoFurtherStep, caseRecord, 2, 3, false);
+}
+
+void MinigameScene::endOrOfferBuyback()
+{
+    bool allDone = true;
+    for (const Task* task : judgedTasks)
+        allDone = allDone && task->done;
+    if (allDone) {
+        endStep(8);
+        return;
+    }
+    if (!isNewspaperCase() && isCaseSixSolved()) {
+        showBuybackPopup();
+        return;
+    }
+    failureStands = true;
+    failurePath = true;
+    endStep(7);
+}
+
+void MinigameScene::showBuybackPopup()
+{
+    MinigameBuybackPopup* popup = MinigameBuybackPopup::create(caseRecord, this);
+    failurePath = true;
+    if (!popup)
+        return;
+    removeCurrentPopupByTag(kBuybackPopupTag);
+    addChild(popup, popupZ(), kBuybackPopupTag);
+    popup->open(0.0f);
+    currentPopup = popup;
+    setTouchEnabled(false);
+}
+
+void MinigameScene::contact(int contactKind, int price, int balanceKey, int counter, const char* textKey)
+{
+    if (PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile()) {
+        const int balance = profile->getInt(balanceKey);
+        if (balance >= price) {
+            profile->setInt(balanceKey, balance - price);
+            TopBar::bumpCounter(true, counter, true);
+        }
+    }
+    failureStands = false;
+    TopBar::closeOptions();
+    removeCurrentPopupByTag(kBuybackPopupTag);
+    if (caseRecord && caseRecord->getCurrentMinigameType() == kNoFurtherStep)
+        caseRecord->lastGameBoughtBack = true;
+    (void)contactKind;
+    showDialogSection(textKey, 4);
+    endStep(5);
+}
+
+void MinigameScene::contactPolice()
+{
+    contact(0, caseRecord ? caseRecord->getPoliceBuybackPrice() : 0, ProfileValueSugar, TopBarCandy,
+            "SOLVE_CONTACT_POLICE");
+}
+
+void MinigameScene::contactCriminals()
+{
+    contact(1, caseRecord ? caseRecord->getThiefBuybackPrice() : 0, ProfileValueMoney, TopBarMoney,
+            "SOLVE_CONTACT_CRIME");
+}
+
+void MinigameScene::onBuybackDeclined()
+{
+    removeCurrentPopupByTag(kBuybackPopupTag);
+    setTouchEnabled(true);
+    failureStands = true;
+    endStep(7);
+}
+
+void MinigameScene::confirmBuybackRefusal()
+{
+    ConfirmPopup* popup = ConfirmPopup::create(this, ConfirmPopup::kModeBuyback);
+    if (!popup)
+        return;
+    removeCurrentPopupByTag(kConfirmPopupTag);
+    addChild(popup, kConfirmPopupZ, kConfirmPopupTag);
+    popup->open(0.0f);
+    currentPopup = popup;
+}
+
+void MinigameScene::backToOffice()
+{
+    MinigameEventBus::post(new EventBackToOffice());
+    leaveFor(kNoFurtherStep, nullptr, 0, 4, false);
+}
+
+void MinigameScene::leaveFor(int destination, Case* forCase, int officeMode, int style, bool fillFlag)
+{
+    departure = {destination, officeMode, style, fillFlag, forCase != nullptr};
+    writeGameTrace("minigame leaves for " + std::to_string(destination) + " mode " + std::to_string(officeMode) +
+                   " style " + std::to_string(style));
+}
+
+// ---- dialogue ----
+
+void MinigameScene::showDialogSection(const std::string& section, int index)
+{
+    if (index == shownDialogIndex || dialogFrame || dialogPending || isNewspaperCase())
+        return;
+    TopBar::disableMenu();
+    TopBar::closeOptions();
+    setFinalAbilityEnabled(false);
+    if (caseRecord)
+        StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
+    shownDialogIndex = index;
+    shownDialogSection = section;
+    writeGameTrace("dialogue " + section);
+    if (!StringDatabase::getInstance()->findCaseText(section))
+        gameLog("minigame: dialogue section %s is missing; it ends at once", section.c_str());
+    // Until the dialogue frame is built, a section ends on the next frame, as if read.
+    dialogPending = true;
+    pendingDialogIndex = index;
+    scheduleCallbackOnce(static_cast<CCTimerCallback>(&MinigameScene::runPendingDialogEnd), 0.0f);
+}
+
+void MinigameScene::runPendingDialogEnd(float)
+{
+    if (dialogPending)
+        finishDialogSection();
+}
+
+void MinigameScene::finishDialogSection()
+{
+    dialogPending = false;
+    const int index = shownDialogIndex ? shownDialogIndex : pendingDialogIndex;
+    const std::string section = shownDialogSection;
+    dialogFrame = nullptr;
+    shownDialogIndex = 0;
+    MinigameEventBus::post(new MinigameEventDialogSectionFinished(
+        new MinigameEventDialogSectionFinished::Payload(section)));
+    if (bossSequence)
+        return;
+    if (currentEndStep == 5)
+        endStep(6);
+    else if (currentEndStep == 6 || currentEndStep == 7)
+        endStep(8);
+    else if (index == 2)
+        endOrOfferBuyback();
+}
+
+void MinigameScene::onDialogClosed()
+{
+    if (!bossSequence) {
+        TopBar::enableMenu();
+        setFinalAbilityEnabled(true);
+        return;
+    }
+    if (lastBossDialogue) {
+        shownDialogIndex = 0;
+        dialogFrame = nullptr;
+        endStep(8);
+        return;
+    }
+    dialogFrame = nullptr;
+    showBossFightDialogue();
+}
+
+void MinigameScene::startBossDialog()
+{
+    if (caseRecord)
+        StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
+    bossSequence = true;
+    showDialogSection("BossDialog1", 1);
+}
+
+void MinigameScene::showBossFightDialogue()
+{
+    ProfileManager* profiles = ProfileManager::getInstance();
+    // A workbook with fewer decisions than the sequence asks ends the sequence as won.
+    if (bossAnswers >= profiles->countBossDecisions() || bossAnswers >= kBossDecisions) {
+        gameLog("minigame: boss decision %d is missing; the boss sequence ends", bossAnswers);
+        endStep(8);
+        return;
+    }
+    BossFightDialogue* dialogue = BossFightDialogue::create(profiles->getBossDecision(bossAnswers));
+    TopBar::disableMenu();
+    TopBar::closeOptions();
+    setFinalAbilityEnabled(false);
+    if (!dialogue)
+        return;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    dialogue->setPosition({win.width / 2, win.height / 2});
+    addChild(dialogue, kDialogZ, kBossFightTag);
+}
+
+void MinigameScene::onBossAnswer(bool correct)
+{
+    shownDialogIndex = 0;
+    removeChildByTag(kBossFightTag, true);
+    char section[32];
+    if (correct) {
+        ++bossAnswers;
+        lastBossDialogue = bossAnswers == kBossDecisions;
+        std::snprintf(section, sizeof section, "BossDialog%i", bossAnswers + 1);
+    } else {
+        if (caseRecord)
+            caseRecord->hadBuyback = true;
+        std::snprintf(section, sizeof section, "BossFail%i", bossAnswers + 1);
+    }
+    showDialogSection(section, 1);
 }

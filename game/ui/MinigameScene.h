@@ -1,18 +1,25 @@
-// Base of the four minigame scenes (and the main menu), a screen of the common base. One process-wide cell holds
-// the running minigame scene; game rules and the case model reach the minigame only through it.
+// Base of the four minigame scenes (and the main menu), a screen of the common base. It builds the minigame's
+// frame, collects the bought abilities and the case tasks of the minigame, pays for and counts the abilities the
+// player uses, shows the minigame's popups one over another, plays dialogue sections and runs the numbered end
+// steps. One process-wide cell holds the running minigame scene; game rules and the case model reach the
+// minigame only through it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/CCGeometry.h"
 #include "game/ui/OfficeScene.h"
-
-class Ability;
-class Case;
-class TabbedGUI;
 
 namespace engine {
 class CCScene;
 }
+
+class Ability;
+class Case;
+class GameFlowFile;
+class TabbedGUI;
+class Task;
 
 enum MinigameType {
     MinigameTypeBoard = 0,
@@ -24,18 +31,28 @@ enum MinigameType {
 
 class MinigameScene : public OfficeScene {
 public:
-    // A case's minigame: becomes the running minigame scene. Least form: its minigame top bar comes with the
-    // scene's own set-up.
-    MinigameScene(int minigameType, Case* caseRecord);
+    static constexpr int kBuybackPopupTag = 99999999;
+    static constexpr int kConfirmPopupTag = 15;
+    static constexpr int kConfirmPopupZ = 15;
+    static constexpr int kBossFightTag = 1501;
+    static constexpr int kDialogZ = 10;
+    static constexpr int kAbilityWaitTag = 123;
+    static constexpr int kTopBarZ = 7;
+    static constexpr int kTabBarZ = 5;
+    static constexpr int kCaseFileZ = 100;
+    static constexpr int kNewspaperCaseType = 2;
+    static constexpr int kFillAmount = 999;
+
+    // A case's minigame: becomes the running minigame scene; with the fill flag every resource 1 to 21 is 999.
+    MinigameScene(int minigameType, Case* caseRecord, bool filled = false);
     // The main menu: no case, no tab bar, no top bar; the running-scene cell is left alone.
     explicit MinigameScene(int minigameType);
     ~MinigameScene() override;
     MinigameScene(const MinigameScene&) = delete;
     MinigameScene& operator=(const MinigameScene&) = delete;
 
-    // The minigame factory: the scene holding a case's minigame screen of the type (0 to 3), after which
-    // "Minigame loaded" is posted; null for any other type. Least form: each type is a placeholder screen that
-    // becomes the running minigame scene.
+    // The minigame factory: the scene of a case's minigame of the type (0 to 3), after which "Minigame loaded"
+    // is posted (also when making the scene failed); null for any other type.
     static engine::CCScene* createForType(Case* caseRecord, int minigameType, bool fillFlag);
 
     static MinigameScene*& currentSlot();
@@ -44,48 +61,183 @@ public:
     // The running minigame scene when it is of the type, else null.
     static MinigameScene* currentOfType(int minigameType);
 
+    // ---- the minigame's own slots ----
+    // Pays for a used ability and counts it for the case and the tasks.
+    virtual void afterAbilityUsed(Ability* ability);
+    virtual void cancelAbilitySelection();
+    virtual void pause() {}
+    virtual void resume() {}
+    virtual void contactPolice();
+    virtual void contactCriminals();
+    virtual void onBuybackDeclined();
+    virtual void setGuiSwipeAllowed(bool allowed);
+    // The end-step machine.
+    virtual void endStep(int step);
+    virtual void restoreInput() { enableInput(); }
+    // After the final-solution popup has gone: the minigame ends its play.
+    virtual void onSolved() {}
+    virtual void updateTutorial() {}
+    // Moves or seconds bought in the buy-more-moves popup; the board and the room search apply them.
+    virtual void onExtraMovesBought(engine::CCNode* popup, int amount);
+    virtual void onBuyMoreMovesClosed() {}
+    virtual void disableInput() {}
+    virtual void enableInput() {}
+    // On "Dialog section finished": the boss sequence goes on, otherwise the menus come back.
+    virtual void onDialogClosed();
+    virtual bool canSelectAbility() { return true; }
+    // The summary popup of a newspaper case has closed.
+    virtual void afterNewspaperSummary() {}
+    virtual void onSuccess() {}
+    virtual void onFail() {}
+    // Posts "Back To Office" and leaves for the office.
+    virtual void backToOffice();
+    virtual void onAbilityFinished();
+    // End step 4: judges the minigame.
+    virtual void evaluateEnd() {}
+    // The player selected an ability (null: the selection was cancelled).
+    virtual void onAbilitySelected(Ability*) {}
+
     // A minigame ignores "Go back".
     void goBack() override {}
-    // The top bar's case-file button; the case file comes with the case flow.
-    virtual void openCaseFile() {}
+    bool handleEvent(MinigameEvent* event) override;
+    void registerEvents() override;
+    void onPopupClosed(OfficePopup* popup) override;
+    void showPopup(OfficePopup* popup) override;
+    void removePopup(OfficePopup* popup) override;
+    void onEnterTransitionDone() override;
 
-    int getMinigameType() const { return minigameType_; }
-    bool isCaseMinigame() const { return isCaseMinigame_; }
-    Case* getCase() const { return caseRecord_; }
-    TabbedGUI* getTabBar() const { return tabBar_; }
-    bool hasNoTabBar() const { return noTabBar_; }
-    // The tab bar is a child of the scene; the scene does not own it here.
-    void setTabBar(TabbedGUI* tabBar) { tabBar_ = tabBar; }
+    // ---- operations ----
+    int getMinigameType() const { return minigameType; }
+    bool isCaseMinigame() const { return caseMinigame; }
+    Case* getCase() const { return caseRecord; }
+    bool isNewspaperCase() const;
+    TabbedGUI* getTabBar() const { return tabBar; }
+    bool hasNoTabBar() const { return noTabBar; }
+    // The tab bar is a child of the scene; the scene does not own it.
+    void setTabBar(TabbedGUI* bar) { tabBar = bar; }
+    void addBonusCandySource(const std::string& name) { bonusCandySources.push_back(name); }
+    void addFingerDistance(uint64_t distance) { fingerDistance += distance; }
+    // The action queue waits while the ability's effect plays; onAbilityFinished after `seconds`.
+    void finishAbilityAfter(float seconds);
+    virtual void refreshGui();
+    void deselectFinalAbility() {}
+    void setGuiTouchEnabled(bool) {}
+    void setGuiPageButtonsTouchEnabled(bool) {}
+    void highlightGuiTool(int) {}
+    void setSkillsTableLocked(bool) {}
+    void setFinalAbilityEnabled(bool) {}
+    engine::CCRect2D getGuiHighlightRect() const { return {}; }
+    engine::CCRect2D getGuiToolCellRect(int) const { return {}; }
+    void openCaseFile();
+    void forgetCaseFile() { caseFile = nullptr; }
+    // Removes the tutorial's pieces (dimming layer, arrow, note, hand).
+    void removeOverlays();
+    // Sends the case's newspaper resources flying into the tab bar; input is off while they fly.
+    void flyResourcesToGui();
 
-    // Runs the end-step machine from step n. Least form: only remembers the step.
-    virtual void endStep(int step) { currentEndStep_ = step; }
-    int getCurrentEndStep() const { return currentEndStep_; }
-    // Shows a section of the case's dialogue file. Least form: remembers the section; no frame opens.
+    // True when every judged task is done or a bonus task.
+    bool allTasksDone() const;
+    void endOrOfferBuyback();
+    void showBuybackPopup();
+    void confirmBuybackRefusal();
+    void confirmAbandon();
+    // A popup that removes itself is neither current nor suspended any more.
+    void forgetPopup(OfficePopup* popup);
+    // Shows a section of the case's dialogue file over the scene. A missing section is logged and ends on the
+    // next frame, as if read.
     virtual void showDialogSection(const std::string& section, int index);
-    const std::string& getLastDialogSection() const { return lastDialogSection_; }
-    // Refreshes both parts of the tab bar. Least form: there is no tab bar to refresh yet.
-    virtual void refreshGui() {}
-    // Whether a dialogue frame is open over the scene; the action queue's dialogue waits on it.
-    bool hasDialogueOpen() const { return dialogueOpen_; }
-    void setDialogueOpen(bool open) { dialogueOpen_ = open; }
-    // The abilities the scene offers in its skills tab. Least form: filled by the minigame's own set-up.
-    const std::vector<Ability*>& getActiveAbilities() const { return activeAbilities_; }
-    void setActiveAbilities(const std::vector<Ability*>& abilities) { activeAbilities_ = abilities; }
-    // Whether a row of the ability tables may start a selection now.
-    virtual bool canSelectAbility() { return true; }
+    // The dialogue on screen has been read to its end: the frame goes, 49 is posted with the section's name and
+    // the end steps go on by the step they are at.
+    void finishDialogSection();
+    void startBossDialog();
+    void showBossFightDialogue();
+    void onBossAnswer(bool correct);
+
+    // Whether a dialogue is over the scene; the action queue's dialogue waits on it.
+    bool hasDialogueOpen() const { return dialogFrame || dialogPending || dialogueOpen; }
+    void setDialogueOpen(bool open) { dialogueOpen = open; }
     // While set, the action queue waits (an ability's effect is still playing).
-    bool isWaitingForAbility() const { return abilityWait_; }
-    void setAbilityWait(bool wait) { abilityWait_ = wait; }
+    bool isWaitingForAbility() const { return abilityWait; }
+    void setAbilityWait(bool wait) { abilityWait = wait; }
+
+    int getCurrentEndStep() const { return currentEndStep; }
+    const std::string& getLastDialogSection() const { return shownDialogSection; }
+    int getShownDialogIndex() const { return shownDialogIndex; }
+    bool isFilled() const { return filled; }
+    bool isFailurePath() const { return failurePath; }
+    bool doesFailureStand() const { return failureStands; }
+    bool isChallengeSummaryShown() const { return challengeSummaryShown; }
+    bool isBossSequence() const { return bossSequence; }
+    int getBossAnswers() const { return bossAnswers; }
+    bool isLastBossDialogue() const { return lastBossDialogue; }
+    const std::vector<Task*>& getTasks() const { return tasks; }
+    const std::vector<Task*>& getJudgedTasks() const { return judgedTasks; }
+    const std::vector<Ability*>& getActiveAbilities() const { return activeAbilities; }
+    void setActiveAbilities(const std::vector<Ability*>& abilities) { activeAbilities = abilities; }
+    const std::vector<Ability*>& getPassiveAbilities() const { return passiveAbilities; }
+    const std::vector<std::string>& getBonusCandySources() const { return bonusCandySources; }
+    uint64_t getFingerDistance() const { return fingerDistance; }
+    const std::vector<int>& getFlyList() const { return flyList; }
+    Ability* getSelectedAbility() const { return selectedAbility; }
+    GameFlowFile* getCaseFile() const { return caseFile; }
+
+protected:
+    // Uses every passive ability once (the subclass calls it when its minigame is ready).
+    void usePassiveAbilities();
+    // The subclasses' way to leave: the director replaces the scene by a transition (none while it is not
+    // running, e.g. in tests); what was asked for is kept for the trace and tests.
+    void leaveFor(int destination, Case* forCase, int officeMode, int style, bool fillFlag);
+
+    int picking = 0;
+    Ability* selectedAbility = nullptr;
+    int minigameType;
+    std::vector<int> flyList;
+    std::vector<Task*> tasks;
+    int picksRemaining = -1;
+    int pickTargetKind = 0;
+    TabbedGUI* tabBar = nullptr;
+    Case* caseRecord = nullptr;
+    int shownDialogIndex = 0;
+    bool filled = false;
+    std::vector<Task*> judgedTasks;
+    bool failureStands = false;
+    bool failurePath = false;
+    bool abilityWait = false;
+    bool challengeSummaryShown = false;
+    bool bossSequence = false;
+    int bossAnswers = 0;
+    bool lastBossDialogue = false;
+    std::vector<Ability*> activeAbilities;
+    std::vector<Ability*> passiveAbilities;
+    std::string shownDialogSection;
+    bool caseMinigame = false;
+    bool noTabBar = false;
+    GameFlowFile* caseFile = nullptr;
+    std::vector<std::string> bonusCandySources;
+    uint64_t fingerDistance = 0;
+    int currentEndStep = 0;
+
+public:
+    // Where the scene last asked to go (-1000 while it has not): destination, office mode, style.
+    struct Departure {
+        int destination = -1000;
+        int officeMode = 0;
+        int style = 0;
+        bool fillFlag = false;
+        bool withCase = false;
+    };
+    const Departure& getDeparture() const { return departure; }
 
 private:
-    int minigameType_;
-    TabbedGUI* tabBar_ = nullptr;
-    Case* caseRecord_ = nullptr;
-    bool isCaseMinigame_ = false;
-    bool noTabBar_ = false;
-    bool abilityWait_ = false;
-    bool dialogueOpen_ = false;
-    int currentEndStep_ = 0;
-    std::string lastDialogSection_;
-    std::vector<Ability*> activeAbilities_;
+    void collectAbilities();
+    void onDialogTimeout(float dt);
+    void removeCurrentPopupByTag(int tag);
+    void runPendingDialogEnd(float dt);
+    void stepFinish();
+    void contact(int contactKind, int price, int balanceKey, int counter, const char* textKey);
+
+    bool dialogueOpen = false;
+    bool dialogPending = false;
+    int pendingDialogIndex = 0;
+    Departure departure;
 };

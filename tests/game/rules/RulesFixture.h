@@ -53,11 +53,8 @@ public:
         screen->autorelease();
         return screen;
     }
-    void endStep(int step) override
-    {
-        MinigameScene::endStep(step);
-        steps.push_back(step);
-    }
+    // Records the steps asked for; the end-step machine itself is tested with the scene.
+    void endStep(int step) override { steps.push_back(step); }
     std::vector<int> steps;
 
 private:

@@ -50,9 +50,8 @@ protected:
         auto* minigame = new MinigameScene(MinigameTypeBoard, Case::getCase(caseId));
         minigame->autorelease();
         show(minigame);
-        TopBar* bar = TopBar::create(TopBar::kMinigameKind, minigame);
-        minigame->addChild(bar, 1);
-        return bar;
+        // A case's minigame scene brings its own bar of the minigame kind.
+        return minigame->getTopBar();
     }
 
     static std::string text(TopBar* bar, int counter)
