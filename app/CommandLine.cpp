@@ -60,6 +60,20 @@ bool parseCommandLine(int argc, const char* const argv[], Options& o, std::strin
              o.seed = static_cast<uint32_t>(n);
              return true;
          }},
+        {"--start-case",
+         [&](const std::string& v) {
+             int64_t n = 0;
+             if (!parseInteger(v, 0, INT32_MAX, n)) return false;
+             o.startCase = static_cast<int>(n);
+             return true;
+         }},
+        {"--step",
+         [&](const std::string& v) {
+             int64_t n = 0;
+             if (!parseInteger(v, 0, INT32_MAX, n)) return false;
+             o.startStep = static_cast<int>(n);
+             return true;
+         }},
         {"--input", text(o.inputFile)},
         {"--screenshot", text(o.screenshotFile)},
         {"--trace", text(o.traceFile)},
@@ -160,6 +174,9 @@ Runs the detective game in a window (1024x768 unless told otherwise; it needs a 
   --screenshot-every N DIR  write DIR/frame-NNNNNN.png after every N-th frame
   --trace FILE              write one line per scene change, per posted event and per sound played
   --dump-nodes FILE         at exit, write the running scene's node tree, one node a line
+  --start-case N            once loaded, continue profile 0 (or make it) and start case N at
+                            its first minigame, without the menus
+  --step K                  with --start-case: start at the case's step K (from 0)
   --demo                    run the engine demo scene instead of the game
   --help                    show this text
 )";

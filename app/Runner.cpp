@@ -28,6 +28,7 @@
 #include "engine/platform/EAGLView.h"
 #include "engine/render/CCFileUtils.h"
 #include "game/foundation/AppDelegate.h"
+#include "app/CaseStart.h"
 #include "game/foundation/DefinitionsWorkbook.h"
 #include "game/foundation/GameTrace.h"
 #include "game/foundation/StringDatabase.h"
@@ -396,6 +397,15 @@ int Runner::run() {
     if (!m_controller->didFinishLaunching()) {
         std::fprintf(stderr, "detective: start-up failed\n");
         return 1;
+    }
+    if (m_options.startCase && !m_options.demo) {
+        // The definitions are loaded with the first scene; the case starts in its place.
+        std::string error;
+        if (!checkCaseStart(*m_options.startCase, m_options.startStep, error)) {
+            std::fprintf(stderr, "detective: %s\n", error.c_str());
+            return 2;
+        }
+        startCase(*m_options.startCase, m_options.startStep);
     }
     if (!m_options.screenshotFile.empty() && !m_options.frames) m_controller->view()->setCaptureEveryFrame(true);
     // Developer message boxes: on screen in windowed runs, in the log always.

@@ -1,5 +1,7 @@
 #include "game/ui/MinigameScene.h"
 
+#include "game/ui/PlaceholderMinigame.h"
+
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
@@ -36,7 +38,7 @@ constexpr int kLastResource = 21;
 constexpr int kToolKind = 3;
 constexpr int kPassiveKind = 2;
 constexpr int kCaseWithFilledFollowers = 2;
-constexpr int kNoFurtherStep = -333;
+constexpr int kNoFurtherStep = MinigameScene::kNoFurtherStepDestination;
 constexpr int kBossDecisions = 3;
 
 int userLevel()
@@ -92,7 +94,6 @@ MinigameScene::MinigameScene(int minigameType) : OfficeScene(0), minigameType(mi
 
 MinigameScene::~MinigameScene()
 {
-    unscheduleCallback(static_cast<CCTimerCallback>(&MinigameScene::runPendingDialogEnd));
     // Never leave the cell pointing at a destroyed scene.
     if (currentSlot() == this)
         currentSlot() = nullptr;
@@ -103,33 +104,18 @@ MinigameScene::~MinigameScene()
     }
 }
 
-namespace {
-
-// A case's minigame until its own screen exists: a coloured stage that holds the running-minigame cell.
-class PlaceholderMinigame : public MinigameScene {
-public:
-    PlaceholderMinigame(int type, Case* caseRecord) : MinigameScene(type, caseRecord) {}
-    bool init() override
-    {
-        static const CCColorRGBA8 colours[] = {
-            {76, 140, 74, 255}, {46, 139, 139, 255}, {122, 78, 154, 255}, {139, 90, 43, 255}};
-        const CCSize2D win = CCDirector::instance()->getWinSize();
-        setContentSize(win);
-        if (CCLayerColor* stage = CCLayerColor::create(colours[getMinigameType()], win.width, win.height))
-            addChild(stage, -10);
-        return true;
-    }
-};
-
-} // namespace
-
-CCScene* MinigameScene::createForType(Case* caseRecord, int minigameType, bool)
+CCScene* MinigameScene::createForType(Case* caseRecord, int type, bool fillFlag)
 {
-    if (minigameType < MinigameTypeBoard || minigameType > MinigameTypeRoom)
+    // The main menu (type 10) is built by the transition that leads to it.
+    if (type < MinigameTypeBoard || type > MinigameTypeRoom)
         return nullptr;
-    auto* screen = new PlaceholderMinigame(minigameType, caseRecord);
-    CCScene* scene = sceneFor(finishCreate(screen, screen->init()));
-    MinigameEventBus::post(new MinigameLoadedEvent(new MinigameLoadedEvent::Payload(minigameType, minigameType)));
+    // Until the minigame scenes are built, every type gets the placeholder.
+    CCScene* scene = OfficeScene::sceneFor(PlaceholderMinigame::create(type, caseRecord, fillFlag));
+    // "Minigame loaded" announces a scene that exists.
+    if (scene)
+        MinigameEventBus::post(new MinigameLoadedEvent(new MinigameLoadedEvent::Payload(type, type)));
+    else
+        gameLog("minigame: the scene of type %d could not be made", type);
     return scene;
 }
 
@@ -562,7 +548,7 @@ void MinigameScene::contact(int contactKind, int price, int balanceKey, int coun
     if (caseRecord && caseRecord->getCurrentMinigameType() == kNoFurtherStep)
         caseRecord->lastGameBoughtBack = true;
     (void)contactKind;
-    showDialogSection(textKey, 4);
+    openDialogue(textKey, 0);
     endStep(5);
 }
 
@@ -608,6 +594,9 @@ void MinigameScene::leaveFor(int destination, Case* forCase, int officeMode, int
     departure = {destination, officeMode, style, fillFlag, forCase != nullptr};
     writeGameTrace("minigame leaves for " + std::to_string(destination) + " mode " + std::to_string(officeMode) +
                    " style " + std::to_string(style));
+    // Least form until the transition scene leads on: the scene stays, the progress is saved as the
+    // transition saves it.
+    ProfileManager::getInstance()->saveCurrentProfile(false);
 }
 
 // ---- dialogue ----
@@ -616,23 +605,30 @@ void MinigameScene::showDialogSection(const std::string& section, int index)
 {
     if (index == shownDialogIndex || dialogFrame || dialogPending || isNewspaperCase())
         return;
+    if (caseRecord)
+        StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
+    if (!StringDatabase::getInstance()->findCaseText(section))
+        gameLog("minigame: dialogue section %s is missing; it ends at once", section.c_str());
+    openDialogue(section, index);
+}
+
+void MinigameScene::openDialogue(const std::string& name, int index)
+{
     TopBar::disableMenu();
     TopBar::closeOptions();
     setFinalAbilityEnabled(false);
-    if (caseRecord)
-        StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
     shownDialogIndex = index;
-    shownDialogSection = section;
-    writeGameTrace("dialogue " + section);
-    if (!StringDatabase::getInstance()->findCaseText(section))
-        gameLog("minigame: dialogue section %s is missing; it ends at once", section.c_str());
-    // Until the dialogue frame is built, a section ends on the next frame, as if read.
+    shownDialogSection = name;
+    writeGameTrace("dialogue " + name);
     dialogPending = true;
     pendingDialogIndex = index;
-    scheduleCallbackOnce(static_cast<CCTimerCallback>(&MinigameScene::runPendingDialogEnd), 0.0f);
+    // An action, not a one-shot timer: a dialogue opened while the last one ends keeps its own.
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(0.0f),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MinigameScene::runPendingDialogEnd))));
 }
 
-void MinigameScene::runPendingDialogEnd(float)
+void MinigameScene::runPendingDialogEnd()
 {
     if (dialogPending)
         finishDialogSection();
@@ -641,7 +637,7 @@ void MinigameScene::runPendingDialogEnd(float)
 void MinigameScene::finishDialogSection()
 {
     dialogPending = false;
-    const int index = shownDialogIndex ? shownDialogIndex : pendingDialogIndex;
+    const int index = pendingDialogIndex;
     const std::string section = shownDialogSection;
     dialogFrame = nullptr;
     shownDialogIndex = 0;

@@ -42,6 +42,8 @@ public:
     static constexpr int kCaseFileZ = 100;
     static constexpr int kNewspaperCaseType = 2;
     static constexpr int kFillAmount = 999;
+    // The transition's destination for the office after a case's minigame.
+    static constexpr int kNoFurtherStepDestination = -333;
 
     // A case's minigame: becomes the running minigame scene; with the fill flag every resource 1 to 21 is 999.
     MinigameScene(int minigameType, Case* caseRecord, bool filled = false);
@@ -230,11 +232,12 @@ public:
 
 private:
     void collectAbilities();
-    void onDialogTimeout(float dt);
     void removeCurrentPopupByTag(int tag);
-    void runPendingDialogEnd(float dt);
+    void runPendingDialogEnd();
     void stepFinish();
     void contact(int contactKind, int price, int balanceKey, int counter, const char* textKey);
+    // Opens a dialogue over the scene; until the dialogue frame is built it ends on the next frame, as if read.
+    void openDialogue(const std::string& name, int index);
 
     bool dialogueOpen = false;
     bool dialogPending = false;

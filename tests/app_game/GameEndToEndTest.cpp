@@ -360,3 +360,142 @@ TEST_F(GameEndToEnd, ANewGameSavesEveryAbilityAndEveryChallenge)
     }
     EXPECT_EQ(ids, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006}));
 }
+
+namespace {
+
+// The lines of the trace that tell the minigame's end, in order (events of interest, end steps, dialogues,
+// where the scene leaves for).
+std::vector<std::string> endLines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < trace.size()) {
+        size_t end = trace.find('\n', start);
+        if (end == std::string::npos)
+            end = trace.size();
+        const std::string line = trace.substr(start, end - start);
+        for (const char* prefix : {"end step ", "dialogue ", "minigame leaves ", "event 49 ", "event 55 "})
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+const tinyxml2::XMLElement* savedCase(const tinyxml2::XMLDocument& save, int id)
+{
+    const tinyxml2::XMLElement* cases = save.RootElement() ? save.RootElement()->FirstChildElement("Cases") : nullptr;
+    for (const tinyxml2::XMLElement* c = cases ? cases->FirstChildElement("Case") : nullptr; c;
+         c = c->NextSiblingElement("Case"))
+        if (c->IntAttribute("ID") == id)
+            return c;
+    return nullptr;
+}
+
+const tinyxml2::XMLElement* savedCurrentCase(const tinyxml2::XMLDocument& save)
+{
+    const tinyxml2::XMLElement* current =
+        save.RootElement() ? save.RootElement()->FirstChildElement("CurrentCase") : nullptr;
+    return current ? current->FirstChildElement("CaseInfo") : nullptr;
+}
+
+const char* const kCaseSix = "--headless --fixed-step --frames 60 --start-case 6 ";
+
+} // namespace
+
+TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_solve.txt";
+    const Outcome r = run(std::string(kCaseSix) + "--step 0 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Started as the case selector starts it; the case's start conditions run, the save, then the minigame.
+    const size_t started = trace.find("event 25 kEventStartCase");
+    const size_t caseStarted = trace.find("event 54 kEventCaseStarted");
+    const size_t six = trace.find("condition 6 fires"), seven = trace.find("condition 7 fires"),
+                 eight = trace.find("condition 8 fires");
+    const size_t loaded = trace.find("event 55 kEventMinigameLoaded payload=int=0");
+    ASSERT_NE(loaded, std::string::npos) << trace;
+    EXPECT_LT(started, caseStarted);
+    EXPECT_LT(caseStarted, six);
+    EXPECT_LT(six, seven);
+    EXPECT_LT(seven, eight);
+    EXPECT_LT(eight, loaded);
+    EXPECT_TRUE(contains(trace, "frame 0 scene PlaceholderMinigame")) << trace;
+    EXPECT_EQ(endLines(trace),
+              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=0 condition=0,-1", "end step 3",
+                                        "end step 4", "dialogue PuzzleSuccess",
+                                        "event 49 kEventDialogSectionFinished payload=text=PuzzleSuccess",
+                                        "end step 8", "minigame leaves for 1 mode 2 style 5"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->IntAttribute("Money"), 100) << "the case's start gives 100";
+}
+
+TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSavedFailed)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_give_up.txt";
+    const Outcome r = run(std::string(kCaseSix) + "--step 0 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(endLines(trace),
+              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=0 condition=0,-1", "end step 3",
+                                        "end step 4", "end step 7", "dialogue PuzzleFail",
+                                        "event 49 kEventDialogSectionFinished payload=text=PuzzleFail", "end step 8",
+                                        "minigame leaves for -333 mode 2 style 4"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("ID"), 6);
+    EXPECT_EQ(current->IntAttribute("Failed"), 1);
+}
+
+TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndSolvesTheMinigame)
+{
+    Outcome r = run(std::string(kCaseSix) + "--step 0 --frames 5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // A save in which case 6 is solved and the player has 20 candies (the check comment dropped with the edit).
+    std::string text = det::test::readFile(data("profilesave0.rvk"));
+    unscrambleSaveText(text);
+    text = std::regex_replace(text, std::regex(R"((<Case ID="6" [^>]*?)Solved="0")"), "$1Solved=\"1\"");
+    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), "Sugar=\"20\"");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_buyback.txt";
+    r = run(std::string(kCaseSix) + "--step 1 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(endLines(trace),
+              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=1 condition=1,-1", "end step 3",
+                                        "end step 4", "dialogue SOLVE_CONTACT_POLICE", "end step 5",
+                                        "event 49 kEventDialogSectionFinished payload=text=SOLVE_CONTACT_POLICE",
+                                        "end step 6", "dialogue CitySuccess",
+                                        "event 49 kEventDialogSectionFinished payload=text=CitySuccess", "end step 8",
+                                        "minigame leaves for 2 mode 2 style 5"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    EXPECT_EQ(save.RootElement()->FirstChildElement("Profile")->IntAttribute("Sugar"), 15);
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("HadBuyback"), 1);
+    EXPECT_EQ(current->IntAttribute("Failed"), 0);
+    ASSERT_NE(savedCase(save, 6), nullptr);
+}
+
+TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)
+{
+    Outcome r = run("--headless --fixed-step --frames 5 --start-case 999");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(contains(r.output, "detective: there is no case 999\n")) << r.output;
+    r = run("--headless --fixed-step --frames 5 --start-case 6 --step 4");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(contains(r.output, "detective: case 6 has no minigame at step 4")) << r.output;
+}

@@ -104,7 +104,11 @@ SUSPECT_PIECES = {
     "rejected_stamp.png": ("gfx_suspects", 120, 60), "list_element_001.png": ("gfx_suspects", 400, 60),
     "searching_thumb_bg.png": ("gfx_suspects", 48, 48),
 }
-SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **SUSPECT_PIECES}
+# The end popups' paper-note buttons.
+END_POPUP_PIECES = {
+    "kartka_settings_001.png": ("gfx_gui", 160, 64), "kartka_musicfx_001.png": ("gfx_gui", 160, 64),
+}
+SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **SUSPECT_PIECES, **END_POPUP_PIECES}
 CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
 CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
 

@@ -1,0 +1,69 @@
+#include "app/CaseStart.h"
+
+#include "engine/core/CCDirector.h"
+#include "engine/core/CCScene.h"
+#include "engine/render/CCSpriteFrameCache.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/EventData.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/ui/MinigameScene.h"
+
+namespace app {
+
+namespace {
+
+// The sheets the main menu loads and every transition keeps.
+const char* const kKeptSheets[] = {"ipad/gfx_gui.plist", "ipad/gfx_gui2.plist", "ipad/gfx_icons.plist",
+                                   "ipad/gfx_animations.plist", "ipad/gfx_suspects.plist"};
+
+int minigameAt(Case* c, int step)
+{
+    const auto& sequence = c->getMinigameSequence();
+    if (step < 0 || step >= static_cast<int>(sequence.size()))
+        return -1;
+    const int type = sequence[static_cast<size_t>(step)];
+    return type >= MinigameTypeBoard && type <= MinigameTypeRoom ? type : -1;
+}
+
+} // namespace
+
+bool checkCaseStart(int caseId, int step, std::string& error)
+{
+    Case* c = Case::getCase(caseId);
+    if (!c) {
+        error = "there is no case " + std::to_string(caseId);
+        return false;
+    }
+    if (minigameAt(c, step) < 0) {
+        error = "case " + std::to_string(caseId) + " has no minigame at step " + std::to_string(step) + " (it has " +
+                std::to_string(c->getMinigameSequence().size()) + " steps)";
+        return false;
+    }
+    return true;
+}
+
+void startCase(int caseId, int step)
+{
+    ProfileManager* profiles = ProfileManager::getInstance();
+    if (!profiles->profileExists(0) || profiles->switchProfile(0) != ProfileManager::kProfileSwitched) {
+        profiles->newProfile(0);
+        profiles->switchProfile(0);
+    }
+    for (const char* sheet : kKeptSheets)
+        engine::CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
+    Case* c = Case::getCase(caseId);
+    // As the case selector starts an unpaid case.
+    MinigameEventBus::post(new EventStartCase(new EventData<Case*>(c)));
+    MinigameEventBus::post(new MinigameEventCaseStarted(new MinigameEventCaseStarted::Payload(nullptr, -1, -1)));
+    c->setCurrentStep(step);
+    const int type = minigameAt(c, step);
+    engine::CCScene* scene = MinigameScene::createForType(c, type, false);
+    // The step is taken once its minigame is built.
+    c->setCurrentStep(step + 1);
+    if (scene)
+        engine::CCDirector::instance()->replaceScene(scene);
+}
+
+} // namespace app
