@@ -1,0 +1,322 @@
+// The minigame scene base over the demo content: what a case's scene collects, how a used ability is paid and
+// counted, popups over popups, and the end steps with the buyback, the confirmations and the boss sequence.
+#include "game/caseflow/MinigameBuybackPopup.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/minigames/suspects/BossFightDialogue.h"
+#include "game/rules/Ability.h"
+#include "game/rules/Task.h"
+#include "game/ui/ConfirmPopup.h"
+#include "game/ui/PlaceholderMinigame.h"
+#include "game/ui/TapClosingPopup.h"
+#include "tests/game/ui/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace screen_test;
+
+namespace {
+
+// Counts the events of the ids it listens to.
+class EventCounter : public MinigameEventListener {
+public:
+    explicit EventCounter(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            MinigameEventBus::subscribe(this, id);
+    }
+    ~EventCounter() override { MinigameEventBus::unsubscribeAll(this); }
+    bool handleEvent(MinigameEvent* event) override
+    {
+        ++counts[event->getId()];
+        return false;
+    }
+    void registerEvents() override {}
+    std::map<int, int> counts;
+};
+
+class MinigameSceneTest : public ScreenTest {
+protected:
+    PlaceholderMinigame* start(int caseId, int type, bool filled = false)
+    {
+        Case* c = Case::getCase(caseId);
+        EXPECT_NE(c, nullptr);
+        return show(PlaceholderMinigame::create(type, c, filled));
+    }
+    static Ability* findAbility(bool tool, bool withCosts)
+    {
+        for (const auto& [id, ability] : Ability::getRegistry())
+            if (ability->isTool() == tool && ability->getResourceCosts().empty() != withCosts)
+                return ability;
+        return nullptr;
+    }
+    static void setCaseSixSolved(bool solved) { Case::getCase(6)->solved = solved; }
+    void TearDown() override
+    {
+        setCaseSixSolved(false);
+        ScreenTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(MinigameSceneTest, ACaseSceneTakesItsTasksAndTheFillFlagGivesEveryResource)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard, true);
+    EXPECT_EQ(MinigameScene::current(), scene);
+    EXPECT_TRUE(scene->isCaseMinigame());
+    EXPECT_NE(scene->getTopBar(), nullptr);
+    EXPECT_FALSE(scene->getTasks().empty());
+    EXPECT_EQ(scene->getTasks(), scene->getJudgedTasks());
+    for (int id = 1; id <= 21; ++id)
+        EXPECT_EQ(scene->getCase()->getResource(id), 999) << id;
+    for (Ability* ability : scene->getActiveAbilities())
+        EXPECT_EQ(ability->getMinigameType(), MinigameTypeBoard);
+}
+
+TEST_F(MinigameSceneTest, AUsedAbilityIsPaidOnceAndNeverBelowZero)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    Ability* tool = findAbility(true, false);
+    ASSERT_NE(tool, nullptr);
+    tool->bonusUses = 1;
+    tool->quantity = 1;
+    scene->afterAbilityUsed(tool);
+    EXPECT_EQ(tool->bonusUses, 0) << "a free use goes first";
+    EXPECT_EQ(tool->getQuantity(), 1);
+    scene->afterAbilityUsed(tool);
+    scene->afterAbilityUsed(tool);
+    EXPECT_EQ(tool->getQuantity(), 0);
+
+    Ability* costly = findAbility(false, true);
+    ASSERT_NE(costly, nullptr);
+    const auto [resource, amount] = costly->getResourceCosts().front();
+    scene->getCase()->setResource(resource, amount + 1);
+    scene->afterAbilityUsed(costly);
+    EXPECT_EQ(scene->getCase()->getResource(resource), 1);
+    scene->afterAbilityUsed(costly);
+    EXPECT_EQ(scene->getCase()->getResource(resource), 0);
+
+    Ability* skill = findAbility(false, false);
+    ASSERT_NE(skill, nullptr);
+    skill->resetUseCount();
+    scene->afterAbilityUsed(skill);
+    EXPECT_EQ(skill->useCount, 1);
+}
+
+TEST_F(MinigameSceneTest, AbilityTasksCountOnceAndAvoidTasksFailOnUse)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    Ability* tool = findAbility(true, false);
+    ASSERT_NE(tool, nullptr);
+    Task use;
+    use.type = kTaskUseAbility;
+    use.targetId = tool->getId();
+    use.targetCount = 1;
+    use.kind = kTaskKindCase;
+    Task avoid;
+    avoid.type = kTaskAvoidAbility;
+    avoid.targetId = -1;
+    avoid.done = true;
+    const_cast<std::vector<Task*>&>(scene->getTasks()).assign({&use, &avoid});
+    EventCounter events{kEventTaskCompleted, kEventTaskFailed};
+    scene->afterAbilityUsed(tool);
+    scene->afterAbilityUsed(tool);
+    EXPECT_TRUE(use.done);
+    EXPECT_EQ(events.counts[kEventTaskCompleted], 1);
+    EXPECT_EQ(events.counts[kEventTaskFailed], 1) << "a failed task is no longer done";
+}
+
+TEST_F(MinigameSceneTest, TheQueueWaitsWhileAnAbilityFinishes)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    scene->finishAbilityAfter(0.2f);
+    EXPECT_TRUE(scene->isWaitingForAbility());
+    frames(3);
+    EXPECT_TRUE(scene->isWaitingForAbility());
+    frames(5);
+    EXPECT_FALSE(scene->isWaitingForAbility());
+}
+
+TEST_F(MinigameSceneTest, ASecondPopupSuspendsTheFirstAndOnlyTheShopBringsItBack)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    auto make = [scene](int type) {
+        auto* popup = new TapClosingPopup(scene, type);
+        popup->autorelease();
+        popup->initPopup("MM_YES");
+        return popup;
+    };
+    TapClosingPopup* first = make(OfficePopupBuyMoreMoves);
+    scene->showPopup(first);
+    frames(6);
+    TapClosingPopup* shop = make(OfficePopupShop);
+    scene->showPopup(shop);
+    frames(6);
+    EXPECT_EQ(scene->getCurrentPopup(), shop);
+    EXPECT_EQ(scene->getSuspendedPopup(), first);
+    EXPECT_FALSE(first->isVisible());
+    shop->close();
+    frames(12);
+    EXPECT_EQ(scene->getCurrentPopup(), first);
+    EXPECT_TRUE(first->isVisible());
+
+    TapClosingPopup* other = make(OfficePopupSummary);
+    scene->showPopup(other);
+    frames(6);
+    other->close();
+    frames(12);
+    EXPECT_EQ(scene->getCurrentPopup(), nullptr) << "only the shop brings the covered popup back";
+}
+
+TEST_F(MinigameSceneTest, SolvedAllTasksDoneGoesThroughTheSuccessDialogueToTheNextStep)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    scene->getCase()->setCurrentStep(1);
+    scene->onSolveButton(nullptr);
+    frames(4);
+    EXPECT_EQ(scene->getCurrentEndStep(), 8);
+    EXPECT_EQ(scene->getLastDialogSection(), "PuzzleSuccess");
+    EXPECT_EQ(scene->getDeparture().destination, MinigameTypeCity);
+    EXPECT_EQ(scene->getDeparture().style, 5);
+    EXPECT_FALSE(scene->isFailurePath());
+}
+
+TEST_F(MinigameSceneTest, BeforeCaseSixIsSolvedAFailureStandsAndTheCaseFails)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    scene->getCase()->setFailed(false);
+    scene->onGiveUpButton(nullptr);
+    frames(4);
+    EXPECT_TRUE(scene->isFailurePath());
+    EXPECT_TRUE(scene->doesFailureStand());
+    EXPECT_EQ(scene->getLastDialogSection(), "PuzzleFail");
+    EXPECT_TRUE(scene->getCase()->failed);
+    EXPECT_EQ(scene->getDeparture().destination, MinigameScene::kNoFurtherStepDestination);
+    EXPECT_EQ(scene->getDeparture().style, 4);
+}
+
+TEST_F(MinigameSceneTest, RefusingTheBuybackAsksAgainUntilYesAndAPaidBuybackDoneEveryTask)
+{
+    setCaseSixSolved(true);
+    PlaceholderMinigame* scene = start(6, MinigameTypeCity);
+    scene->getCase()->setFailed(false);
+    scene->onGiveUpButton(nullptr);
+    frames(4);
+    auto* buyback = dynamic_cast<MinigameBuybackPopup*>(scene->getCurrentPopup());
+    ASSERT_NE(buyback, nullptr);
+    // No: the refusal is confirmed first, and "no" there brings the offer back.
+    buyback->decline(nullptr);
+    buyback->decline(nullptr);
+    frames(6);
+    auto* confirm = dynamic_cast<ConfirmPopup*>(scene->getCurrentPopup());
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getMode(), ConfirmPopup::kModeBuyback);
+    confirm->onNo(nullptr);
+    confirm->onNo(nullptr);
+    frames(6);
+    buyback = dynamic_cast<MinigameBuybackPopup*>(scene->getCurrentPopup());
+    ASSERT_NE(buyback, nullptr);
+    EXPECT_EQ(scene->getCurrentEndStep(), 4);
+
+    // Police, short of candy: the purchase offer, and the popup stays.
+    profile->setInt(ProfileValueSugar, buyback->getPolicePrice() - 1);
+    buyback->contactPolice(nullptr);
+    EXPECT_EQ(scene->findChildByTag(MinigameScene::kBuybackPopupTag), buyback);
+    EXPECT_NE(scene->getCurrentPopup(), buyback) << "the purchase offer covers it";
+    // Exactly the price: paid, and the minigame counts as solved.
+    profile->setInt(ProfileValueSugar, buyback->getPolicePrice());
+    buyback->contactPolice(nullptr);
+    EXPECT_EQ(profile->getInt(ProfileValueSugar), 0);
+    EXPECT_EQ(scene->findChildByTag(MinigameScene::kBuybackPopupTag), nullptr);
+    EXPECT_NE(scene->getCurrentPopup(), static_cast<OfficePopup*>(buyback)) << "removed by its tag: forgotten";
+    EXPECT_NE(scene->getSuspendedPopup(), static_cast<OfficePopup*>(buyback));
+    frames(4);
+    EXPECT_EQ(scene->getCurrentEndStep(), 8);
+    for (Task* task : scene->getJudgedTasks())
+        EXPECT_TRUE(task->done) << task->id;
+    EXPECT_TRUE(scene->getCase()->hadBuyback);
+    EXPECT_FALSE(scene->getCase()->failed);
+}
+
+TEST_F(MinigameSceneTest, YesToTheRefusalEndsTheMinigameAsFailedOnce)
+{
+    setCaseSixSolved(true);
+    PlaceholderMinigame* scene = start(6, MinigameTypeCity);
+    scene->onGiveUpButton(nullptr);
+    frames(4);
+    scene->confirmBuybackRefusal();
+    auto* confirm = dynamic_cast<ConfirmPopup*>(scene->getCurrentPopup());
+    ASSERT_NE(confirm, nullptr);
+    confirm->retain();
+    confirm->onYes(nullptr);
+    confirm->onYes(nullptr);  // a second tap before the popup has gone
+    confirm->release();
+    EXPECT_EQ(scene->getCurrentEndStep(), 7);
+    EXPECT_TRUE(scene->doesFailureStand());
+    EXPECT_EQ(scene->getCurrentPopup(), nullptr);
+    frames(4);
+    EXPECT_EQ(scene->getCurrentEndStep(), 8);
+}
+
+TEST_F(MinigameSceneTest, ANewspaperCaseOffersNoBuybackAndEndsInItsSummary)
+{
+    setCaseSixSolved(true);
+    Case* newspaper = nullptr;
+    for (Case* c : getCasesOfType(MinigameScene::kNewspaperCaseType))
+        if (!c->getMinigameSequence().empty()) {
+            newspaper = c;
+            break;
+        }
+    ASSERT_NE(newspaper, nullptr);
+    PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeBoard, newspaper, false));
+    EventCounter events{kEventRewardPopupClosed};
+    scene->addBonusCandySource("coins");
+    scene->onGiveUpButton(nullptr);
+    frames(4);
+    EXPECT_EQ(scene->getCurrentEndStep(), 8);
+    EXPECT_TRUE(scene->getBonusCandySources().empty()) << "sent with the records";
+    ASSERT_NE(scene->getCurrentPopup(), nullptr);
+    EXPECT_EQ(scene->getCurrentPopup()->getPopupType(), OfficePopupSummary);
+    tap(512, 384);
+    frames(12);
+    EXPECT_EQ(events.counts[kEventRewardPopupClosed], 1);
+    EXPECT_EQ(scene->getDeparture().officeMode, 4);
+}
+
+TEST_F(MinigameSceneTest, TheBossSequenceAsksAgainAfterAWrongAnswerAndEndsAfterThreeRight)
+{
+    ASSERT_GE(ProfileManager::getInstance()->countBossDecisions(), 3);
+    PlaceholderMinigame* scene = start(6, MinigameTypeSuspects);
+    scene->startBossDialog();
+    EXPECT_EQ(scene->getLastDialogSection(), "BossDialog1");
+    frames(2);
+    auto* question = dynamic_cast<BossFightDialogue*>(scene->findChildByTag(MinigameScene::kBossFightTag));
+    ASSERT_NE(question, nullptr);
+    question->answer(false);
+    EXPECT_EQ(scene->getLastDialogSection(), "BossFail1");
+    EXPECT_TRUE(scene->getCase()->hadBuyback);
+    frames(2);
+    std::vector<std::string> sections;
+    for (int i = 0; i < 3; ++i) {
+        question = dynamic_cast<BossFightDialogue*>(scene->findChildByTag(MinigameScene::kBossFightTag));
+        ASSERT_NE(question, nullptr) << i;
+        EXPECT_EQ(question->getDecision(), ProfileManager::getInstance()->getBossDecision(i));
+        question->answer(true);
+        sections.push_back(scene->getLastDialogSection());
+        frames(2);
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"BossDialog2", "BossDialog3", "BossDialog4"}));
+    EXPECT_EQ(scene->getCurrentEndStep(), 8);
+}
+
+TEST_F(MinigameSceneTest, TheFactoryAnnouncesOnlyTheScenesItMakes)
+{
+    EventCounter events{kEventMinigameLoaded};
+    EXPECT_EQ(MinigameScene::createForType(Case::getCase(6), 7, false), nullptr);
+    EXPECT_EQ(events.counts[kEventMinigameLoaded], 0);
+    EXPECT_NE(MinigameScene::createForType(Case::getCase(6), MinigameTypeRoom, false), nullptr);
+    EXPECT_EQ(events.counts[kEventMinigameLoaded], 1);
+}
