@@ -156,7 +156,7 @@ public:
     void onBossAnswer(bool correct);
 
     // Whether a dialogue is over the scene; the action queue's dialogue waits on it.
-    bool hasDialogueOpen() const { return dialogFrame || dialogPending || dialogueOpen; }
+    bool hasDialogueOpen() const { return dialogFrame || dialogueOpen; }
     void setDialogueOpen(bool open) { dialogueOpen = open; }
     // While set, the action queue waits (an ability's effect is still playing).
     bool isWaitingForAbility() const { return abilityWait; }
