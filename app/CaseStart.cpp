@@ -3,6 +3,7 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "game/caseflow/DetectiveTransition.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/EventData.h"
 #include "game/foundation/MinigameEventBus.h"
@@ -58,12 +59,10 @@ void startCase(int caseId, int step)
     MinigameEventBus::post(new EventStartCase(new EventData<Case*>(c)));
     MinigameEventBus::post(new MinigameEventCaseStarted(new MinigameEventCaseStarted::Payload(nullptr, -1, -1)));
     c->setCurrentStep(step);
-    const int type = minigameAt(c, step);
-    engine::CCScene* scene = MinigameScene::createForType(c, type, false);
-    // The step is taken once its minigame is built.
-    c->setCurrentStep(step + 1);
-    if (scene)
-        engine::CCDirector::instance()->replaceScene(scene);
+    // The transition builds the step's minigame and takes the step.
+    if (DetectiveTransition* transition =
+            DetectiveTransition::create(minigameAt(c, step), true, c, 0, kTransitionPlain, false))
+        engine::CCDirector::instance()->replaceScene(transition);
 }
 
 } // namespace app

@@ -138,8 +138,20 @@ const char* DetectiveTransition::locationPicture(int location)
     }
 }
 
+namespace {
+
+// A minigame's end leads on through a new transition (saving on the way).
+void leaveMinigame(int destination, Case* c, int mode, int style, bool fill)
+{
+    if (DetectiveTransition* transition = DetectiveTransition::create(destination, true, c, mode, style, fill))
+        CCDirector::instance()->replaceScene(transition);
+}
+
+} // namespace
+
 bool DetectiveTransition::init(int destinationCode, bool save, Case* c, bool fill, int mode, int styleCode)
 {
+    MinigameScene::leaveHandler() = &leaveMinigame;
     destination = destinationCode;
     saveFlag = save;
     caseRecord = c;

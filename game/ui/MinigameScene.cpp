@@ -119,6 +119,12 @@ CCScene* MinigameScene::createForType(Case* caseRecord, int type, bool fillFlag)
     return scene;
 }
 
+MinigameScene::LeaveHandler& MinigameScene::leaveHandler()
+{
+    static LeaveHandler handler = nullptr;
+    return handler;
+}
+
 MinigameScene*& MinigameScene::currentSlot()
 {
     static MinigameScene* cell = nullptr;
@@ -594,9 +600,11 @@ void MinigameScene::leaveFor(int destination, Case* forCase, int officeMode, int
     departure = {destination, officeMode, style, fillFlag, forCase != nullptr};
     writeGameTrace("minigame leaves for " + std::to_string(destination) + " mode " + std::to_string(officeMode) +
                    " style " + std::to_string(style));
-    // Least form until the transition scene leads on: the scene stays, the progress is saved as the
-    // transition saves it.
-    ProfileManager::getInstance()->saveCurrentProfile(false);
+    if (!leaveHandler() || !CCDirector::hasInstance())
+        return;
+    CCScene* running = CCDirector::instance()->getRunningScene();
+    if (running && getParent() == running)
+        leaveHandler()(destination, forCase, officeMode, style, fillFlag);
 }
 
 // ---- dialogue ----

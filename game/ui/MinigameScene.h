@@ -229,6 +229,10 @@ public:
         bool withCase = false;
     };
     const Departure& getDeparture() const { return departure; }
+    // What replaces the running scene when a minigame leaves: the transition scene installs itself here (every
+    // minigame is reached through one). Null: the scene stays (tests that look at the ended scene).
+    using LeaveHandler = void (*)(int destination, Case* forCase, int officeMode, int style, bool fillFlag);
+    static LeaveHandler& leaveHandler();
 
 private:
     void collectAbilities();

@@ -399,7 +399,7 @@ const tinyxml2::XMLElement* savedCurrentCase(const tinyxml2::XMLDocument& save)
     return current ? current->FirstChildElement("CaseInfo") : nullptr;
 }
 
-const char* const kCaseSix = "--headless --fixed-step --frames 60 --start-case 6 ";
+const char* const kCaseSix = "--headless --fixed-step --frames 300 --start-case 6 ";
 
 } // namespace
 
@@ -421,12 +421,15 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
     EXPECT_LT(six, seven);
     EXPECT_LT(seven, eight);
     EXPECT_LT(eight, loaded);
-    EXPECT_TRUE(contains(trace, "frame 0 scene PlaceholderMinigame")) << trace;
+    EXPECT_TRUE(contains(trace, "frame 0 scene DetectiveTransition")) << trace;
+    EXPECT_TRUE(contains(trace, "scene PlaceholderMinigame")) << trace;
     EXPECT_EQ(endLines(trace),
               (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=0 condition=0,-1", "end step 3",
                                         "end step 4", "dialogue PuzzleSuccess",
                                         "event 49 kEventDialogSectionFinished payload=text=PuzzleSuccess",
-                                        "end step 8", "minigame leaves for 1 mode 2 style 5"}))
+                                        "end step 8", "minigame leaves for 1 mode 2 style 5",
+                                        // the taxi brings the city map of step 1
+                                        "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
@@ -457,7 +460,7 @@ TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSav
 
 TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndSolvesTheMinigame)
 {
-    Outcome r = run(std::string(kCaseSix) + "--step 0 --frames 5");
+    Outcome r = run("--headless --fixed-step --frames 5 --start-case 6 --step 0");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // A save in which case 6 is solved and the player has 20 candies (the check comment dropped with the edit).
     std::string text = det::test::readFile(data("profilesave0.rvk"));
@@ -478,7 +481,8 @@ TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndS
                                         "event 49 kEventDialogSectionFinished payload=text=SOLVE_CONTACT_POLICE",
                                         "end step 6", "dialogue CitySuccess",
                                         "event 49 kEventDialogSectionFinished payload=text=CitySuccess", "end step 8",
-                                        "minigame leaves for 2 mode 2 style 5"}))
+                                        "minigame leaves for 2 mode 2 style 5",
+                                        "event 55 kEventMinigameLoaded payload=int=2 condition=2,-1"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;

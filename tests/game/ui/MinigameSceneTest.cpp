@@ -53,6 +53,12 @@ protected:
         return nullptr;
     }
     static void setCaseSixSolved(bool solved) { Case::getCase(6)->solved = solved; }
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // The ended scene stays on stage to be looked at.
+        MinigameScene::leaveHandler() = nullptr;
+    }
     void TearDown() override
     {
         setCaseSixSolved(false);
