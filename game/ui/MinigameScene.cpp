@@ -347,20 +347,10 @@ void MinigameScene::showPopup(OfficePopup* popup)
     OfficeScene::showPopup(popup);
 }
 
-void MinigameScene::onPopupClosed(OfficePopup* popup)
+bool MinigameScene::bringsBackSuspended(int popupType) const
 {
-    if (!popup)
-        return;
-    popup->retain();
-    if (popup == currentPopup) {
-        closePopup(popup);
-        currentPopup = nullptr;
-        setTouchEnabled(true);
-    }
     // Only the shop brings back the popup it covered.
-    if (popup->getPopupType() == OfficePopupShop)
-        showPopup(suspendedPopup);
-    popup->release();
+    return popupType == OfficePopupShop;
 }
 
 void MinigameScene::removePopup(OfficePopup* popup)
@@ -404,7 +394,12 @@ void MinigameScene::removeCurrentPopupByTag(int tag)
 
 void MinigameScene::confirmAbandon()
 {
-    ConfirmPopup* popup = ConfirmPopup::create(this, ConfirmPopup::kModeAbandon);
+    showConfirm(ConfirmPopup::kModeAbandon);
+}
+
+void MinigameScene::showConfirm(int mode)
+{
+    ConfirmPopup* popup = ConfirmPopup::create(this, mode);
     if (!popup)
         return;
     removeCurrentPopupByTag(kConfirmPopupTag);
@@ -580,13 +575,7 @@ void MinigameScene::onBuybackDeclined()
 
 void MinigameScene::confirmBuybackRefusal()
 {
-    ConfirmPopup* popup = ConfirmPopup::create(this, ConfirmPopup::kModeBuyback);
-    if (!popup)
-        return;
-    removeCurrentPopupByTag(kConfirmPopupTag);
-    addChild(popup, kConfirmPopupZ, kConfirmPopupTag);
-    popup->open(0.0f);
-    currentPopup = popup;
+    showConfirm(ConfirmPopup::kModeBuyback);
 }
 
 void MinigameScene::backToOffice()

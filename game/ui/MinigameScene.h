@@ -103,7 +103,7 @@ public:
     void goBack() override {}
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
-    void onPopupClosed(OfficePopup* popup) override;
+    bool bringsBackSuspended(int popupType) const override;
     void showPopup(OfficePopup* popup) override;
     void removePopup(OfficePopup* popup) override;
     void onEnterTransitionDone() override;
@@ -237,6 +237,8 @@ public:
 private:
     void collectAbilities();
     void removeCurrentPopupByTag(int tag);
+    // A confirmation of the mode over everything, as the current popup.
+    void showConfirm(int mode);
     void runPendingDialogEnd();
     void stepFinish();
     void contact(int contactKind, int price, int balanceKey, int counter, const char* textKey);

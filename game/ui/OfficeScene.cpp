@@ -282,10 +282,14 @@ void OfficeScene::onPopupClosed(OfficePopup* popup)
         setTouchEnabled(true);
     }
     // What the shop or a declined purchase offer covered comes back.
-    const int type = popup->getPopupType();
-    if (type == OfficePopupShop || type == OfficePopupInAppConfirmation)
+    if (bringsBackSuspended(popup->getPopupType()))
         showPopup(suspendedPopup);
     popup->release();
+}
+
+bool OfficeScene::bringsBackSuspended(int popupType) const
+{
+    return popupType == OfficePopupShop || popupType == OfficePopupInAppConfirmation;
 }
 
 void OfficeScene::closePopup(OfficePopup* popup)

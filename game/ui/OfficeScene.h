@@ -47,6 +47,8 @@ public:
     // A popup has finished closing: closes it when current and brings back the popup that the shop or a
     // purchase offer had suspended.
     virtual void onPopupClosed(OfficePopup* popup);
+    // Whether closing a popup of the type shows the popup it had suspended again.
+    virtual bool bringsBackSuspended(int popupType) const;
     // Shows a popup over the current one, which is suspended (or shows the suspended one again).
     virtual void showPopup(OfficePopup* popup);
     virtual void refresh() {}
