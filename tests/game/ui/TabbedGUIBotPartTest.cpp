@@ -40,6 +40,8 @@ protected:
         ScreenTest::SetUp();
         scene = new MinigameScene(MinigameTypeBoard, Case::getCase(6));
         scene->autorelease();
+        // Each test gives the scene the skills it needs (a new profile's bought skills are left out).
+        scene->setActiveAbilities({});
         show(scene);
     }
     TabbedGUIBotPart* part()
