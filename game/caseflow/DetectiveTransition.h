@@ -79,6 +79,7 @@ public:
     void cleanup() override;
     void draw() override;
     virtual void finish();
+    using engine::CCScene::init;
     virtual bool init(int destination, bool saveFlag, Case* caseRecord, bool fillFlag, int officeMode, int style);
     // The "T_SKIP" button.
     void onSkip(engine::CCObject* sender);

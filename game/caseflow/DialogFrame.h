@@ -77,6 +77,7 @@ public:
 
 private:
     DialogFrame() = default;
+    using engine::CCNode::init;
     bool init(int style, float width, float height);
     GameCharacter* addPortrait(GameCharacter* portrait, bool left, int tag);
     void pulse(GameCharacter* portrait, int voice);

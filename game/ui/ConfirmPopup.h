@@ -34,6 +34,7 @@ public:
 
 private:
     explicit ConfirmPopup(MinigameScene* scene);
+    using StandardOfficePopup::init;
     virtual bool init(int mode);
     void buildContent();
     // True for the first answer only.

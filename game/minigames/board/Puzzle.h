@@ -33,6 +33,7 @@ public:
 
     // Null only when the definition is null.
     static Puzzle* create(PuzzleDefinition* definition);
+    using DetSprite::init;
     bool init(const std::string& imageName, int kind, const std::string& pieceName, int level,
               const std::string& pieceInfo, bool free);
 

@@ -13,6 +13,7 @@ class ClockWidget : public engine::CCNode {
 public:
     // Null when the clock's frames cannot be made.
     static ClockWidget* create(int seconds);
+    using engine::CCNode::init;
     bool init(int seconds);
 
     // Adds delta seconds (never below 0) and rolls the changed digits over the duration.

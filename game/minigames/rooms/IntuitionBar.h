@@ -15,6 +15,7 @@ class IntuitionBar : public engine::CCNode {
 public:
     // Null when the maximum is not positive (the scale divides by it).
     static IntuitionBar* create(Case* caseRecord, float height, int maximum);
+    using engine::CCNode::init;
     bool init(Case* caseRecord, float height, int maximum);
 
     // Moves the magnifier to min(value, cap), at once or over 0.5 s.

@@ -5,6 +5,7 @@
 class NotepadRoomRepresentation : public engine::CCNode {
 public:
     static NotepadRoomRepresentation* create(float height);
+    using engine::CCNode::init;
     bool init(float height);
 
     float getUsedHeight() const { return usedHeight_; }

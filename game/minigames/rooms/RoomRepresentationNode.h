@@ -14,6 +14,7 @@ class CCSprite;
 class RoomRepresentationNode : public engine::CCNode {
 public:
     static RoomRepresentationNode* create(LogicalRoom* room, RoomScene* scene, engine::CCNode* boardNode, float width);
+    using engine::CCNode::init;
     bool init(LogicalRoom* room, RoomScene* scene, engine::CCNode* boardNode, float width);
 
     // Makes another room current and rebuilds.

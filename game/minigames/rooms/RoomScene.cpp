@@ -48,7 +48,6 @@ constexpr int kPassageHighlightTagA = 20000;
 constexpr int kPassageHighlightTagB = 30000;
 constexpr int kItemsPanelTag = 3425;
 constexpr int kBombCase = 47;
-constexpr int kNewspaperCaseType = 2;
 constexpr int kIntuitionTokens = 7;
 constexpr float kEntryDelay = 0.9f;
 const CCColorRGB8 kLabelGrey(73, 71, 71);
@@ -699,7 +698,7 @@ void RoomScene::showBuyMoreTimePopup()
     onBuyMoreMovesClosed();
 }
 
-void RoomScene::onExtraMovesBought(void*, int amount)
+void RoomScene::onExtraMovesBought(CCNode*, int amount)
 {
     if (clock_)
         clock_->changeBy(amount, 0.2f);

@@ -44,12 +44,12 @@ public:
     void registerForTouches() override;
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
-    void restoreInput() { beginSearch(); }
-    void onExtraMovesBought(void* popup, int amount);
-    void onBuyMoreMovesClosed();
-    void disableInput();
-    void enableInput();
-    void onDialogClosed();
+    void restoreInput() override { beginSearch(); }
+    void onExtraMovesBought(engine::CCNode* popup, int amount) override;
+    void onBuyMoreMovesClosed() override;
+    void disableInput() override;
+    void enableInput() override;
+    void onDialogClosed() override;
     // Completes a paid move (the step timer's completion).
     void onMoveTimerDone();
     void onProgressCompleted() override { onMoveTimerDone(); }

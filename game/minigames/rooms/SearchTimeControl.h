@@ -17,6 +17,7 @@ public:
     enum State { Plain = 0, Locked = 1, Alarm = 2, Fire = 3 };
 
     static SearchTimeControl* create(int seconds, int state);
+    using engine::CCNode::init;
     bool init(int seconds, int state);
 
     void setSeconds(int seconds);
