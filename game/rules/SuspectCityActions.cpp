@@ -1,9 +1,11 @@
 #include "game/rules/SuspectCityActions.h"
 
+#include "game/minigames/city/CityPick.h"
+#include "game/minigames/city/CityScene.h"
 #include "game/ui/MinigameScene.h"
 
-// The scene operations (icons, blocks, hints, photos, the solution) are the city map's and the line-up's;
-// until they are built each execute forgets its picks and the checks stop at whether the scene runs.
+// The line-up's scene operations (photos, hints) come with the line-up; until then its executes forget their
+// picks and its checks stop at whether the scene runs.
 
 namespace {
 
@@ -13,45 +15,96 @@ bool caseMinigameRunning(int type)
     return scene && scene->isCaseMinigame();
 }
 
-bool cityRunning()
+CityScene* runningCity()
 {
-    return MinigameScene::currentOfType(MinigameTypeCity) != nullptr;
+    return dynamic_cast<CityScene*>(MinigameScene::currentOfType(MinigameTypeCity));
+}
+
+// A city scene that lets the player use an ability now.
+CityScene* selectableCity()
+{
+    CityScene* city = runningCity();
+    return city && city->canSelectAbility() ? city : nullptr;
+}
+
+CityScene* selectableCityCase()
+{
+    CityScene* city = selectableCity();
+    return city && city->isCaseMinigame() ? city : nullptr;
+}
+
+CityBlock* pickedBlock(const PickedTargets& picks)
+{
+    auto* pick = dynamic_cast<CityPick*>(picks.at(0));
+    return pick ? pick->getBlock() : nullptr;
+}
+
+// The city's part of solving: the picked block is the answer.
+void solveOnCityMap(const PickedTargets& picks)
+{
+    CityScene* city = runningCity();
+    CityBlock* block = pickedBlock(picks);
+    if (city && block)
+        city->solveWithBlock(block);
 }
 
 } // namespace
 
 void SolveAction::execute()
 {
+    solveOnCityMap(picks);
     picks.clear();
 }
 
 bool ShowIconsOnRiverCityAction::canExecute()
 {
-    return cityRunning();
+    CityScene* city = selectableCity();
+    return city && hasValue() && city->countRiverBlocks(value) > 0;
+}
+
+void ShowIconsOnRiverCityAction::execute()
+{
+    if (CityScene* city = runningCity(); city && hasValue())
+        city->showIconsOnRiver(value);
 }
 
 bool ShowIconsByTypeAction::canExecute()
 {
-    return cityRunning();
+    CityScene* city = selectableCity();
+    return city && hasValue() && city->countIconBlocks(value, true) > 0;
+}
+
+void ShowIconsByTypeAction::execute()
+{
+    if (CityScene* city = runningCity(); city && hasValue())
+        city->showIconsByType(value);
 }
 
 void ShowIconsForHintAction::execute()
 {
+    auto* pick = dynamic_cast<CityPick*>(picks.at(0));
+    if (CityScene* city = runningCity(); city && pick && pick->getHint())
+        city->showIconsForHint(pick->getHint());
     picks.clear();
 }
 
 void SearchBlockAction::execute()
 {
+    if (CityScene* city = runningCity(); city && pickedBlock(picks))
+        city->searchBlock(pickedBlock(picks));
     picks.clear();
 }
 
 bool SearchBlock3By3Action::canExecute()
 {
-    return caseMinigameRunning(MinigameTypeCity);
+    CityScene* city = selectableCityCase();
+    return city && city->countUnsearchedBlocks() > 0;
 }
 
 void SearchBlock3By3Action::execute()
 {
+    if (CityScene* city = runningCity(); city && pickedBlock(picks))
+        city->searchSquare(pickedBlock(picks));
     picks.clear();
 }
 
@@ -80,17 +133,63 @@ bool TestHintCategoryAction::canExecute()
     return caseMinigameRunning(MinigameTypeSuspects);
 }
 
+void CityHintDiscountAction::execute()
+{
+    if (CityScene* city = runningCity())
+        city->setHintDiscount(getFirst(), getSecond());
+}
+
 void CityHintCheckIfPlace::execute()
 {
+    if (CityScene* city = runningCity(); city && pickedBlock(picks))
+        city->checkPlace(pickedBlock(picks));
     picks.clear();
 }
 
 bool SearchRandomCityBlockAction::canExecute()
 {
-    return caseMinigameRunning(MinigameTypeCity);
+    CityScene* city = selectableCityCase();
+    return city && city->countUnsearchedBlocks() > 0;
+}
+
+void SearchRandomCityBlockAction::execute()
+{
+    if (CityScene* city = runningCity(); city && hasValue())
+        city->searchRandomBlocks(value);
+}
+
+void SetCountHintsVisibleAction::execute()
+{
+    if (CityScene* city = runningCity())
+        city->setExtraHintsVisible(getFlag());
 }
 
 bool RevealIconsNextToTerrainAction::canExecute()
 {
-    return cityRunning();
+    CityScene* city = selectableCity();
+    return city && hasValue() && city->countRevealableNextToTerrain(value) > 0;
+}
+
+void RevealIconsNextToTerrainAction::execute()
+{
+    if (CityScene* city = runningCity(); city && hasValue())
+        city->revealNextToTerrain(value);
+}
+
+void CitySearchDiscount::execute()
+{
+    if (CityScene* city = runningCity(); city && hasValue())
+        city->setSearchDiscount(value);
+}
+
+void EnableShowingIconsForHiddenCityHintsAction::execute()
+{
+    if (CityScene* city = runningCity())
+        city->showIconsOfHiddenHints();
+}
+
+void IncreaseMaxSelectableHints::execute()
+{
+    if (CityScene* city = runningCity(); city && hasValue())
+        city->increaseMaxActiveHints(value);
 }

@@ -1,6 +1,5 @@
 // Actions of the suspect line-up and the city map, and SolveAction, which solves whichever of the city map,
-// the line-up or the room search runs. They act only while their scene runs; the scene operations they call
-// arrive with those minigames. One header for the family.
+// the line-up or the room search runs. They act only while their scene runs. One header for the family.
 #pragma once
 #include "game/rules/PickingAction.h"
 
@@ -13,14 +12,14 @@ class ShowIconsOnRiverCityAction : public IntParamAction {
 public:
     bool canExecute() override;
     bool needsGuiRefresh() override { return false; }
-    void execute() override {}
+    void execute() override;
 };
 
 class ShowIconsByTypeAction : public IntParamAction {
 public:
     bool canExecute() override;
     bool needsGuiRefresh() override { return false; }
-    void execute() override {}
+    void execute() override;
 };
 
 class ShowIconsForHintAction : public PickingAction<Action, 1> {
@@ -75,7 +74,7 @@ public:
 
 class CityHintDiscountAction : public TwoIntParamAction {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
 class CityHintCheckIfPlace : public PickingAction<Action, 1> {
@@ -86,12 +85,12 @@ public:
 class SearchRandomCityBlockAction : public IntParamAction {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 class SetCountHintsVisibleAction : public BoolParamAction {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
 class RevealIconsNextToTerrainAction : public IntParamAction {
@@ -99,22 +98,22 @@ public:
     RevealIconsNextToTerrainAction() : IntParamAction(Mode::Once) {}
     bool canExecute() override;
     bool needsGuiRefresh() override { return false; }
-    void execute() override {}
+    void execute() override;
 };
 
 class CitySearchDiscount : public IntParamAction {
 public:
     CitySearchDiscount() : IntParamAction(Mode::Once) {}
-    void execute() override {}
+    void execute() override;
 };
 
 class EnableShowingIconsForHiddenCityHintsAction : public Action {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
 class IncreaseMaxSelectableHints : public IntParamAction {
 public:
     IncreaseMaxSelectableHints() : IntParamAction(Mode::Once, 0) {}
-    void execute() override {}
+    void execute() override;
 };

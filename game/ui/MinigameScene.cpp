@@ -22,6 +22,7 @@
 #include "game/rules/Ability.h"
 #include "game/rules/Task.h"
 #include "game/rules/TaskManager.h"
+#include "game/minigames/city/CityScene.h"
 #include "game/minigames/suspects/BossFightDialogue.h"
 #include "game/ui/ConfirmPopup.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
@@ -109,8 +110,16 @@ CCScene* MinigameScene::createForType(Case* caseRecord, int type, bool fillFlag)
     // The main menu (type 10) is built by the transition that leads to it.
     if (type < MinigameTypeBoard || type > MinigameTypeRoom)
         return nullptr;
-    // Until the minigame scenes are built, every type gets the placeholder.
-    CCScene* scene = OfficeScene::sceneFor(PlaceholderMinigame::create(type, caseRecord, fillFlag));
+    CCScene* scene = nullptr;
+    switch (type) {
+    case MinigameTypeCity:
+        scene = OfficeScene::sceneFor(CityScene::create(caseRecord, fillFlag));
+        break;
+    default:
+        // Until the minigame scenes are built, the other types get the placeholder.
+        scene = OfficeScene::sceneFor(PlaceholderMinigame::create(type, caseRecord, fillFlag));
+        break;
+    }
     // "Minigame loaded" announces a scene that exists.
     if (scene)
         MinigameEventBus::post(new MinigameLoadedEvent(new MinigameLoadedEvent::Payload(type, type)));

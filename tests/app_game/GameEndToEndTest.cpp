@@ -428,8 +428,8 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
                                         "end step 4", "dialogue PuzzleSuccess",
                                         "event 49 kEventDialogSectionFinished payload=text=PuzzleSuccess",
                                         "end step 8", "minigame leaves for 1 mode 2 style 5",
-                                        // the taxi brings the city map of step 1
-                                        "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1"}))
+                                        // the taxi brings the city map of step 1, which starts its end steps
+                                        "end step 1", "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
@@ -472,17 +472,17 @@ TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndS
     dir.write("data/profilesave0.rvk", text);
 
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_buyback.txt";
-    r = run(std::string(kCaseSix) + "--step 1 --input '" + script + "' --trace t.txt");
+    r = run(std::string(kCaseSix) + "--step 2 --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     EXPECT_EQ(endLines(trace),
-              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=1 condition=1,-1", "end step 3",
+              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=2 condition=2,-1", "end step 3",
                                         "end step 4", "dialogue SOLVE_CONTACT_POLICE", "end step 5",
                                         "event 49 kEventDialogSectionFinished payload=text=SOLVE_CONTACT_POLICE",
-                                        "end step 6", "dialogue CitySuccess",
-                                        "event 49 kEventDialogSectionFinished payload=text=CitySuccess", "end step 8",
-                                        "minigame leaves for 2 mode 2 style 5",
-                                        "event 55 kEventMinigameLoaded payload=int=2 condition=2,-1"}))
+                                        "end step 6", "dialogue SuspectsSuccess",
+                                        "event 49 kEventDialogSectionFinished payload=text=SuspectsSuccess",
+                                        "end step 8", "minigame leaves for 3 mode 2 style 5",
+                                        "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;

@@ -3,30 +3,112 @@
 #include <algorithm>
 
 #include "engine/core/CCActionEase.h"
+#include "engine/core/CCActionInstant.h"
+#include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
+#include "engine/core/CCLayer.h"
+#include "engine/core/CCScene.h"
+#include "engine/render/CCSprite.h"
 #include "engine/render/CCTMXLayer.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
+#include "game/caseflow/DialogScript.h"
+#include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/EventData.h"
+#include "game/foundation/FontNames.h"
+#include "game/foundation/GameResources.h"
+#include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/foundation/StringDatabase.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/minigames/city/CityHintInfoFrame.h"
+#include "game/minigames/city/CityHintsTable.h"
 #include "game/minigames/city/CityMap.h"
 #include "game/minigames/city/CityMapDefinition.h"
+#include "game/minigames/city/CityPick.h"
 #include "game/minigames/city/DetectiveTMXTiledMap.h"
+#include "game/rules/Ability.h"
+#include "game/rules/Action.h"
+#include "game/rules/ActionManager.h"
+#include "game/rules/FlowActions.h"
+#include "game/rules/Task.h"
+#include "game/ui/RVKLabelTTF.h"
+#include "game/ui/TabbedGUI.h"
+#include "game/ui/TabbedGUIBotPart.h"
+#include "game/ui/TabbedGUITopPart.h"
 #include "game/ui/TopBar.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kTutorialCaseId = 4;
+
+constexpr int kStepShown = 1;
+constexpr int kStepDone = 2;
+constexpr int kTutorialWindowZ = 29;
+constexpr int kTutorialHandZ = 30;
+constexpr float kFocusDuration = 0.5f;
+constexpr float kSolutionDelay = 0.51f;
+constexpr int kPlaceCheckZ = 100;
+
+TutorialManager* tutorial()
+{
+    return TutorialManager::sharedManager();
 }
 
-CityScene::CityScene(Case* caseRecord) : MinigameScene(MinigameTypeCity, caseRecord) {}
-
-CityScene* CityScene::create(Case* caseRecord)
+int status(int step)
 {
-    auto* scene = new CityScene(caseRecord);
+    return tutorial()->getStepStatus(step);
+}
+
+void markDone(int step)
+{
+    tutorial()->setStepStatus(step, kStepDone);
+}
+
+bool isShownNow(int step)
+{
+    return tutorial()->currentStep == step && status(step) == kStepShown;
+}
+
+bool isManDetective()
+{
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    return profile && profile->getInt(ProfileValueSexID) == 1;
+}
+
+// The first line of a case text entry in the current language and the detective's gender.
+std::string firstCaseLine(const std::string& key)
+{
+    const std::vector<DialogLine>* lines = StringDatabase::getInstance()->findCaseText(key);
+    if (!lines || lines->empty() || lines->front().texts.empty())
+        return std::string();
+    const std::vector<DialogText>& texts = lines->front().texts;
+    const size_t language = static_cast<size_t>(StringDatabase::getInstance()->getLanguage());
+    return getGenderText(texts[language < texts.size() ? language : 0]);
+}
+
+} // namespace
+
+std::string dropLastCharacter(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+CityScene::CityScene(Case* caseRecord, bool fillFlag) : MinigameScene(MinigameTypeCity, caseRecord, fillFlag) {}
+
+CityScene* CityScene::create(Case* caseRecord, bool fillFlag)
+{
+    auto* scene = new CityScene(caseRecord, fillFlag);
     if (scene->init()) {
         scene->autorelease();
         return scene;
@@ -45,6 +127,14 @@ bool CityScene::init()
     Case* caseRecord = getCase();
     if (!caseRecord)
         return false;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    setContentSize(win);
+    // Skills that set the discounts and flags act before the map is built.
+    useStartUpAbilities();
+
+    guiSize_ = CCSize2D(kHintsPanelWidth, win.height);
+    if (auto* panel = dynamic_cast<CCNode*>(getTabBar()))
+        guiSize_ = panel->getContentSize();
     map_ = CityMap::create(caseRecord, this);
     if (!map_)
         return false;
@@ -57,9 +147,790 @@ bool CityScene::init()
         if (hintDiscountAmount_ > 0)
             applyHintDiscounts();
     }
+
+    endStep(1);
     registerEvents();
+    if (TabbedGUI* bar = getTabBar())
+        if (TabbedGUITopPart* top = bar->getTopPart())
+            top->refresh();
+    buildHintsTable();
+    loadObjectiveText();
+    if (hintsTable_) {
+        hintsTable_->setStoryText(objectiveText_);
+        hintsTable_->reloadTable();
+        hintsTable_->scrollToTop();
+    }
+    refreshGui();
+
+    CityMapDefinition* definition = caseRecord->getCityMapDefinition();
+    Hint* first = nullptr;
+    if (definition && definition->getHintCount() > 0)
+        first = definition->getHints().front();
+    hintBubble_ = CityHintInfoFrame::create(dropLastCharacter(objectiveText_), first, caseRecord);
+    if (hintBubble_) {
+        hintBubble_->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
+        hintBubble_->setPosition(CCPoint2D(guiSize_.width + (win.width - guiSize_.width) / 2,
+                                           win.height + hintBubble_->getContentSize().height));
+        addChild(hintBubble_, kHintBubbleZ);
+    }
+    setTouchEnabled(true);
     return true;
 }
+
+void CityScene::useStartUpAbilities()
+{
+    for (Ability* ability : getPassiveAbilities())
+        ability->use();
+}
+
+void CityScene::buildHintsTable()
+{
+    CityMapDefinition* definition = getCase()->getCityMapDefinition();
+    const std::vector<Hint*> hints = definition ? definition->getHints() : std::vector<Hint*>();
+    // The hints tab of the tab bar holds the table when it makes one; otherwise the scene hosts it on the left,
+    // under the top bar.
+    if (TabbedGUI* bar = getTabBar())
+        if (TabbedGUIBotPart* bottom = bar->getBotPart()) {
+            bottom->selectCategory(TabCategoryHints, false);
+            hintsTable_ = dynamic_cast<CityHintsTable*>(bottom->getCurrentTable());
+            if (hintsTable_)
+                return;
+        }
+    const float height = guiSize_.height - getTopBarHeight();
+    hintsTable_ = CityHintsTable::create(getCase(), this, hints, guiSize_.width, height);
+    if (hintsTable_) {
+        hintsTable_->setPosition(CCPoint2D(0, 0));
+        addChild(hintsTable_, kTabBarZ);
+    }
+}
+
+void CityScene::loadObjectiveText()
+{
+    Case* caseRecord = getCase();
+    StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
+    const std::string key = isNewspaperCase() ? std::to_string(caseRecord->id) + "_OBJECTIVE" : "CityGoal";
+    objectiveText_ = firstCaseLine(key);
+}
+
+void CityScene::onEnterTransitionDone()
+{
+    MinigameScene::onEnterTransitionDone();
+    showDialogSection("CityStart", 1);
+    if (isNewspaperCase())
+        flyResourcesToGui();
+}
+
+bool CityScene::touchBegan(CCTouch*, CCEvent*)
+{
+    // An open dialogue frame takes its own taps: each advances it, the last closes it.
+    if (hasDialogueOpen())
+        return true;
+    if (!isTutorialCase())
+        return false;
+    if (tutorial()->currentStep == 318) {
+        markDone(318);
+        updateTutorial();
+        return true;
+    }
+    if (status(305) == kStepDone && isShownNow(313)) {
+        markDone(313);
+        updateTutorial();
+    }
+    return false;
+}
+
+void CityScene::onDialogClosed()
+{
+    const bool resultSection = getShownDialogIndex() == 2;
+    MinigameScene::onDialogClosed();
+    if (!resultSection && getCurrentEndStep() < 5)
+        updateTutorial();
+}
+
+void CityScene::relocalize()
+{
+    MinigameScene::relocalize();
+    if (!hintsTable_)
+        return;
+    loadObjectiveText();
+    hintsTable_->setStoryText(objectiveText_);
+    hintsTable_->reloadTable();
+}
+
+bool CityScene::canShowUnlockPopup()
+{
+    return findChildByTag(kTutorialNoteTag) == nullptr;
+}
+
+void CityScene::registerEvents()
+{
+    for (int id : {kEventAbilityActivated, kEventAbilityWaiting, kEventCityBlockSelected, kEventHintActivated,
+                   kEventResourceChanged, kEventHintBought})
+        MinigameEventBus::subscribe(this, id);
+}
+
+bool CityScene::handleEvent(MinigameEvent* event)
+{
+    if (!event)
+        return false;
+    switch (event->getId()) {
+    case kEventAbilityActivated:
+        if (auto* payload = event->payloadAs<EventData<Ability*>>())
+            if (Ability* ability = payload->getValue())
+                if (ability->use())
+                    afterAbilityUsed(ability);
+        return false;
+    case kEventAbilityWaiting:
+        if (auto* payload = event->payloadAs<EventData<Ability*>>())
+            onAbilitySelected(payload->getValue());
+        return false;
+    case kEventHintBought:
+        if (isTutorialCase() && tutorial()->currentStep == 302) {
+            const std::vector<Hint*> hints = getCase()->getCityMapDefinition()
+                                                 ? getCase()->getCityMapDefinition()->getHints()
+                                                 : std::vector<Hint*>();
+            const bool second = hints.size() > 1 && hints[1]->isUsable();
+            const bool third = hints.size() > 2 && hints[2]->isUsable();
+            if (second) {
+                setHintRowTouchable(1, false);
+                removeChildByTag(kHandTag, true);
+            }
+            if (third) {
+                setHintRowTouchable(2, false);
+                removeChildByTag(kSecondHandTag, true);
+            }
+            if (second && third) {
+                markDone(302);
+                updateTutorial();
+            }
+        }
+        return false;
+    case kEventHintActivated: {
+        auto* payload = event->payloadAs<EventData<Hint*>>();
+        onHintActivated(payload ? payload->getValue() : nullptr);
+        return false;
+    }
+    case kEventCityBlockSelected:
+        if (auto* payload = event->payloadAs<EventData<CityBlock*>>())
+            onBlockPicked(payload->getValue());
+        return false;
+    case kEventResourceChanged:
+        if (TabbedGUI* bar = getTabBar())
+            if (TabbedGUITopPart* top = bar->getTopPart())
+                if (auto* payload = event->payloadAs<EventData<int>>())
+                    top->refreshResource(payload->getValue());
+        return false;
+    default:
+        return MinigameScene::handleEvent(event);
+    }
+}
+
+// ---- input ----
+
+void CityScene::cancelAbilitySelection()
+{
+    MinigameScene::cancelAbilitySelection();
+    if (map_)
+        map_->clearHighlights();
+}
+
+void CityScene::pause()
+{
+    setTouchEnabled(false);
+    if (map_)
+        map_->setTouchEnabled(false);
+}
+
+void CityScene::resume()
+{
+    setTouchEnabled(true);
+    if (map_)
+        map_->setTouchEnabled(true);
+}
+
+void CityScene::disableInput()
+{
+    if (hintsTable_)
+        hintsTable_->setTouchEnabled(false);
+    if (map_)
+        map_->setTouchEnabled(false);
+}
+
+void CityScene::enableInput()
+{
+    if (hintsTable_)
+        hintsTable_->setTouchEnabled(true);
+    if (map_)
+        map_->setTouchEnabled(true);
+}
+
+bool CityScene::canSelectAbility()
+{
+    return !map_ || map_->isRevealIdle();
+}
+
+void CityScene::refreshGui()
+{
+    MinigameScene::refreshGui();
+    if (hintsTable_)
+        hintsTable_->reloadTable();
+}
+
+// ---- picking ----
+
+void CityScene::onAbilitySelected(Ability* ability)
+{
+    if (!ability) {
+        if (pickTargetKind != 7 && map_)
+            map_->clearHighlights();
+        selectedAbility = nullptr;
+        picking = 0;
+        pickTargetKind = 0;
+        if (map_)
+            map_->setMode(CityMapModeNone);
+        return;
+    }
+    clearActiveHints();
+    resetHintDisplay(true);
+    selectedAbility = ability;
+    ability->beginPicking();
+    if (!ability->isInteractive())
+        return;
+    picking = 1;
+    picksRemaining = ability->getPickCount();
+    Action* first = ability->getAction(0);
+    pickTargetKind = first ? first->getTargetKind() : 0;
+    if (!map_ || !first)
+        return;
+    switch (pickTargetKind) {
+    case 6:
+        map_->setMode(CityMapModeSearchPick);
+        map_->clearHighlights();
+        map_->highlightForAction(first->getTypeId());
+        break;
+    case 7:
+        map_->setMode(CityMapModeAnyPick);
+        map_->highlightForAction(first->getTypeId());
+        break;
+    case 11:
+        map_->setMode(CityMapModePlacePick);
+        map_->highlightForAction(first->getTypeId());
+        break;
+    case 12:
+        map_->setMode(CityMapModeSolvePick);
+        map_->clearHighlights();
+        map_->highlightForAction(first->getTypeId());
+        if (isTutorialCase()) {
+            bool advanced = false;
+            for (int step : {306, 314, 307})
+                if (tutorial()->currentStep == step) {
+                    markDone(step);
+                    advanced = true;
+                }
+            if (advanced)
+                updateTutorial();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CityScene::onBlockPicked(CityBlock* block)
+{
+    if (picking != 1 || !selectedAbility || !block)
+        return;
+    Ability* ability = selectedAbility;
+    ability->passPickedTargets({CityPick::create(block)});
+    if (--picksRemaining > 0)
+        return;
+    MinigameEventBus::post(new MinigameEventAbilityActivated(new EventData<Ability*>(ability)));
+    onAbilitySelected(nullptr);
+}
+
+// A waiting ability that picks a hint (target kind 5) takes a tap on a usable hint row.
+bool CityScene::pickHint(Hint* hint)
+{
+    if (picking != 1 || !selectedAbility || pickTargetKind != 5 || !hint || !hint->isUsable())
+        return false;
+    Ability* ability = selectedAbility;
+    ability->passPickedTargets({CityPick::create(nullptr, hint)});
+    if (--picksRemaining <= 0) {
+        MinigameEventBus::post(new MinigameEventAbilityActivated(new EventData<Ability*>(ability)));
+        onAbilitySelected(nullptr);
+    }
+    return true;
+}
+
+// ---- solving ----
+
+void CityScene::solveWithBlock(CityBlock* block)
+{
+    if (!block)
+        return;
+    TopBar::disableMenu();
+    if (isTutorialCase()) {
+        removeChildByTag(kTutorialNoteTag, true);
+        if (isShownNow(308)) {
+            markDone(308);
+            if (block->isTarget) {
+                focusBlock(block->x, block->y, kFocusDuration);
+                pendingSolution_ = block;
+                startAction(CCSequence::createFromPair(
+                    CCDelayTime::create(kSolutionDelay),
+                    CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&CityScene::showPendingSolution))));
+                for (int step : {310, 312, 311})
+                    markDone(step);
+            } else {
+                offerStep(310);
+            }
+            cancelAbilitySelection();
+            return;
+        }
+        if (isShownNow(312)) {
+            markDone(312);
+            for (int tag : {kTutorialNoteTag, kHandTag, CityMap::kTutorialHandTag, kDimmingTag})
+                removeChildByTag(tag, true);
+            if (map_)
+                map_->removeChildByTag(CityMap::kTutorialHandTag, true);
+            if (!block->isTarget)
+                return;
+            for (int step : {310, 312, 311})
+                markDone(step);
+        }
+    } else {
+        hideHintBubble(true);
+        if (hintsTable_) {
+            hintsTable_->setScrollEnabled(false);
+            hintsTable_->setAllCellsTouchable(false);
+        }
+        setAllBlocksEnabled(false);
+        setPanAllowed(false);
+    }
+    focusBlock(block->x, block->y, kFocusDuration);
+    pendingSolution_ = block;
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(kSolutionDelay),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&CityScene::showPendingSolution))));
+}
+
+void CityScene::showPendingSolution()
+{
+    CityBlock* block = pendingSolution_;
+    pendingSolution_ = nullptr;
+    if (block)
+        showFinalSolution(block);
+}
+
+CCSprite* CityScene::makeSolutionPhoto(CityBlock* block)
+{
+    if (!block || !map_)
+        return nullptr;
+    if (block->hasTerrain(kPhotoTerrain)) {
+        // The photo cell of the map's own picture sheet; a missing sheet falls back on the Buildings tile.
+        CCTexture2D* sheet = CCTextureCache::instance() ? CCTextureCache::instance()->loadTexture(
+                                                              "Maps/gfx_prototype_map.png")
+                                                        : nullptr;
+        const int width = sheet ? static_cast<int>(sheet->widthInPixels()) : 0;
+        if (width > 0) {
+            const int x = (kPhotoCell * 128) % width;
+            const int y = (kPhotoCell * 128 / width) * 96;
+            if (CCSprite* photo = CCSprite::createFromTextureRect(sheet, CCRect2D(x, y, 128, 96)))
+                return photo;
+        }
+        gameLog("city: the photo sheet is missing; the solution shows the block's tile");
+    }
+    return map_->makeBlockPhoto(block->x, block->y);
+}
+
+void CityScene::showFinalSolution(CityBlock* block)
+{
+    if (!block)
+        return;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    if (getTasks().empty()) {
+        // Nothing to judge the answer by: the step cannot end well, so it ends failed instead of leaving the
+        // player on a map without input.
+        gameLog("city: case %d has no task for its city step; the step ends failed", getCase()->id);
+        if (CCLayerColor* layer = CCLayerColor::create(CCColorRGBA8{0, 0, 0, 125}, 400, 400)) {
+            if (RVKLabelTTF* label = RVKLabelTTF::createCentered("NIE MA TASKOW", getArialFontName(), 30))
+                layer->addChild(label);
+            if (CCScene* running = CCDirector::instance()->getRunningScene())
+                running->addChild(layer, 40);
+        }
+        getCase()->setFailed(true);
+        failurePath = true;
+        failureStands = true;
+        endStep(7);
+        return;
+    }
+    solvedBlock_ = block;
+    CCSprite* photo = makeSolutionPhoto(block);
+    const float photoHeight = photo ? photo->getContentSize().height : 0.0f;
+    solutionPosition_ = CCPoint2D(guiSize_.width + (win.width - guiSize_.width) / 2, win.height / 2 - photoHeight / 4);
+    writeGameTrace(std::string("final solution ") + (block->isTarget ? "right" : "wrong") + " block " +
+                   std::to_string(block->x) + "," + std::to_string(block->y));
+    setTouchEnabled(false);
+    if (!getTasks().empty())
+        getTasks().front()->setDone(block->isTarget);
+    getCase()->setMinigameCompleted(1, block->isTarget);
+    // Until the final-solution popup is built the verdict is taken as read on the next frame, as its tap would.
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(0.0f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&CityScene::onSolved))));
+}
+
+void CityScene::onSolved()
+{
+    ActionManager::getInstance()->enqueue(new EndMinigameAction());
+    // A wrong block solves nothing: the achievements come for the target only.
+    if (!solvedBlock_ || !solvedBlock_->isTarget)
+        return;
+    MinigameEventBus::post(new AchievementEventCitySolved());
+    bool bought = false;
+    if (CityMapDefinition* definition = getCase()->getCityMapDefinition())
+        for (Hint* hint : definition->getHints())
+            bought = bought || hint->boughtThisRun;
+    if (!bought)
+        MinigameEventBus::post(new AchievementEventCitySolvedWithoutHint());
+}
+
+void CityScene::evaluateEnd()
+{
+    if (map_)
+        map_->setTouchEnabled(false);
+    bool allDone = true;
+    for (const Task* task : getTasks())
+        allDone = allDone && task->done;
+    if (!allDone) {
+        endOrOfferBuyback();
+        getCase()->setFailed(true);
+        return;
+    }
+    if (isNewspaperCase()) {
+        getCase()->setMinigameCompleted(1, true);
+        getCase()->setFailed(false);
+        endStep(8);
+        return;
+    }
+    showDialogSection("CitySuccess", 2);
+}
+
+void CityScene::onSuccess()
+{
+    getCase()->setFailed(false);
+    showDialogSection("CitySuccess", 2);
+}
+
+void CityScene::onFail()
+{
+    if (!isNewspaperCase()) {
+        showDialogSection("CityFail", 2);
+        return;
+    }
+    getCase()->setFailed(true);
+    endStep(8);
+}
+
+void CityScene::afterNewspaperSummary()
+{
+    Case* caseRecord = getCase();
+    leaveFor(kNoFurtherStepDestination, caseRecord, 4, caseRecord->failed ? 4 : 3, false);
+}
+
+void CityScene::checkPlace(CityBlock* block)
+{
+    if (!block || !map_)
+        return;
+    CCSprite* background = CCSprite::createFromFrameName("searching_thumb_bg.png");
+    CCSprite* thumb = CCSprite::createFromFrameName("searching_thumb.png");
+    if (!background || !thumb)
+        return;
+    thumb->setAnchorPoint(CCPoint2D(0, 0));
+    thumb->setPosition(CCPoint2D(0, 0));
+    background->addChild(thumb);
+    if (CCSprite* tile = map_->getBuildingTile(block->x, block->y))
+        background->setPosition(map_->worldToLocal(tile->getParent()->localToWorld(tile->getPosition())));
+    const bool man = isManDetective();
+    if (block->isTarget) {
+        AudioManager::getInstance()->playEffect(man ? 125 : 126);
+        background->startAction(CCRepeatForever::create(
+            CCSequence::createFromPair(CCScaleTo::create(0.5f, 1.2f), CCScaleTo::create(0.5f, 1.0f))));
+        thumb->setColor(CCColorRGB8{129, 174, 8});
+    } else {
+        AudioManager::getInstance()->playEffect(man ? 127 : 128);
+        thumb->setColor(CCColorRGB8{177, 72, 55});
+        thumb->setFlipX(true);
+        thumb->setFlipY(true);
+    }
+    map_->addChild(background, kPlaceCheckZ);
+    block->checkedAsPlace = true;
+}
+
+// ---- operations of the city actions ----
+
+void CityScene::showIconsOnRiver(int featureId)
+{
+    if (map_)
+        map_->revealFeatureTiles(featureId);
+}
+
+void CityScene::showIconsByType(int iconId)
+{
+    if (map_)
+        map_->revealIconsOfType(iconId);
+}
+
+void CityScene::showIconsForHint(Hint* hint)
+{
+    if (map_ && hint)
+        map_->revealIconsOfType(hint->featureId);
+}
+
+void CityScene::searchBlock(CityBlock* block)
+{
+    if (map_ && block)
+        map_->revealBlock(block->x, block->y);
+}
+
+void CityScene::searchSquare(CityBlock* block)
+{
+    if (map_ && block)
+        map_->revealSquare(block);
+}
+
+void CityScene::searchRandomBlocks(int count)
+{
+    if (map_)
+        map_->revealRandom(count);
+}
+
+void CityScene::revealNextToTerrain(int terrainId)
+{
+    if (map_)
+        map_->revealNextToTerrain(terrainId);
+}
+
+int CityScene::countUnsearchedBlocks() const
+{
+    return map_ ? map_->countUnrevealed() : 0;
+}
+
+int CityScene::countRiverBlocks(int terrainId) const
+{
+    return map_ ? map_->countUnrevealedWithTerrain(terrainId) : 0;
+}
+
+int CityScene::countIconBlocks(int iconId, bool onlyUnrevealed) const
+{
+    return map_ ? map_->countIconBlocks(iconId, onlyUnrevealed) : 0;
+}
+
+int CityScene::countRevealableNextToTerrain(int terrainId) const
+{
+    return map_ ? map_->countRevealableNextToTerrain(terrainId) : 0;
+}
+
+int CityScene::countFeatureTiles(int featureId) const
+{
+    return map_ ? map_->countFeatureTiles(featureId) : 0;
+}
+
+// ---- the tutorial ----
+
+bool CityScene::isTutorialCase() const
+{
+    return getCase() && getCase()->id == kTutorialCaseId;
+}
+
+bool CityScene::offerStep(int step)
+{
+    if (status(step) == 0) {
+        tutorial()->setStepStatus(step, kStepShown);
+        tutorial()->currentStep = step;
+        writeGameTrace("tutorial step " + std::to_string(step));
+    }
+    return isShownNow(step);
+}
+
+void CityScene::updateTutorial()
+{
+    if (hasDialogueOpen())
+        return;
+    if (!isTutorialCase()) {
+        showNextUnlockPopup();
+        return;
+    }
+    if (offerStep(301)) {
+        markDone(301);
+        offerStep(302);
+    }
+    if (isShownNow(302))
+        return;
+    if (offerStep(303))
+        return;
+    if (offerStep(304))
+        return;
+    offerStep(318);
+    if (offerStep(305))
+        return;
+    offerStep(313);
+    offerStep(306);
+    if (status(314) == 0 && offerStep(314)) {
+        if (CityMapDefinition* definition = getCase()->getCityMapDefinition())
+            for (Hint* hint : definition->getHints())
+                hint->activatedOnce = false;
+        return;
+    }
+    if (status(314) != kStepDone)
+        return;
+    if (offerStep(307)) {
+        if (CCSprite* hand = CCSprite::createFromFrameName("tutorial_hand.png")) {
+            const CCRect2D rect = getGuiHighlightRect();
+            hand->setPosition(CCPoint2D(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));
+            addChild(hand, kTutorialHandZ, kHandTag);
+        }
+        markDone(307);
+        return;
+    }
+    if (offerStep(308)) {
+        removeChildByTag(kHandTag, true);
+        return;
+    }
+    if (isShownNow(308) || getCase()->solved)
+        return;
+    offerStep(310);
+    if (status(311) == 0) {
+        markDone(310);
+        offerStep(311);
+    } else if (status(312) == 0) {
+        markDone(310);
+        offerStep(312);
+    } else {
+        showNextUnlockPopup();
+    }
+}
+
+void CityScene::setHintsTableTouch(bool on)
+{
+    if (!hintsTable_)
+        return;
+    hintsTable_->setScrollEnabled(on);
+    hintsTable_->setAllCellsTouchable(on);
+}
+
+void CityScene::setMapTouchable(bool on)
+{
+    if (!map_)
+        return;
+    map_->setAllBlocksEnabled(on);
+    map_->setPanAllowed(on);
+}
+
+CCRect2D CityScene::getStoryRowRect()
+{
+    return hintsTable_ ? hintsTable_->cellRect(0) : CCRect2D();
+}
+
+CCRect2D CityScene::getHintRowRect(int index)
+{
+    return hintsTable_ ? hintsTable_->cellRect(index + 1) : CCRect2D();
+}
+
+void CityScene::setAllBlocksEnabled(bool enabled)
+{
+    if (map_)
+        map_->setAllBlocksEnabled(enabled);
+}
+
+void CityScene::setPanAllowed(bool allowed)
+{
+    if (map_)
+        map_->setPanAllowed(allowed);
+}
+
+void CityScene::setHintRowTouchable(int index, bool on)
+{
+    if (hintsTable_)
+        hintsTable_->setCellTouchable(index + 1, on);
+}
+
+void CityScene::showTutorialWindowAfter(int step, float delay)
+{
+    pendingTutorialWindow_ = step;
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(delay),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&CityScene::showTutorialWindow))));
+}
+
+void CityScene::showTutorialWindow()
+{
+    removeChildByTag(kDimmingTag, true);
+    const int step = pendingTutorialWindow_;
+    if ((step != 312 && step != 305) || !map_)
+        return;
+    const int x = step == 312 ? 5 : 1, y = step == 312 ? 0 : 3;
+    const CCRect2D window = map_->getStreetTileRect(x, y);
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    // Four dark bands around the window over the street tile.
+    if (CCLayer* dimming = CCLayer::create()) {
+        const CCColorRGBA8 dark{0, 0, 0, 150};
+        const float right = window.origin.x + window.size.width, top = window.origin.y + window.size.height;
+        const CCRect2D bands[] = {{0, 0, window.origin.x, win.height},
+                                  {right, 0, win.width - right, win.height},
+                                  {window.origin.x, 0, window.size.width, window.origin.y},
+                                  {window.origin.x, top, window.size.width, win.height - top}};
+        for (const CCRect2D& band : bands)
+            if (band.size.width > 0 && band.size.height > 0)
+                if (CCLayerColor* piece = CCLayerColor::create(dark, band.size.width, band.size.height)) {
+                    piece->setPosition(band.origin);
+                    dimming->addChild(piece);
+                }
+        addChild(dimming, kTutorialWindowZ, kDimmingTag);
+    }
+    removeChildByTag(kHandTag, true);
+    if (CCSprite* hand = CCSprite::createFromFrameName("tutorial_hand.png")) {
+        hand->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
+        hand->setPosition(CCPoint2D(window.origin.x + window.size.width / 2, window.origin.y + window.size.height / 2));
+        addChild(hand, kTutorialHandZ, kHandTag);
+    }
+    if (step == 312) {
+        map_->setTouchEnabled(true);
+        map_->setBlockEnabled(5, 0, true);
+    }
+}
+
+void CityScene::enableUnrevealedOnly()
+{
+    if (map_)
+        map_->enableUnrevealedOnly();
+}
+
+void CityScene::showTutorialHands(int step)
+{
+    if (step != 315 || !map_)
+        return;
+    for (int x = 0; x < map_->getMapWidth(); ++x)
+        for (int y = 0; y < map_->getMapHeight(); ++y) {
+            CityBlock* block = map_->blockAt(x, y);
+            CCSprite* icon = block && block->enabled ? map_->getIconTile(x, y) : nullptr;
+            CCSprite* hand = icon ? CCSprite::createFromFrameName("tutorial_hand.png") : nullptr;
+            if (!hand)
+                continue;
+            hand->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
+            const CCSize2D size = icon->getContentSize();
+            const CCPoint2D at = map_->worldToLocal(icon->getParent()->localToWorld(icon->getPosition()));
+            hand->setPosition(CCPoint2D(at.x + 0.6f * size.width, at.y + 0.6f * size.height));
+            map_->addChild(hand, kPlaceCheckZ, CityMap::kTutorialHandTag);
+        }
+}
+
+void CityScene::setKeepPanLocked(bool locked)
+{
+    if (map_)
+        map_->setKeepPanLocked(locked);
+}
+
+// ---- layout ----
 
 CCPoint2D CityScene::positionCentring(int x, int y) const
 {
@@ -140,15 +1011,14 @@ void CityScene::onHintActivated(Hint* hint)
         deactivateHint(hint);
     else
         activateHint(hint);
-    if (getCase() && getCase()->id == kTutorialCaseId) {
-        TutorialManager* tutorial = TutorialManager::sharedManager();
+    if (isTutorialCase()) {
         for (int step : {303, 304, 305})
-            if (tutorial->currentStep == step)
-                tutorial->setStepStatus(step, 2);
-        if (tutorial->currentStep == 314 && getCase()->getCityMapDefinition()) {
+            if (tutorial()->currentStep == step)
+                markDone(step);
+        if (tutorial()->currentStep == 314 && getCase()->getCityMapDefinition()) {
             const std::vector<Hint*> hints = getCase()->getCityMapDefinition()->getHints();
             if (hints.size() >= 3 && hints[0]->activatedOnce && hints[1]->activatedOnce && hints[2]->activatedOnce)
-                tutorial->setStepStatus(314, 2);
+                markDone(314);
         }
         updateTutorial();
     }
@@ -162,6 +1032,7 @@ void CityScene::activateHint(Hint* hint)
         resetHintDisplay(true);
         hint->active = true;
         activeHints_.push_back(hint);
+        showHintBubble(true);
         applyHint(hint);
         return;
     }
@@ -177,6 +1048,8 @@ void CityScene::activateHint(Hint* hint)
     if (!activeHints_.empty())
         activeHints_.back()->shown = false;
     activeHints_.push_back(hint);
+    if (activeHints_.size() == 1)
+        showHintBubble(true);
     applyHint(hint);
 }
 
@@ -185,8 +1058,11 @@ void CityScene::deactivateHint(Hint* hint)
     hint->active = false;
     if (map_)
         map_->clearHintHighlight(hint->index);
-    if (activeHints_.size() == 1 && map_)
-        map_->clearHighlights();
+    if (activeHints_.size() == 1) {
+        if (map_)
+            map_->clearHighlights();
+        hideHintBubble(true);
+    }
     activeHints_.erase(std::remove(activeHints_.begin(), activeHints_.end(), hint), activeHints_.end());
     hint->shown = false;
     resetHintDisplay(false);
@@ -202,13 +1078,15 @@ void CityScene::clearActiveHints()
     activeHints_.clear();
 }
 
-void CityScene::resetHintDisplay(bool)
+void CityScene::resetHintDisplay(bool hideBubble)
 {
-    const int step = TutorialManager::sharedManager()->currentStep;
+    const int step = tutorial()->currentStep;
     if (step == 315 || step == 316)
         return;
     if (map_)
         map_->clearHighlights();
+    if (hideBubble)
+        hideHintBubble(true);
 }
 
 void CityScene::reapplyActiveHints()
@@ -216,7 +1094,8 @@ void CityScene::reapplyActiveHints()
     if (activeHints_.empty() || !map_)
         return;
     for (size_t i = 0; i + 1 < activeHints_.size(); ++i)
-        map_->showHintMatches(activeHints_[i]->index);
+        if (map_->showHintMatches(activeHints_[i]->index) && hintBubble_)
+            hintBubble_->setHint(activeHints_[i]);
     applyHint(activeHints_.back());
 }
 
@@ -224,21 +1103,40 @@ void CityScene::applyHint(Hint* hint)
 {
     if (!map_ || !hint)
         return;
-    map_->showHintMatches(hint->index);
+    const bool highlighted = map_->showHintMatches(hint->index);
     hint->shown = true;
+    if (!hintBubble_)
+        return;
+    hintBubble_->setNoIconMode(!highlighted);
+    if (highlighted)
+        hintBubble_->setHint(hint);
 }
 
-bool CityScene::handleEvent(MinigameEvent* event)
+void CityScene::showHintBubble(bool animated)
 {
-    if (event && event->getId() == kEventHintActivated) {
-        auto* payload = dynamic_cast<EventData<Hint*>*>(event->getPayload());
-        onHintActivated(payload ? payload->getValue() : nullptr);
-        return false;
+    if (!hintBubble_)
+        return;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    moveHintBubble(win.height - getTopBarHeight(), animated);
+}
+
+void CityScene::hideHintBubble(bool animated)
+{
+    if (!hintBubble_)
+        return;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    moveHintBubble(win.height + hintBubble_->getContentSize().height, animated);
+}
+
+void CityScene::moveHintBubble(float y, bool animated)
+{
+    hintBubble_->stopActionByTag(kBubbleActionTag);
+    const CCPoint2D to(hintBubble_->getPositionX(), y);
+    if (!animated) {
+        hintBubble_->setPosition(to);
+        return;
     }
-    return MinigameScene::handleEvent(event);
-}
-
-void CityScene::registerEvents()
-{
-    MinigameEventBus::subscribe(this, kEventHintActivated);
+    CCAction* move = CCEaseSineOut::create(CCMoveTo::create(0.3f, to));
+    move->setTag(kBubbleActionTag);
+    hintBubble_->startAction(move);
 }

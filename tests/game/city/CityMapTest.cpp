@@ -545,7 +545,9 @@ TEST_F(CityMapTest, TheSceneCentresTheMiddleBlockAndResetsTheHintsRun)
     CityMap* map = city->getMap();
     CCTMXLayer* buildings = map->getTileMap()->findLayer("Buildings");
     const CCPoint2D middle = buildings->localToWorld(buildings->positionAt(4, 4));
-    EXPECT_NEAR(middle.x, 256, 0.5f);
+    const float gui = city->getGuiSize().width;
+    EXPECT_GT(gui, 0.0f) << "the hints panel's width";
+    EXPECT_NEAR(middle.x, gui + (512 - gui) / 2, 0.5f);
     EXPECT_NEAR(middle.y, 192, 0.5f);
     EXPECT_LT(map->getPanBounds().origin.x, map->getPosition().x);
     for (Hint* hint : c->getCityMapDefinition()->getHints()) {
@@ -632,7 +634,8 @@ TEST_F(CityMapTest, BuyingTakesThePriceLessTheDiscountAndDoesNotActivate)
     Case* c = Case::getCase(61);
     CityScene* city = CityScene::create(c);
     ASSERT_NE(city, nullptr);
-    CityHintsTable table(c, city);
+    ASSERT_NE(city->getHintsTable(), nullptr);
+    CityHintsTable& table = *city->getHintsTable();
     Hint* hint = c->getCityMapDefinition()->getHints()[2];  // price 2 from resource 3
     c->setResource(3, 1);
     g_posted.clear();

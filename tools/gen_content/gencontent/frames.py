@@ -35,6 +35,8 @@ CODE_FRAMES = {
     "roll_over_tilemap.png": "gfx_gui",
     "map_footprint_bg.png": "gfx_gui",
     "map_footprint_bg_off.png": "gfx_gui",
+    # The city tutorial's pointing hand.
+    "tutorial_hand.png": "gfx_gui",
     # The dial of timed searches and its radial fill.
     "searching_screen_timer_01.png": "gfx_gui",
     "searching_screen_timer_02.png": "gfx_gui",
@@ -102,7 +104,7 @@ BOARD_PIECES = {
 SUSPECT_PIECES = {
     "bg_01.png": ("gfx_suspects", 512, 384), "photo_back.png": ("gfx_suspects", 180, 220),
     "rejected_stamp.png": ("gfx_suspects", 120, 60), "list_element_001.png": ("gfx_suspects", 400, 60),
-    "searching_thumb_bg.png": ("gfx_suspects", 48, 48),
+    "searching_thumb_bg.png": ("gfx_suspects", 48, 48), "searching_thumb.png": ("gfx_suspects", 48, 48),
 }
 # The end popups' paper-note buttons.
 END_POPUP_PIECES = {
