@@ -503,3 +503,38 @@ TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(contains(r.output, "detective: case 6 has no minigame at step 4")) << r.output;
 }
+
+TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case61_city.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 510 --start-case 61 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t loaded = trace.find("event 55 kEventMinigameLoaded payload=int=1");
+    ASSERT_NE(loaded, std::string::npos) << trace;
+    EXPECT_TRUE(contains(trace, "scene CityScene")) << trace;
+    const std::string city = trace.substr(loaded);
+    // The events and sounds of the city, in order; the early release charges nothing (a single 28 before the
+    // purchase).
+    std::vector<std::string> steps;
+    for (const std::string& line : linesStarting(city, "event ")) {
+        const std::string id = line.substr(6, line.find(' ', 6) - 6);
+        if (id == "28" || id == "88" || id == "16" || id == "15")
+            steps.push_back("event " + id);
+    }
+    for (const std::string& line : linesStarting(city, "sound effect "))
+        if (line.rfind("sound effect 73 ", 0) == 0 || line.rfind("sound effect 59 ", 0) == 0)
+            steps.push_back(line.substr(0, 15));
+    // The held finger lifts from a block it has just revealed: a tap there (16, nothing to show); then the tap on
+    // the key block (16), the purchase (28, 15) and the activation (16).
+    EXPECT_EQ(steps, (std::vector<std::string>{"event 28", "event 88", "event 16", "event 16", "event 28",
+                                               "event 15", "event 16", "sound effect 73", "sound effect 59"}))
+        << city;
+    const size_t search = city.find("event 88"), chime = city.find("sound effect 73 ");
+    EXPECT_LT(search, chime) << "the search's sound follows its reveal";
+    const size_t bought = city.find("event 15"), paid = city.find("sound effect 59 ");
+    EXPECT_LT(bought, paid);
+    const Screenshot shot = screenshot("city.png");
+    EXPECT_EQ(shot.width, 1024);
+}

@@ -65,6 +65,11 @@ void CityHintInfoFrame::showContent(const std::string& title)
         addChild(description_, 2);
         descriptionHeight = description_->getContentSize().height;
         descriptionWidth = description_->getContentSize().width;
+        // A condition hint's line is centred higher than the node's height says: the title goes above it.
+        if (DetLocalizedLabelTTF* label = description_->getLabel())
+            descriptionHeight = std::max(descriptionHeight, label->getPositionY() + (1 - label->getAnchorPoint().y) *
+                                                                                         label->getContentSize().height);
+        shownUsable_ = hint_->isUsable();
     }
     if (!titleLabel_ || title != title_) {
         if (titleLabel_)
@@ -123,7 +128,8 @@ void CityHintInfoFrame::buildFrame()
 
 void CityHintInfoFrame::setHint(Hint* hint)
 {
-    if (hint == hint_)
+    // The same hint is drawn again once bought: it said "buy" before.
+    if (hint == hint_ && (!hint || hint->isUsable() == shownUsable_))
         return;
     hint_ = hint;
     showContent(title_);

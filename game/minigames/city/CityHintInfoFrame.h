@@ -15,7 +15,7 @@ public:
     // Null when the node cannot initialise.
     static CityHintInfoFrame* create(const std::string& title, Hint* hint, Case* caseRecord);
 
-    // Nothing when the hint is the one shown.
+    // Nothing when the hint is the one shown, as it was drawn.
     void setHint(Hint* hint);
     // The no-icon line instead of title and description.
     void setNoIconMode(bool on);
@@ -36,6 +36,7 @@ private:
     HintDescriptionNode* description_ = nullptr;
     engine::CCNode* frame_ = nullptr;
     std::string title_;
+    bool shownUsable_ = false;
     Hint* hint_;
     Case* case_;
 };

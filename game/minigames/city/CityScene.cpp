@@ -207,8 +207,10 @@ void CityScene::buildHintsTable()
 void CityScene::loadObjectiveText()
 {
     Case* caseRecord = getCase();
-    StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
     const std::string key = isNewspaperCase() ? std::to_string(caseRecord->id) + "_OBJECTIVE" : "CityGoal";
+    // The transition has loaded the script the step plays (the newspapers' own for a newspaper case).
+    if (!StringDatabase::getInstance()->findCaseText(key))
+        StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
     objectiveText_ = firstCaseLine(key);
 }
 
