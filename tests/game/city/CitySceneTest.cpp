@@ -19,6 +19,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/minigames/city/CityHintInfoFrame.h"
 #include "game/minigames/city/CityHintsTable.h"
 #include "game/minigames/city/CityMap.h"
@@ -85,6 +86,7 @@ protected:
         MinigameEventBus::setPostObserver(nullptr);
         AudioManager::getInstance()->setSoundTrace(nullptr);
         ActionManager::getInstance()->cancelQueue();
+        TutorialManager::sharedManager()->reset();
         for (int id : {6, 10, 61, 92}) {
             Case* c = Case::getCase(id);
             c->solved = false;
@@ -504,6 +506,32 @@ TEST_F(CitySceneTest, TheBubbleShowsTheObjectiveAndTheAppliedHint)
     MinigameEventBus::post(new MinigameEventHintActivated(new MinigameEventHintActivated::Payload(hint)));
     frames(20);
     EXPECT_GT(bubble->getPositionY(), 768) << "the last active hint gone, the bubble hides";
+}
+
+// ---- set-up and the tutorial ----
+
+TEST_F(CitySceneTest, TheTutorialCaseWalksItsFirstStepsOnTheStepStatuses)
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    tutorial->reset();
+    CityScene* city = open(CityScene::kTutorialCaseId);
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(tutorial->getStepStatus(301), 2);
+    EXPECT_EQ(tutorial->currentStep, 302) << "the start dialogue read, the first steps show";
+    Case* c = Case::getCase(CityScene::kTutorialCaseId);
+    c->setResource(3, 10);
+    const std::vector<Hint*> hints = c->getCityMapDefinition()->getHints();
+    ASSERT_GE(hints.size(), 3u);
+    city->getHintsTable()->buyOrActivate(hints[1]);
+    EXPECT_EQ(tutorial->currentStep, 302) << "both hints must be bought";
+    EXPECT_FALSE(city->getHintsTable()->isCellTouchable(2));
+    city->getHintsTable()->buyOrActivate(hints[2]);
+    EXPECT_EQ(tutorial->getStepStatus(302), 2);
+    EXPECT_EQ(tutorial->currentStep, 303);
+    city->getHintsTable()->buyOrActivate(hints[1]);  // activates
+    EXPECT_EQ(tutorial->getStepStatus(303), 2);
+    EXPECT_EQ(tutorial->currentStep, 304);
+    c->getCityMapDefinition()->resetRun();
 }
 
 TEST(CityText, DroppingTheLastCharacterTakesAWholeCharacter)
