@@ -538,3 +538,14 @@ TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
     const Screenshot shot = screenshot("city.png");
     EXPECT_EQ(shot.width, 1024);
 }
+
+TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
+{
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 200 --start-case 92 --step 0 --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> lines = endLines(file("t.txt"));
+    ASSERT_GE(lines.size(), 3u) << file("t.txt");
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"end step 1", "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
+                                        "dialogue CityStart"}));
+}

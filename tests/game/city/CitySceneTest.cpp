@@ -297,6 +297,28 @@ TEST_F(CitySceneTest, ASearchPickRevealsThePickedBlockForFree)
     EXPECT_EQ(countPosted(kEventAbilityActivated), 1);
 }
 
+TEST_F(CitySceneTest, AnAbilityWaitingForAHintTakesATapOnAUsableHintRow)
+{
+    CityScene* city = open(92);
+    ASSERT_NE(city, nullptr);
+    Ability* icons = Ability::findById(126);
+    ASSERT_NE(icons, nullptr);
+    ASSERT_EQ(icons->getAction(0)->getTargetKind(), 5);
+    icons->setQuantity(1);
+    CityHintsTable* table = city->getHintsTable();
+    Hint* hint = table->hintAtRow(1);
+    MinigameEventBus::post(new MinigameEventAbilityWaiting(new EventData<Ability*>(icons)));
+    table->onCellTouched(1);
+    EXPECT_TRUE(hint->boughtThisRun) << "an unusable hint is bought as usual, not picked";
+    EXPECT_EQ(countPosted(kEventAbilityActivated), 0);
+    EXPECT_EQ(city->getSelectedAbility(), icons);
+    g_ids.clear();
+    table->onCellTouched(1);
+    EXPECT_EQ(countPosted(kEventAbilityActivated), 1);
+    EXPECT_EQ(countPosted(kEventHintActivated), 0) << "the pick does not activate the hint";
+    EXPECT_EQ(city->getSelectedAbility(), nullptr);
+}
+
 // ---- the city actions ----
 
 TEST_F(CitySceneTest, CityActionsActOnTheRunningSceneAndRefuseWithoutOne)
