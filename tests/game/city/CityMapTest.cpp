@@ -26,9 +26,8 @@
 #include "game/minigames/city/CityHintsTable.h"
 #include "game/minigames/city/CityScene.h"
 #include "game/minigames/city/DetectiveTMXTiledMap.h"
+#include "CityContentTest.h"
 #include "TilesFixtures.h"
-#include "support/DirectorFixture.h"
-#include "tests/game/DemoContent.h"
 
 using namespace engine;
 
@@ -84,41 +83,25 @@ public:
     std::vector<std::string> candySources;
 };
 
-class CityMapTest : public det::test::HeadlessDirectorTest {
+class CityMapTest : public CityContentTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        openContext(512, 384);
-        det::test::loadDemoContentDefinitions();
-        AudioManager::getInstance()->loadSoundTable();
-    }
-    static void TearDownTestSuite() { closeContext(); }
+    static void SetUpTestSuite() { openContent(512, 384); }
 
     void SetUp() override
     {
-        HeadlessDirectorTest::SetUp();
-        CCFileUtils::instance()->appendSearchPath("ipad");
-        CCSpriteFrameCache::instance()->addFramesFromFile("gfx_gui.plist");
+        CityContentTest::SetUp();
         scene = stage();
         host.node = scene;
         g_posted.clear();
-        sounds.clear();
         MinigameEventBus::setPostObserver(observe);
-        AudioManager::getInstance()->setSoundTrace([this](const char* action, int id, const std::string&) {
-            if (std::string(action) == "effect")
-                sounds.push_back(id);
-        });
-        setCurrentProfileProvider(nullptr);
     }
     void TearDown() override
     {
         MinigameEventBus::setPostObserver(nullptr);
-        AudioManager::getInstance()->setSoundTrace(nullptr);
-        setCurrentProfileProvider(nullptr);
         if (caseRecord && caseRecord->getCityMapDefinition())
             for (Hint* hint : caseRecord->getCityMapDefinition()->getHints())
                 hint->boughtThisRun = false;
-        HeadlessDirectorTest::TearDown();
+        CityContentTest::TearDown();
     }
 
     CityMap* open(int caseId, int footprints = 10)
@@ -160,7 +143,6 @@ protected:
     CCScene* scene = nullptr;
     FakeHost host;
     Case* caseRecord = nullptr;
-    std::vector<int> sounds;
 };
 
 constexpr int kLongHold = 45;  // 1.5 s: the delay and the shortest fill

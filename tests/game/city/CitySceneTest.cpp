@@ -34,8 +34,7 @@
 #include "game/rules/Task.h"
 #include "game/rules/TaskManager.h"
 #include "game/ui/RVKLabelTTF.h"
-#include "support/DirectorFixture.h"
-#include "tests/game/DemoContent.h"
+#include "CityContentTest.h"
 
 using namespace engine;
 
@@ -55,36 +54,20 @@ int countPosted(int id)
 
 constexpr int kSolveAbility = 33;
 
-class CitySceneTest : public det::test::HeadlessDirectorTest {
+class CitySceneTest : public CityContentTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        openContext(1024, 768);
-        det::test::loadDemoContentDefinitions();
-        AudioManager::getInstance()->loadSoundTable();
-    }
-    static void TearDownTestSuite() { closeContext(); }
+    static void SetUpTestSuite() { openContent(1024, 768); }
 
     void SetUp() override
     {
-        HeadlessDirectorTest::SetUp();
-        CCFileUtils::instance()->appendSearchPath("ipad");
-        for (const char* sheet : {"gfx_gui.plist", "gfx_suspects.plist", "gfx_icons.plist", "gfx_gui2.plist"})
-            CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
+        CityContentTest::SetUp();
         stageScene = stage();
         g_ids.clear();
-        sounds.clear();
         MinigameEventBus::setPostObserver(observe);
-        AudioManager::getInstance()->setSoundTrace([this](const char* action, int id, const std::string&) {
-            if (std::string(action) == "effect")
-                sounds.push_back(id);
-        });
-        setCurrentProfileProvider(nullptr);
     }
     void TearDown() override
     {
         MinigameEventBus::setPostObserver(nullptr);
-        AudioManager::getInstance()->setSoundTrace(nullptr);
         ActionManager::getInstance()->cancelQueue();
         TutorialManager::sharedManager()->reset();
         for (int id : {6, 10, 61, 92}) {
@@ -94,7 +77,7 @@ protected:
             if (c->getCityMapDefinition())
                 c->getCityMapDefinition()->resetRun();
         }
-        HeadlessDirectorTest::TearDown();
+        CityContentTest::TearDown();
     }
 
     CityScene* open(int caseId, int footprints = 10)
@@ -134,7 +117,6 @@ protected:
     }
 
     CCScene* stageScene = nullptr;
-    std::vector<int> sounds;
 };
 
 } // namespace
