@@ -480,6 +480,23 @@ TEST_F(CitySceneTest, AnUnaffordableHintShowsAGreyPriceAndATapDoesNothing)
     EXPECT_EQ(countPosted(kEventHintActivated), 0) << "an untouchable row ignores the tap";
 }
 
+TEST_F(CitySceneTest, ALabelTooWideForItsRowShrinksButNeverToNothing)
+{
+    Hint hint;
+    hint.owned = true;
+    hint.conditionType = 3;
+    hint.distance = 2;
+    hint.featureId = 7;
+    for (const float width : {400.0f, 30.0f}) {
+        SCOPED_TRACE(width);
+        HintDescriptionNode* row = HintDescriptionNode::create(&hint, Case::getCase(92), 1, nullptr, width);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->getIcon(), nullptr);
+        EXPECT_GT(row->getLabel()->getScale(), 0.0f);
+        EXPECT_LE(row->getLabel()->getScale(), 1.0f);
+    }
+}
+
 TEST_F(CitySceneTest, ThePriceImageIsThePiecesMediumPicture)
 {
     Case* c = Case::getCase(92);
