@@ -243,9 +243,10 @@ bool CityScene::touchBegan(CCTouch*, CCEvent*)
 
 void CityScene::onDialogClosed()
 {
-    const bool resultSection = getShownDialogIndex() == 2;
     MinigameScene::onDialogClosed();
-    if (!resultSection && getCurrentEndStep() < 5)
+    // The result dialogues and those of the end steps lead on to the end; any other goes back to the map.
+    const std::string& section = getLastDialogSection();
+    if (section != "CitySuccess" && section != "CityFail" && getCurrentEndStep() < 5)
         updateTutorial();
 }
 
