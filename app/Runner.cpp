@@ -32,6 +32,8 @@
 #include "game/foundation/DefinitionsWorkbook.h"
 #include "game/foundation/GameTrace.h"
 #include "game/foundation/StringDatabase.h"
+#include "host/store/Store.h"
+#include "platform/IOSWrapper.h"
 #include "host/audio/MusicPlayer.h"
 #include "host/defaults/UserDefaults.h"
 #include "host/dispatch/MainQueue.h"
@@ -220,6 +222,7 @@ bool Runner::prepare(int& exitCode) {
     host::settings::PlatformSettings::useFile(m_options.platformConfig.empty()
                                                   ? host::settings::PlatformSettings::defaultPath()
                                                   : m_options.platformConfig);
+    host::store::Store::useFiles(contentDir + "/host/store_catalogue.txt", dataDir + "/store_transactions.txt");
     if (m_options.screenshotEvery > 0 && !makeFolders(m_options.screenshotDir)) {
         std::fprintf(stderr, "detective: cannot create screenshot folder %s\n", m_options.screenshotDir.c_str());
         return false;
@@ -405,6 +408,8 @@ int Runner::run() {
             std::fprintf(stderr, "detective: %s\n", error.c_str());
             return 2;
         }
+        // The menu is skipped; its terms are not.
+        IOSWrapper::startTerms();
         startCase(*m_options.startCase, m_options.startStep);
     }
     if (!m_options.screenshotFile.empty() && !m_options.frames) m_controller->view()->setCaptureEveryFrame(true);

@@ -2,11 +2,16 @@
 
 #include "host/defaults/UserDefaults.h"
 #include "host/notifications/LocalNotifications.h"
+#include "platform/IOSMultiDelegate.h"
+
+#include <algorithm>
 
 using host::defaults::UserDefaults;
 
 IOSWrapper::IOSWrapper()
 {
+    IOSMultiDelegate::sharedInstance()->SetWrapperPointer(this);
+    clearPendingFrame(getPendingFrame());
     UserDefaults& defaults = UserDefaults::standard();
     if (!defaults.boolForKey("SecondRun")) {
         for (const char* key : {"SecondRun", "ThirdRun", "MusicState", "SoundState", "NOTIFICATION_TYPE_DAY",
@@ -71,34 +76,22 @@ void IOSWrapper::setUserDefaultBool(const char* key, bool value)
     UserDefaults::standard().synchronize();
 }
 
-void IOSWrapper::initRewardedVideo()
-{
-    // No advertising identifier on this host: nothing starts.
-}
-
 void IOSWrapper::addNotification(int notificationId, int64_t seconds, const std::string& body,
                                  const std::string& button)
 {
-    using host::notifications::LocalNotifications;
-    host::notifications::LocalNotification notification;
-    notification.id = notificationId;
-    notification.fireTime = LocalNotifications::now() + seconds;
-    notification.body = body;
-    notification.button = button;
-    notification.badge = 1;
-    LocalNotifications::standard().schedule(notification);
+    const int64_t limited = std::clamp<int64_t>(seconds, 0, 0x7fffffff);
+    IOSMultiDelegate::sharedInstance()->AddNewNotification(notificationId, static_cast<int>(limited), body, button);
 }
 
 void IOSWrapper::cancelNotification(int notificationId)
 {
-    host::notifications::LocalNotifications::standard().cancel(notificationId);
+    IOSMultiDelegate::sharedInstance()->CancelNotificationWithID(notificationId);
 }
 
 void IOSWrapper::regenerateDayNotification(int notificationId, int days, const std::string& body,
                                            const std::string& button)
 {
-    cancelNotification(notificationId);
-    addNotification(notificationId, static_cast<int64_t>(days) * 86400, body, button);
+    IOSMultiDelegate::sharedInstance()->RegenerateDayNotification(notificationId, days, body, button);
 }
 
 void IOSWrapper::setIconBadgeNumber(int value)

@@ -7,6 +7,13 @@
 #include <vector>
 
 class AnalyticsEvent;
+class InAppFrame;
+class InAppPurchaseObject;
+
+namespace host::store {
+struct Product;
+struct Transaction;
+}
 
 // What reaches the analytics service for one record.
 struct SentAnalyticsRecord {
@@ -49,8 +56,69 @@ public:
     // The application's icon badge number.
     static void setIconBadgeNumber(int value);
 
-    // Starts the rewarded-video service when the device has an advertising identifier; this host has none.
+
+    // ---- terms ----
+    // A new terms session (the main menu starts one every time it opens).
+    static void startTerms();
+
+    // ---- store ----
+    // The store products of the game: the prefix of the settings ("store.product_prefix", else the demo's)
+    // before the fifteen suffixes.
+    static const std::vector<std::string>& storeProductIds();
+    // Asks the store for the product list unless one is held.
+    static void requestProducts();
+    static bool areProductsLoaded();
+    // The price in the currency of the first product that matched an offer; "" until one did.
+    static std::string formatPrice(float price);
+    // Buys the product; the frame shows the answer (or times out when none comes).
+    static void buyProduct(const char* productId, InAppFrame* frame);
+    static void restorePurchases(InAppFrame* frame);
+    // The frame of the running request; a frame that closes or goes clears it.
+    static InAppFrame* getPendingFrame();
+    static void clearPendingFrame(InAppFrame* frame);
+    // The store's answers (called by the delegate).
+    static void onProductsLoaded(bool success, const std::vector<host::store::Product>& products);
+    static void onPurchaseFinished(bool success, const std::string& productId, const std::string& errorText);
+    static void onRestoreFinished(bool success, const std::vector<host::store::Transaction>& transactions,
+                                  const std::string& errorText);
+    // A purchase no request waits for (the second of a batch, or one delivered again at launch): granted by its
+    // product once a profile is current, and finished only when the grant is saved. One that names no offer
+    // stays unfinished.
+    static void grantUnclaimedPurchase(const std::string& transactionId, const std::string& productId);
+    // What an offer grants by its kind: the truck's speed, newspapers, or candies. Returns the text key of the
+    // success message. Used for store purchases and for the purchases a minigame kept in "i.sv".
+    static const char* grantOfferByKind(InAppPurchaseObject* offer);
+    // Forgets products, price locale, pending frame and held purchases (tests).
+    static void resetStoreForTests();
+
+    // ---- rewarded video ----
+    // Reads (or makes once) the advertising identifier and starts the service when its key is set.
     static void initRewardedVideo();
+    static void showRewardedVideo();
+    static bool isRewardedVideoAvailable();
+    static void setRewardedVideoAvailable(bool available);
+    static void addRewardedCandies(int candies);
+    static void postAdOpened();
+    static void postAdClosed();
+    static int getVideoCandies();
+    // The rewarded-video user id: FNV-style hash of the identifier's upper-cased bytes.
+    static uint32_t advertisingUserIdFor(const std::string& identifier);
+    static uint32_t getAdvertisingUserId();
+
+    // ---- links ----
+    // Opens an http or https address (or "tinkerloom:", which becomes the other game's store page); anything
+    // else is refused. False when refused.
+    static bool openLink(const std::string& url);
+    static void openCrossPromoGame1();
+    static void openCrossPromoGame2();
+    static void openSocialPage();
+    static void openRateGame();
+    static void openUserAgreement();
+    static void openPrivacyPolicy();
+    static void openImpressum();
+
+    static void cancelAllNotifications();
+    static std::string getBundleVersion();
 
     // Sends the record to the analytics service and deletes it; a record of an unknown type is only deleted.
     // Records logged before the session has begun wait for it. This host's service appends one JSON line a

@@ -14,6 +14,9 @@ IOSWrapper::AnalyticsObserver analyticsObserver = nullptr;
 int reportedScore = -1;
 bool sessionBegun = false;
 std::deque<SentAnalyticsRecord> waitingRecords;
+// Records kept in memory until the session begins; the oldest go first when a session never comes.
+constexpr size_t kMaxWaitingRecords = 512;
+bool droppedWaitingRecords = false;
 
 std::string jsonString(const std::string& value)
 {
@@ -71,15 +74,27 @@ void IOSWrapper::logAnalyticsEvent(AnalyticsEvent* record)
     }
     SentAnalyticsRecord sent{record->getName(), type, record->parameters()};
     delete record;
-    if (sessionBegun)
+    if (sessionBegun) {
         send(sent);
-    else
-        waitingRecords.push_back(std::move(sent));
+        return;
+    }
+    if (waitingRecords.size() >= kMaxWaitingRecords) {
+        waitingRecords.pop_front();
+        if (!droppedWaitingRecords)
+            writeGameTrace("analytics: no session yet; the oldest waiting records are dropped");
+        droppedWaitingRecords = true;
+    }
+    waitingRecords.push_back(std::move(sent));
 }
 
 void IOSWrapper::beginAnalyticsSession()
 {
+    if (sessionBegun)
+        return;
     sessionBegun = true;
+    // The session line names no key: the recorder never writes a secret.
+    appendLine("analytics.jsonl", "{\"session\":\"begin\"}");
+    writeGameTrace("analytics session begins");
     while (!waitingRecords.empty()) {
         SentAnalyticsRecord record = std::move(waitingRecords.front());
         waitingRecords.pop_front();
@@ -95,6 +110,7 @@ bool IOSWrapper::isAnalyticsSessionBegun()
 void IOSWrapper::resetAnalyticsSession()
 {
     sessionBegun = false;
+    droppedWaitingRecords = false;
     waitingRecords.clear();
 }
 

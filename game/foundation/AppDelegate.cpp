@@ -52,8 +52,6 @@ bool AppDelegate::onLaunch()
     IOSWrapper::setIconBadgeNumber(0);
     renewDayReminders();
     IOSWrapper::initRewardedVideo();
-    // No terms to accept yet: the analytics session begins at launch.
-    IOSWrapper::beginAnalyticsSession();
 
     director->runWithScene(LoadingScene::create());
     return true;

@@ -12,6 +12,7 @@
 #include "game/rules/Action.h"
 #include "game/shop/InAppPurchaseObject.h"
 #include "game/ui/MinigameScene.h"
+#include "platform/IOSWrapper.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,13 +172,6 @@ void PlayerProfile::grantPendingPurchase(int productId)
             reward->unlocked = true;
         product->available = false;
         break;
-    case 4:
-        product->available = false;
-        break;
-    case 5:
-        product->available = false;
-        grantNewspaperPurchase(amount);
-        break;
     case 6:
     case 7:
     case 8:
@@ -185,7 +179,8 @@ void PlayerProfile::grantPendingPurchase(int productId)
     case 13:
         break;
     default:
-        grantSweetsPurchase(amount);
+        // The same grant as the store's answer: the truck keeps its speed, promo offers are no candy packs.
+        IOSWrapper::grantOfferByKind(product);
         break;
     }
 }

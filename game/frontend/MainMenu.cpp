@@ -31,6 +31,7 @@
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
 #include "game/shop/SkillStars.h"
+#include "platform/IOSWrapper.h"
 
 #include <cstdint>
 #include <vector>
@@ -109,6 +110,8 @@ bool MainMenu::init()
 {
     for (const char* sheet : kMenuSheets)
         CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
+    // Every opening starts the terms; their first "criteria met" of the run starts the sessions.
+    IOSWrapper::startTerms();
     const CCSize2D win = CCDirector::instance()->getWinSize();
     addChild(CCLayerColor::create(kMenuBackground, win.width, win.height), -3);
 

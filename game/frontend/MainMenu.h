@@ -2,7 +2,7 @@
 // and makes it current; Continue makes the saved profile 0 current. It loads the menu's sprite sheets, plays
 // the looping background animation and, once shown, the foreground animation; the menus take touches when
 // that animation's section has ended. Least form: the items stand at the places the animation brings them to
-// (they do not follow it), there are no terms, options popup or cross-promotion yet. New game and Continue go
+// (they do not follow it), there is no options popup or cross-promotion yet. New game and Continue go
 // through the transition scene (to the office while the intro is not built); the offer to continue an
 // interrupted minigame is not built, so the menu stays for it.
 #pragma once

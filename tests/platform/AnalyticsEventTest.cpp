@@ -76,8 +76,9 @@ TEST_F(AnalyticsTest, BuildersFillTheKeysOfTheirType)
         EXPECT_EQ(sent[i].name, cases[i].name);
         EXPECT_EQ(sent[i].parameters, cases[i].parameters) << cases[i].name;
     }
-    EXPECT_EQ(traced[0], "analytics Buy extra moves puzzles Case ID=6, User level=3, Candies spent=5");
-    EXPECT_EQ(traced[6], "analytics Bonus Clues Fix");
+    EXPECT_EQ(traced[0], "analytics session begins");
+    EXPECT_EQ(traced[1], "analytics Buy extra moves puzzles Case ID=6, User level=3, Candies spent=5");
+    EXPECT_EQ(traced[7], "analytics Bonus Clues Fix");
 }
 
 TEST_F(AnalyticsTest, UnknownTypesAndMissingPayloadsSendNothingOrNoParameters)
@@ -100,7 +101,7 @@ TEST_F(AnalyticsTest, RecordsWaitForTheSessionAndGoToTheDataFolder)
     IOSWrapper::beginAnalyticsSession();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(det::test::readFile(dir.path() + "/analytics.jsonl"),
-              "{\"name\":\"Get bonus candy\",\"type\":24,\"parameters\":{\"Case ID\":\"6\",\"Bonus source\":"
+              "{\"session\":\"begin\"}\n{\"name\":\"Get bonus candy\",\"type\":24,\"parameters\":{\"Case ID\":\"6\",\"Bonus source\":"
               "\"city \\\"old\\\"\",\"User level\":\"1\"}}\n");
 }
 
@@ -109,4 +110,116 @@ TEST_F(AnalyticsTest, CrashLogLinesAreAppended)
     IOSWrapper::CrashlyticsLog("first");
     IOSWrapper::CrashlyticsLog("second");
     EXPECT_EQ(det::test::readFile(dir.path() + "/crashlog.txt"), "first\nsecond\n");
+}
+
+TEST_F(AnalyticsTest, EveryBuilderSendsItsNameAndKeys)
+{
+    auto* major = new FlurryMajorCaseCompletedData;
+    major->attempts = 2;
+    major->unlockedWithCandies = true;
+    major->starsEarned = 3;
+    major->toolsUsed = "lens";
+    major->skillsUsed = "eye";
+    major->totalCashEarned = 400;
+    major->candiesSpentOnMoves = 5;
+    major->gameplayTime = 600;
+    major->majorCaseNumber = 3;
+    major->userLevel = 4;
+    major->toolsUsedDuringPuzzles = 1;
+    struct Case {
+        AnalyticsEvent* record;
+        const char* name;
+        Params parameters;
+    };
+    const Case cases[] = {
+        {AnalyticsEvent::makeMajorCaseCompleted(new AnalyticsEvent, major), "Major case completed 3",
+         {{"Number of Attempts", "2"}, {"Case was unlocked with Candies", "YES"}, {"Stars earned", "3"},
+          {"Tools used", "lens"}, {"Skills used", "eye"}, {"Total cash earned", "400"},
+          {"Candies spent on more moves", "5"}, {"Cumulated gameplay time", "600"}, {"User level", "4"},
+          {"Tools used during puzzles", "1"}}},
+        {AnalyticsEvent::makeMinorCaseCompleted(new AnalyticsEvent, 12, false, "a", "b", 10, 2, 1, 99.9f),
+         "Minor case completed",
+         {{"Case ID", "12"}, {"Case was successfully completed", "NO"}, {"Tools used", "a"}, {"Skills used", "b"},
+          {"Total cash earned", "10"}, {"Candies spent on more moves", "2"}, {"Cumulated gameplay time", "99"},
+          {"Tools used during puzzles", "1"}}},
+        {AnalyticsEvent::makeReachNewLevelAny(new AnalyticsEvent, 15), "Reach new level any",
+         {{"Candies received", "15"}}},
+        {AnalyticsEvent::makeReachUserLevel(new AnalyticsEvent, 5, 300, 20, 1.5f), "Reach user level 5",
+         {{"CashBalance", "300"}, {"Candy balance", "20"}, {"Cumulated gameplay time", "1.500000"}}},
+        {AnalyticsEvent::makeFreeCandies(new AnalyticsEvent, 2, 7), "Free candies",
+         {{"User level", "2"}, {"Candies collected", "7"}}},
+        {AnalyticsEvent::makeUnlockMajorCaseWithCandies(new AnalyticsEvent, 3, 2, 40), "Unlock Major Case with candies",
+         {{"Major Case number", "2"}, {"User level", "3"}, {"Candies spent", "40"}}},
+        {AnalyticsEvent::makeDeliverNow(new AnalyticsEvent, "Desk", 7, 12, 3), "Deliver now",
+         {{"Item Name", "Desk"}, {"User level", "3"}, {"Candies spent", "12"}, {"Mass delivery", "YES"}}},
+        {AnalyticsEvent::makeUnlockSkill(new AnalyticsEvent, "S4", 9, 6), "Unlock skill",
+         {{"Skill ID", "S4"}, {"User level", "6"}, {"Candies spent", "9"}}},
+        {AnalyticsEvent::makeBuyCosmetic(new AnalyticsEvent, "Hat", 50, 0, 2), "Buy cosmetic",
+         {{"Item Name", "Hat"}, {"User level", "2"}, {"Candies spent", "0"}, {"Cash spent", "50"}}},
+        {AnalyticsEvent::makeBuyFurniture(new AnalyticsEvent, "Lamp", 0, 8, 2), "Buy furniture",
+         {{"Item Name", "Lamp"}, {"User level", "2"}, {"Candies spent", "8"}, {"Cash spent", "0"}}},
+        {AnalyticsEvent::makeBuyPaint(new AnalyticsEvent, "green", 30, 1), "Buy paint",
+         {{"Paint colour", "green"}, {"User level", "1"}, {"Cash spent", "30"}}},
+        {AnalyticsEvent::makeSetPaint(new AnalyticsEvent, "green", 1), "Set paint",
+         {{"Paint colour", "green"}, {"User level", "1"}}},
+        {AnalyticsEvent::makeSetDecoration(new AnalyticsEvent, "Plant", 1), "Set decoration",
+         {{"Item name", "Plant"}, {"User level", "1"}}},
+        {AnalyticsEvent::makeChooseGender(new AnalyticsEvent, "woman"), "Choose gender", {{"Chosen Gender", "woman"}}},
+        {AnalyticsEvent::makeBuyCoinsFirstTime(new AnalyticsEvent, "IAP_6_NAME", 2), "Buy coins any first time",
+         {{"IAP name", "IAP_6_NAME"}, {"User level", "2"}}},
+        {AnalyticsEvent::makeBuyCoinsAny(new AnalyticsEvent, "IAP_6_NAME", 2), "Buy coins any",
+         {{"IAP name", "IAP_6_NAME"}, {"User level", "2"}}},
+        {AnalyticsEvent::makeBuyCoins(new AnalyticsEvent, 3, 2), "Buy coins 3", {{"User level", "2"}}},
+        {AnalyticsEvent::makeBuyIapAny(new AnalyticsEvent, "IAP_1_NAME", 4), "Buy IAP any",
+         {{"IAP name", "IAP_1_NAME"}, {"User level", "4"}}},
+        {AnalyticsEvent::makeBuyIapFirstTime(new AnalyticsEvent, "IAP_1_NAME", 4), "Buy IAP any first time",
+         {{"IAP name", "IAP_1_NAME"}, {"User level", "4"}}},
+        {AnalyticsEvent::makeBuyIapCandies(new AnalyticsEvent, 101, 4), "Buy IAP candies 101", {{"User level", "4"}}},
+        {AnalyticsEvent::makeBuyIapTruck(new AnalyticsEvent, 4), "Buy IAP Truck", {{"User level", "4"}}},
+        {AnalyticsEvent::makeBuyIapSubscription(new AnalyticsEvent, 4), "Buy IAP Subscription", {{"User level", "4"}}},
+        {AnalyticsEvent::makeBuyIapLike(new AnalyticsEvent, 4), "Buy IAP Like on FB", {{"User level", "4"}}},
+        {AnalyticsEvent::makeAchievementGained(new AnalyticsEvent, "A7", 4, 3), "Achievement gained",
+         {{"Achievement ID", "A7"}, {"Candies earned", "3"}, {"User level", "4"}}},
+        {AnalyticsEvent::makeCrossPromo(new AnalyticsEvent), "Tinkerloom promo", {}},
+        {AnalyticsEvent::makePromoInappBought(new AnalyticsEvent, 21, 6, 4), "Promo In-App bought",
+         {{"Promo InApp ID", "21"}, {"Case ID", "6"}, {"User level", "4"}}},
+        {AnalyticsEvent::makeSkillsReset(new AnalyticsEvent, 7, 12, 30), "Skills reset",
+         {{"User level", "7"}, {"Stars restored", "12"}, {"Candies restored", "30"}}},
+        {AnalyticsEvent::makeSecretCaseUnlocked(new AnalyticsEvent, 9, 4, 2), "Secret case unlocked 9",
+         {{"Number of attempts", "2"}, {"User level", "4"}}},
+    };
+    IOSWrapper::beginAnalyticsSession();
+    for (const Case& c : cases)
+        IOSWrapper::logAnalyticsEvent(c.record);
+    ASSERT_EQ(sent.size(), std::size(cases));
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].name, cases[i].name);
+        EXPECT_EQ(sent[i].parameters, cases[i].parameters) << cases[i].name;
+    }
+    EXPECT_EQ(sent[14].type, sent[15].type); // both coin records go out as one type
+}
+
+TEST_F(AnalyticsTest, APayloadOfAnotherClassSendsNoParameters)
+{
+    IOSWrapper::beginAnalyticsSession();
+    // Type 31 reads a one-int payload; a text payload must not be read as one.
+    IOSWrapper::logAnalyticsEvent(new AnalyticsEvent(kAnalyticsBuyIapCandies, new FlurryEventData<std::string>("x")));
+    IOSWrapper::logAnalyticsEvent(new AnalyticsEvent(kAnalyticsBuyFurniture, new FlurryBuyCosmeticData));
+    // Types without a builder still map a one-int payload.
+    IOSWrapper::logAnalyticsEvent(new AnalyticsEvent(19, new FlurryEventData<int>(8)));
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_TRUE(sent[0].parameters.empty());
+    EXPECT_TRUE(sent[1].parameters.empty());
+    EXPECT_EQ(sent[2].parameters, (Params{{"User level", "8"}}));
+}
+
+TEST_F(AnalyticsTest, WaitingRecordsAreCappedKeepingTheNewest)
+{
+    for (int i = 0; i < 600; ++i)
+        IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeReachNewLevelAny(new AnalyticsEvent, i));
+    IOSWrapper::beginAnalyticsSession();
+    IOSWrapper::beginAnalyticsSession(); // a second start sends nothing again
+    ASSERT_EQ(sent.size(), 512u);
+    EXPECT_EQ(sent.front().parameters, (Params{{"Candies received", "88"}}));
+    EXPECT_EQ(sent.back().parameters, (Params{{"Candies received", "599"}}));
 }

@@ -3,6 +3,7 @@
 #include "tests/game/profile/ProfileFixture.h"
 
 #include "game/foundation/Case.h"
+#include "game/office/CountdownTimerManager.h"
 #include "game/shop/InAppPurchaseObject.h"
 
 #include <tinyxml2.h>
@@ -122,7 +123,9 @@ TEST_F(PendingPurchases, EachProductKindIsGrantedAsItsTableSays)
     EXPECT_FALSE(manager->getInAppProduct(0)->available);
     EXPECT_FALSE(manager->getInAppProduct(4)->available);
     EXPECT_TRUE(manager->getInAppProduct(6)->available);  // kept in the list, grants nothing
-    EXPECT_EQ(saves, 1);                                  // the candy pack saves outside a minigame
+    // The truck is granted as the store grants it: its speed factor, not only the offer's flag.
+    EXPECT_FLOAT_EQ(CountdownTimerManager::sharedManager()->getSpeedFactor(), manager->getInAppProduct(4)->amount);
+    EXPECT_EQ(saves, 2);                                  // the truck and the candy pack save outside a minigame
 
     // Read again (the file written in the old form, without tokens): nothing new is added or granted.
     profile->parsePendingPurchases(text);
