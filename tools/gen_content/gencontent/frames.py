@@ -65,6 +65,9 @@ CODE_FRAMES = {
     "bonus_glow.png": "gfx_icons",
     "story_candy_glow.png": "gfx_icons",
     "fever_coin_glow.png": "gfx_icons",
+    # The in-app status frame's icons of the social reward and the restore.
+    "inapp_icon7_FB.png": "gfx_icons",
+    "inapp_restore_icon.png": "gfx_icons",
 }
 
 # The screen frame's pieces (popup frame, top bar, paper headers, plates, digits) by sheet and size; the role
@@ -113,6 +116,10 @@ END_POPUP_PIECES = {
 SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **SUSPECT_PIECES, **END_POPUP_PIECES}
 CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
 CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
+# The in-app status frame's spinner and the slot its icon sits in.
+INAPP_FRAME_PIECES = {"inapp_loading_icon.png": ("gfx_gui", 64, 64), "shop_slot_popup.png": ("gfx_gui", 110, 110)}
+SIZED_CODE_FRAMES.update(INAPP_FRAME_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in INAPP_FRAME_PIECES.items()})
 
 # The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
 # intuition bar and the room walls (the middle piece of each room type).

@@ -29,6 +29,30 @@ terms.privacy_policy_url = https://legal.example.invalid/privacy/en
 https.ca_file =
 https.connect_timeout_ms = 10000
 https.total_timeout_ms = 30000
+
+# Analytics (20 upper-case letters and digits) and advert mediation (a UUID) application keys. Analytics are
+# recorded in analytics.jsonl in the data folder either way; the key is never written there.
+analytics.key =
+ads.mediation_key =
+
+# Store: the product identifiers' prefix (empty: the demo's) and how a payment is answered: pay, cancel,
+# fail, or prompt (the player chooses on screen). Empty: every payment fails.
+store.product_prefix =
+store.outcome =
+
+# Rewarded video: the application key (8 hexadecimal digits; empty turns videos off), whether one is
+# available (1) and the candies it gives.
+video.app_key =
+video.available =
+video.reward =
+
+# Outside pages (http or https only). links.open = 1 lets the desktop's browser open them (never under CI).
+links.open =
+links.rate_game =
+links.crosspromo1_store =
+links.crosspromo2_store =
+links.social_page =
+links.impressum =
 """
 
 
