@@ -549,3 +549,56 @@ TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
               (std::vector<std::string>{"end step 1", "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
                                         "dialogue CityStart"}));
 }
+
+namespace {
+
+int savedCandies(const std::string& path)
+{
+    tinyxml2::XMLDocument save;
+    if (!readSave(path, save) || !save.RootElement())
+        return -1;
+    const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
+    return profile ? profile->IntAttribute("Sugar", -1) : -1;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, TheAnalyticsSessionBeginsWhenTheMenusTermsAnswer)
+{
+    const Outcome r = run("--headless --fixed-step --frames 150 --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The loading scene builds the menu, whose terms answer on a later pass of the main loop: not at launch.
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(trace.rfind("frame 0 scene LoadingScene\n", 0), 0u) << trace;
+    EXPECT_NE(trace.find("MainMenu"), std::string::npos) << trace;
+    EXPECT_EQ(linesStarting(trace, "analytics session begins").size(), 1u);
+    EXPECT_EQ(det::test::readFile(data("analytics.jsonl")).rfind("{\"session\":\"begin\"}\n", 0), 0u);
+}
+
+TEST_F(GameEndToEnd, AnUnfinishedPurchaseIsGrantedOnceAfterContinue)
+{
+    const std::string tap = script("180 tap 512 300\n");
+    Outcome r = run("--headless --fixed-step --frames 300 --input '" + tap + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const int before = savedCandies(data("profilesave0.rvk"));
+    ASSERT_GE(before, 0);
+    // The store kept a paid purchase the game never finished.
+    dir.write("data/store_transactions.txt", "pending t1 org.example.demo.sweets1\n");
+
+    r = run("--headless --fixed-step --frames 300 --input '" + tap + "' --trace t2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const int after = savedCandies(data("profilesave0.rvk"));
+    EXPECT_GT(after, before);
+    EXPECT_FALSE(contains(det::test::readFile(data("store_transactions.txt")), "pending")) << r.output;
+
+    r = run("--headless --fixed-step --frames 300 --input '" + tap + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(savedCandies(data("profilesave0.rvk")), after);
+}
+
+TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineStartsTheTermsToo)
+{
+    const Outcome r = run("--headless --fixed-step --frames 60 --seed 3 --start-case 6 --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(linesStarting(file("t.txt"), "analytics session begins").size(), 1u) << file("t.txt");
+}
