@@ -41,6 +41,7 @@ public:
     std::string textForUserAgreementButton() const { return "User Agreement"; }
     std::string textForPrivacyPolicyButton() const { return "Privacy and Cookie Policy"; }
 
+    TermsDelegate* delegate() const { return delegate_; }
     int termsComplianceLevel() const { return level_; }
     bool preCOPPA() const { return preCOPPA_; }
 

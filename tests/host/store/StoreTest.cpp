@@ -52,6 +52,9 @@ protected:
 
 TEST_F(StoreTest, CatalogueKeepsOnlyWellFormedProducts)
 {
+    det::test::writeFuzzSeed("fuzz_store_catalogue", "mixed", kCatalogue);
+    det::test::writeFuzzSeed("fuzz_platform_settings", "template",
+                             det::test::readFile(det::test::sourceDir() + "/content/host/platform.conf.template"));
     const Catalogue catalogue = Catalogue::parse(kCatalogue);
     EXPECT_EQ(catalogue.currency, "$");
     ASSERT_EQ(catalogue.products.size(), 2u);
