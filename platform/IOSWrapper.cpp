@@ -3,6 +3,7 @@
 #include "host/defaults/UserDefaults.h"
 #include "host/notifications/LocalNotifications.h"
 #include "platform/IOSMultiDelegate.h"
+#include "platform/StorePaymentPrompt.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ using host::defaults::UserDefaults;
 IOSWrapper::IOSWrapper()
 {
     IOSMultiDelegate::sharedInstance()->SetWrapperPointer(this);
+    StorePaymentPrompt::install();
     clearPendingFrame(getPendingFrame());
     UserDefaults& defaults = UserDefaults::standard();
     if (!defaults.boolForKey("SecondRun")) {

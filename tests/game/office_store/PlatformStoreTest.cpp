@@ -16,6 +16,7 @@
 #include "platform/IOSMultiDelegate.h"
 #include "platform/IOSWrapper.h"
 #include "platform/RewardedVideoOverlay.h"
+#include "platform/StorePaymentPrompt.h"
 #include "support/HeadlessGL.h"
 
 using namespace screen_test;
@@ -331,4 +332,33 @@ TEST_F(PlatformStoreTest, TheRewardedVideoFollowsTheGermanRuleAndGrantsItsCandie
     // Availability under the German rule is capped at ten videos a day.
     IOSMultiDelegate::sharedInstance()->rewardedVideoAvailabilityChanged(true);
     EXPECT_FALSE(IOSWrapper::isRewardedVideoAvailable());
+}
+
+TEST_F(PlatformStoreTest, ThePlayerAnswersTheDrawnPaymentSheet)
+{
+    loadProducts();
+    settings->set("store.outcome", "prompt");
+    const int before = profile->getInt(ProfileValueSugar);
+    InAppFrame* frame = openFrame();
+    IOSWrapper::buyProduct("org.example.demo.sweets1", frame);
+    frames(2);
+    ASSERT_NE(director->getRunningScene()->findChildByTag(StorePaymentPrompt::kTag), nullptr);
+    tap(kWidth * 0.5f, kHeight * 0.8f); // beside the buttons: swallowed, nothing chosen
+    host::dispatch::drainMain();
+    EXPECT_EQ(frame->getState(), InAppFrameConnecting);
+    tap(kWidth * 0.3f, kHeight * 0.4f); // Pay
+    frames(1);
+    host::dispatch::drainMain();
+    EXPECT_EQ(director->getRunningScene()->findChildByTag(StorePaymentPrompt::kTag), nullptr);
+    EXPECT_EQ(frame->getState(), InAppFrameSuccess);
+    EXPECT_EQ(profile->getInt(ProfileValueSugar), before + static_cast<int>(offer(1)->amount));
+
+    InAppFrame* second = openFrame();
+    IOSWrapper::buyProduct("org.example.demo.sweets1", second);
+    frames(2);
+    tap(kWidth * 0.5f, kHeight * 0.4f); // Cancel
+    frames(1);
+    host::dispatch::drainMain();
+    EXPECT_EQ(second->getState(), InAppFrameError);
+    EXPECT_EQ(second->getText(), "The payment was cancelled.");
 }
