@@ -11,6 +11,7 @@
 #include "game/shop/InAppPurchaseObject.h"
 #include "game/ui/PlaceholderMinigame.h"
 #include "host/dispatch/MainQueue.h"
+#include "host/links/Links.h"
 #include "host/settings/PlatformSettings.h"
 #include "host/store/Store.h"
 #include "platform/IOSMultiDelegate.h"
@@ -361,4 +362,34 @@ TEST_F(PlatformStoreTest, ThePlayerAnswersTheDrawnPaymentSheet)
     host::dispatch::drainMain();
     EXPECT_EQ(second->getState(), InAppFrameError);
     EXPECT_EQ(second->getText(), "The payment was cancelled.");
+}
+
+TEST_F(PlatformStoreTest, TheRateFramesButtonsPostponeOrRateAndOpenTheReviewPage)
+{
+    std::vector<std::string> opened;
+    host::links::setLinkObserver([&](const std::string& url, bool accepted) {
+        if (accepted)
+            opened.push_back(url);
+    });
+    settings->set("links.rate_game", "https://store.example.invalid/review");
+    InAppFrame* later = openFrame(InAppFrameRateGame);
+    later->onRateClose(nullptr);
+    EXPECT_EQ(profile->nextRateDayIn, 1);
+    EXPECT_FALSE(profile->rateDone);
+    EXPECT_EQ(screen->closedReports.back(), later);
+    EXPECT_TRUE(opened.empty());
+
+    InAppFrame* rate = openFrame(InAppFrameRateGame);
+    rate->onRate(nullptr);
+    EXPECT_TRUE(profile->rateDone);
+    EXPECT_EQ(screen->closedReports.back(), rate);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example.invalid/review"});
+
+    // The other game's scheme becomes its store page; other schemes are refused.
+    settings->set("links.crosspromo1_store", "https://store.example.invalid/app/tinkerloom");
+    IOSWrapper::openCrossPromoGame1();
+    EXPECT_EQ(opened.back(), "https://store.example.invalid/app/tinkerloom");
+    EXPECT_FALSE(IOSWrapper::openLink("file:///etc/passwd"));
+    EXPECT_EQ(opened.size(), 2u);
+    host::links::setLinkObserver(nullptr);
 }
