@@ -15,6 +15,15 @@ using host::store::Transaction;
 
 namespace {
 
+// The waiting completion, cleared before it runs: an answer it causes never finds it again.
+template <typename Completion>
+Completion take(Completion& waiting)
+{
+    Completion completion = std::move(waiting);
+    waiting = nullptr;
+    return completion;
+}
+
 std::string setting(const char* key)
 {
     return host::settings::PlatformSettings::current().value(key);
@@ -142,8 +151,7 @@ void IOSMultiDelegate::requestProductsWithCompletionHandler(ProductsCompletion c
     Store::standard().requestProducts(
         IOSWrapper::storeProductIds(), [this](bool ok, const std::vector<host::store::Product>& products) {
             productsRequestRunning = false;
-            ProductsCompletion completion = std::move(_completionHandler);
-            _completionHandler = nullptr;
+            ProductsCompletion completion = take(_completionHandler);
             if (ok) {
                 gameLog("Loaded list of products...");
                 for (const host::store::Product& product : products)
@@ -195,9 +203,7 @@ void IOSMultiDelegate::completeTransaction(const Transaction& transaction)
         IOSWrapper::grantUnclaimedPurchase(transaction.id, transaction.productId);
         return;
     }
-    PurchaseCompletion completion = std::move(_completionProductHandler);
-    _completionProductHandler = nullptr;
-    completion(true, transaction.productId, std::string());
+    take(_completionProductHandler)(true, transaction.productId, std::string());
     Store::standard().finishTransaction(transaction.id);
 }
 
@@ -206,26 +212,18 @@ void IOSMultiDelegate::failedTransaction(const Transaction& transaction)
     gameLog("failedTransaction...");
     if (transaction.errorCode != host::store::kErrorPaymentCancelled)
         gameLog("Transaction error: %s", transaction.errorText.c_str());
-    if (_completionProductHandler) {
-        PurchaseCompletion completion = std::move(_completionProductHandler);
-        _completionProductHandler = nullptr;
-        completion(false, std::string(), transaction.errorText);
-    } else if (_completionRestorHandler) {
-        RestoreCompletion completion = std::move(_completionRestorHandler);
-        _completionRestorHandler = nullptr;
-        completion(false, {}, transaction.errorText);
-    }
+    if (_completionProductHandler)
+        take(_completionProductHandler)(false, std::string(), transaction.errorText);
+    else if (_completionRestorHandler)
+        take(_completionRestorHandler)(false, {}, transaction.errorText);
     Store::standard().finishTransaction(transaction.id);
 }
 
 void IOSMultiDelegate::restoreTransactions(const std::vector<Transaction>& transactions)
 {
     gameLog("restoreTransaction...");
-    if (_completionRestorHandler) {
-        RestoreCompletion completion = std::move(_completionRestorHandler);
-        _completionRestorHandler = nullptr;
-        completion(!transactions.empty(), transactions, transactions.front().errorText);
-    }
+    if (_completionRestorHandler)
+        take(_completionRestorHandler)(!transactions.empty(), transactions, transactions.front().errorText);
     for (const Transaction& transaction : transactions)
         Store::standard().finishTransaction(transaction.id);
 }
@@ -233,11 +231,8 @@ void IOSMultiDelegate::restoreTransactions(const std::vector<Transaction>& trans
 void IOSMultiDelegate::restoreCompletedTransactionsFailedWithError(const std::string& description)
 {
     gameLog("restoreCompletedTransactionsFailedWithError %s", description.c_str());
-    if (_completionRestorHandler) {
-        RestoreCompletion completion = std::move(_completionRestorHandler);
-        _completionRestorHandler = nullptr;
-        completion(false, {}, description);
-    }
+    if (_completionRestorHandler)
+        take(_completionRestorHandler)(false, {}, description);
 }
 
 void IOSMultiDelegate::rewardedVideoWillOpen()

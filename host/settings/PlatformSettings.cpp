@@ -13,7 +13,9 @@ namespace {
 std::mutex g_mutex;
 std::shared_ptr<const PlatformSettings> g_current;
 
-std::string trimmed(const std::string& text)
+} // namespace
+
+std::string trimmedSettingText(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos)
@@ -21,8 +23,6 @@ std::string trimmed(const std::string& text)
     const size_t last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
-
-} // namespace
 
 const PlatformSettings& PlatformSettings::current()
 {
@@ -62,17 +62,17 @@ std::shared_ptr<FileSettings> FileSettings::fromText(const std::string& text, co
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        const std::string content = trimmed(line);
+        const std::string content = trimmedSettingText(line);
         if (content.empty() || content[0] == '#')
             continue;
         const size_t equals = content.find('=');
-        const std::string key = equals == std::string::npos ? std::string() : trimmed(content.substr(0, equals));
+        const std::string key = equals == std::string::npos ? std::string() : trimmedSettingText(content.substr(0, equals));
         if (key.empty()) {
             // The line may hold a secret: only its number is told.
             std::fprintf(stderr, "Settings: %s line %d is not 'key = value'; skipped\n", origin.c_str(), number);
             continue;
         }
-        settings->m_values[key] = trimmed(content.substr(equals + 1));
+        settings->m_values[key] = trimmedSettingText(content.substr(equals + 1));
     }
     return settings;
 }

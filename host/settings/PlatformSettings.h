@@ -8,6 +8,9 @@
 
 namespace host::settings {
 
+// The text without the blanks, tabs and carriage returns at either end (for this file and its kin).
+std::string trimmedSettingText(const std::string& text);
+
 class PlatformSettings {
 public:
     virtual ~PlatformSettings() = default;

@@ -16,11 +16,7 @@ namespace {
 
 std::string trimmed(const std::string& text)
 {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return std::string();
-    const size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+    return host::settings::trimmedSettingText(text);
 }
 
 std::vector<std::string> fields(const std::string& text, char separator)

@@ -23,6 +23,24 @@ void trace(const std::string& line)
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
+// A record as a builder made it, and what the service must receive for it.
+struct Case {
+    AnalyticsEvent* record;
+    const char* name;
+    Params parameters;
+};
+
+void expectSent(const Case* cases, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        IOSWrapper::logAnalyticsEvent(cases[i].record);
+    ASSERT_EQ(sent.size(), count);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(sent[i].name, cases[i].name);
+        EXPECT_EQ(sent[i].parameters, cases[i].parameters) << cases[i].name;
+    }
+}
+
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,11 +66,6 @@ protected:
 
 TEST_F(AnalyticsTest, BuildersFillTheKeysOfTheirType)
 {
-    struct Case {
-        AnalyticsEvent* record;
-        const char* name;
-        Params parameters;
-    };
     const Case cases[] = {
         {AnalyticsEvent::makeBuyExtraMovesPuzzles(new AnalyticsEvent, 5, 6, 3), "Buy extra moves puzzles",
          {{"Case ID", "6"}, {"User level", "3"}, {"Candies spent", "5"}}},
@@ -69,13 +82,7 @@ TEST_F(AnalyticsTest, BuildersFillTheKeysOfTheirType)
         {AnalyticsEvent::makeBonusCluesFix(new AnalyticsEvent), "Bonus Clues Fix", {}},
     };
     IOSWrapper::beginAnalyticsSession();
-    for (const Case& c : cases)
-        IOSWrapper::logAnalyticsEvent(c.record);
-    ASSERT_EQ(sent.size(), std::size(cases));
-    for (size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i].name, cases[i].name);
-        EXPECT_EQ(sent[i].parameters, cases[i].parameters) << cases[i].name;
-    }
+    expectSent(cases, std::size(cases));
     EXPECT_EQ(traced[0], "analytics session begins");
     EXPECT_EQ(traced[1], "analytics Buy extra moves puzzles Case ID=6, User level=3, Candies spent=5");
     EXPECT_EQ(traced[7], "analytics Bonus Clues Fix");
@@ -126,11 +133,6 @@ TEST_F(AnalyticsTest, EveryBuilderSendsItsNameAndKeys)
     major->majorCaseNumber = 3;
     major->userLevel = 4;
     major->toolsUsedDuringPuzzles = 1;
-    struct Case {
-        AnalyticsEvent* record;
-        const char* name;
-        Params parameters;
-    };
     const Case cases[] = {
         {AnalyticsEvent::makeMajorCaseCompleted(new AnalyticsEvent, major), "Major case completed 3",
          {{"Number of Attempts", "2"}, {"Case was unlocked with Candies", "YES"}, {"Stars earned", "3"},
@@ -189,13 +191,7 @@ TEST_F(AnalyticsTest, EveryBuilderSendsItsNameAndKeys)
          {{"Number of attempts", "2"}, {"User level", "4"}}},
     };
     IOSWrapper::beginAnalyticsSession();
-    for (const Case& c : cases)
-        IOSWrapper::logAnalyticsEvent(c.record);
-    ASSERT_EQ(sent.size(), std::size(cases));
-    for (size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i].name, cases[i].name);
-        EXPECT_EQ(sent[i].parameters, cases[i].parameters) << cases[i].name;
-    }
+    expectSent(cases, std::size(cases));
     EXPECT_EQ(sent[14].type, sent[15].type); // both coin records go out as one type
 }
 
