@@ -129,7 +129,8 @@ public:
     static bool isAnalyticsSessionBegun();
     // Forgets the session and anything waiting (tests).
     static void resetAnalyticsSession();
-    // Appends a line to the crash reporter's log: "crashlog.txt" in the data folder.
+    // Appends a line to the crash reporter's log ("crashlog.txt" in the data folder), after the reporter's
+    // "<function> line <n> $ CLS_LOG: " prefix.
     static void CrashlyticsLog(const std::string& line);
     // Reports a score to a Game Center leaderboard; this host has no Game Center and keeps the last report.
     static void reportScore(int points, const char* leaderboardId);

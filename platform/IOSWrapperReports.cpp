@@ -116,7 +116,8 @@ void IOSWrapper::resetAnalyticsSession()
 
 void IOSWrapper::CrashlyticsLog(const std::string& line)
 {
-    appendLine("crashlog.txt", line);
+    // The crash reporter's own line format, with the place it has always named.
+    appendLine("crashlog.txt", "static void IOSWrapper::CrashlyticsLog(const char *) line 1541 $ CLS_LOG: " + line);
 }
 
 void IOSWrapper::setAnalyticsObserver(AnalyticsObserver observer)

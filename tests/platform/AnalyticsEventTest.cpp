@@ -116,7 +116,8 @@ TEST_F(AnalyticsTest, CrashLogLinesAreAppended)
 {
     IOSWrapper::CrashlyticsLog("first");
     IOSWrapper::CrashlyticsLog("second");
-    EXPECT_EQ(det::test::readFile(dir.path() + "/crashlog.txt"), "first\nsecond\n");
+    const std::string prefix = "static void IOSWrapper::CrashlyticsLog(const char *) line 1541 $ CLS_LOG: ";
+    EXPECT_EQ(det::test::readFile(dir.path() + "/crashlog.txt"), prefix + "first\n" + prefix + "second\n");
 }
 
 TEST_F(AnalyticsTest, EveryBuilderSendsItsNameAndKeys)
