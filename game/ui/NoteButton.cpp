@@ -33,7 +33,6 @@ bool NoteButton::init(CCObject* target, CCMenuCallback selector, const std::stri
         notes[i]->setScaleX(scaleX);
         notes[i]->setScaleY(scaleY);
         images[i]->setContentSize(scaled);
-        images[i]->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
         images[i]->setPosition(CCPoint2D(scaled.width / 2, scaled.height / 2));
         notes[i]->setPosition(CCPoint2D(scaled.width / 2, scaled.height / 2));
         images[i]->addChild(notes[i]);
@@ -60,6 +59,10 @@ bool NoteButton::init(CCObject* target, CCMenuCallback selector, const std::stri
     pressedImage_->setScale(0.9f);
     if (!initWithImages(normalImage_, pressedImage_, nullptr, target, selector))
         return false;
+    // The menu item anchors its images at their corner; the note is placed by its centre, so the pressed
+    // image shrinks about the middle and both sit on the button.
+    for (CCNode* image : images)
+        image->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
     setContentSize(scaled);
     setAnchorPoint(CCPoint2D(0.5f, 0.5f));
     return true;
