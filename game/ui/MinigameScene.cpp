@@ -23,6 +23,7 @@
 #include "game/rules/Task.h"
 #include "game/rules/TaskManager.h"
 #include "game/minigames/city/CityScene.h"
+#include "game/minigames/rooms/RoomScene.h"
 #include "game/minigames/suspects/BossFightDialogue.h"
 #include "game/ui/ConfirmPopup.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
@@ -114,6 +115,9 @@ CCScene* MinigameScene::createForType(Case* caseRecord, int type, bool fillFlag)
     switch (type) {
     case MinigameTypeCity:
         scene = OfficeScene::sceneFor(CityScene::create(caseRecord, fillFlag));
+        break;
+    case MinigameTypeRoom:
+        scene = OfficeScene::sceneFor(RoomScene::create(caseRecord, fillFlag));
         break;
     default:
         // Until the minigame scenes are built, the other types get the placeholder.

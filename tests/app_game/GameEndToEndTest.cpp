@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -492,6 +493,51 @@ TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndS
     EXPECT_EQ(current->IntAttribute("HadBuyback"), 1);
     EXPECT_EQ(current->IntAttribute("Failed"), 0);
     ASSERT_NE(savedCase(save, 6), nullptr);
+}
+
+// The trace's lines from the room search's first frame on: sounds 62, room and time events.
+std::vector<std::string> roomLines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    const size_t from = trace.find("scene RoomScene");
+    std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
+    std::string line;
+    while (std::getline(in, line))
+        for (const char* prefix : {"sound effect 62 ", "event 30 ", "event 31 ", "event 34 ", "event 125 "})
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+    return lines;
+}
+
+TEST_F(GameEndToEnd, CaseSixtySixWalksBetweenRoomsOnHeldSteps)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case66_walk.txt";
+    const Outcome r = run("--headless --fixed-step --frames 920 --start-case 66 --step 0 --input '" + script +
+                          "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(contains(trace, "event 55 kEventMinigameLoaded payload=int=3")) << trace;
+    EXPECT_TRUE(contains(trace, "dialogue SearchStart")) << trace;
+    // The early release pays nothing; each completed hold plays 62, leaves the room (its entry count), takes
+    // the step from the clock (10 for a new room, 4 for a visited one) and enters the next room.
+    EXPECT_EQ(roomLines(trace),
+              (std::vector<std::string>{
+                  "sound effect 62 snd_062.aac", "event 31 kEventRoomsExited payload=pointer=(nil) condition=1,1",
+                  "event 34 kEventRoomsTimePassed payload=pointer=(nil) condition=-1,110",
+                  "event 30 kEventRoomEntered payload=pointer=(nil) condition=2,1",
+                  "sound effect 62 snd_062.aac", "event 31 kEventRoomsExited payload=pointer=(nil) condition=2,1",
+                  "event 34 kEventRoomsTimePassed payload=pointer=(nil) condition=-1,106",
+                  "event 30 kEventRoomEntered payload=pointer=(nil) condition=1,2",
+                  "sound effect 62 snd_062.aac", "event 31 kEventRoomsExited payload=pointer=(nil) condition=1,2",
+                  "event 34 kEventRoomsTimePassed payload=pointer=(nil) condition=-1,102",
+                  "event 30 kEventRoomEntered payload=pointer=(nil) condition=2,2"}))
+        << trace;
+    const std::string nodes = file("n.txt");
+    EXPECT_TRUE(contains(nodes, "text=\"01\"") && contains(nodes, "text=\"42\"")) << nodes;
+    // In room 2 the locked door to room 5 shows its badge and no time.
+    EXPECT_TRUE(std::regex_search(nodes, std::regex("SearchTimeControl [^\\n]*size=\\(28,28\\)[^\\n]*visible=1\\n"
+                                                    "(?:[^\\n]*\\n){2}[^\\n]*RVKLabelTTF[^\\n]*visible=0[^\\n]*text=\"\"")))
+        << nodes;
 }
 
 TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)

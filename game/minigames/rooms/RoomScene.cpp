@@ -28,6 +28,7 @@
 #include "game/foundation/RoomDefinitions.h"
 #include "game/foundation/TunableValues.h"
 #include "game/minigames/rooms/ClockWidget.h"
+#include "game/minigames/rooms/EmergencyExitPopup.h"
 #include "game/minigames/rooms/IntuitionBar.h"
 #include "game/minigames/rooms/LogicalRoom.h"
 #include "game/minigames/rooms/NotepadRoomRepresentation.h"
@@ -36,6 +37,7 @@
 #include "game/minigames/rooms/RoomOverlay.h"
 #include "game/minigames/rooms/RoomRepresentationNode.h"
 #include "game/minigames/rooms/SearchTimeControl.h"
+#include "game/ui/BuyMoreMovesPopup.h"
 #include "game/ui/TopBar.h"
 
 using namespace engine;
@@ -694,8 +696,22 @@ void RoomScene::showBuyMoreTimePopup()
         showExitButton();
         return;
     }
-    // The buy-more-time popup is not part of the game yet: the offer closes at once, unbought.
-    onBuyMoreMovesClosed();
+    BuyMoreMovesPopup* popup = BuyMoreMovesPopup::create(this, 1);
+    if (!popup) {
+        onBuyMoreMovesClosed();
+        return;
+    }
+    openBlockingPopup(popup);
+}
+
+void RoomScene::openBlockingPopup(StandardOfficePopup* popup)
+{
+    currentPopup = popup;
+    addChild(popup, kTopBarZ + 1);
+    setTouchEnabled(false);
+    disableInput();
+    blockingPopupOpen_ = true;
+    popup->open(0.0f);
 }
 
 void RoomScene::onExtraMovesBought(CCNode*, int amount)
@@ -732,9 +748,22 @@ bool RoomScene::isExitButtonShown() const
 
 void RoomScene::onExitButton(CCObject*)
 {
-    setTouchEnabled(false);
-    disableInput();
-    blockingPopupOpen_ = true;
+    if (blockingPopupOpen_)
+        return;
+    if (EmergencyExitPopup* popup = EmergencyExitPopup::create(this))
+        openBlockingPopup(popup);
+}
+
+void RoomScene::onExitPopupAnswered(bool leaving)
+{
+    // Leaving keeps the scene still while the search ends.
+    if (leaving) {
+        setTouchEnabled(false);
+        disableInput();
+        return;
+    }
+    blockingPopupOpen_ = false;
+    enableInput();
 }
 
 void RoomScene::disableInput()

@@ -18,6 +18,7 @@ class NotepadRoomRepresentation;
 class RoomFurniture;
 class RoomItem;
 class RoomRepresentationNode;
+class StandardOfficePopup;
 
 namespace engine {
 class CCEvent;
@@ -81,6 +82,8 @@ public:
     void postRoomEntered();
     void showBuyMoreTimePopup();
     void onExitButton(engine::CCObject* sender = nullptr);
+    // The exit popup's answer: leaving keeps input off while the search ends; staying gives it back.
+    void onExitPopupAnswered(bool leaving);
 
     // ---- searching (what the furniture and items report) ----
     void onFurnitureSearched(RoomFurniture* furniture);
@@ -121,6 +124,8 @@ private:
     void postFurnitureSearched();
     void postItemSearched();
     void showExitButton();
+    // Makes the popup current above the top bar, with the scene's touch and input off.
+    void openBlockingPopup(StandardOfficePopup* popup);
     // The cost of entering a room through an open passage.
     int openPassageCost(const LogicalRoom* room) const;
     void afterDelay(float seconds, engine::CCCallFuncCallback callback);

@@ -20,9 +20,12 @@
 #include "game/foundation/DefinitionsWorkbook.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
 #include "game/foundation/TunableValues.h"
 #include "game/minigames/rooms/ClockWidget.h"
+#include "game/minigames/rooms/EmergencyExitPopup.h"
 #include "game/minigames/rooms/CostPopup.h"
 #include "game/minigames/rooms/IntuitionBar.h"
 #include "game/minigames/rooms/LogicalRoom.h"
@@ -32,6 +35,8 @@
 #include "game/minigames/rooms/RoomOverlay.h"
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/minigames/rooms/SearchTimeControl.h"
+#include "game/rules/ActionManager.h"
+#include "game/ui/BuyMoreMovesPopup.h"
 #include "support/DirectorFixture.h"
 #include "tests/game/DemoContent.h"
 #include "tests/game/rooms/RoomsFixture.h"
@@ -174,6 +179,18 @@ TEST_F(RoomsTest, SetUpReadsTheMapClueRowsAndMarkers)
     EXPECT_TRUE(room->isLootAvailable());
 }
 
+TEST_F(RoomsTest, TheFactoryMakesTheRoomSearchAndAnnouncesIt)
+{
+    EventRecorder recorder({kEventMinigameLoaded});
+    CCScene* made = MinigameScene::createForType(caseRecord, MinigameTypeRoom, true);
+    ASSERT_NE(made, nullptr);
+    made->retain();
+    ASSERT_EQ(made->getChildren()->count(), 1u);
+    EXPECT_NE(dynamic_cast<RoomScene*>(made->getChildren()->objectAtIndex(0)), nullptr);
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{kEventMinigameLoaded}));
+    made->release();
+}
+
 TEST_F(RoomsTest, LootOfAnEarlierPlayIsAnEmptyFoundItem)
 {
     caseRecord->recordRoomReward(1, 88, 60);
@@ -295,14 +312,102 @@ TEST_F(RoomsTest, AStepDearerThanTheTimeLeftOffersMoreTimeOnce)
     EXPECT_EQ(room->getPendingTimer(), nullptr);
     EXPECT_EQ(recorder.ids(), (std::vector<int>{125}));
     EXPECT_TRUE(room->wasMoreTimeOffered());
-    // Without a popup to buy from, the offer closes unbought and the way out shows.
+    auto* popup = dynamic_cast<BuyMoreMovesPopup*>(room->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->retain();   // looked at after the scene let it go
+    EXPECT_EQ(popup->getZOrder(), MinigameScene::kTopBarZ + 1);
+    EXPECT_EQ(popup->getAmount(), TunableValues::boughtSearchTime());
+    EXPECT_EQ(popup->getPrice(), TunableValues::searchTimeCandyPrice());
+    EXPECT_TRUE(room->isBlockingPopupOpen());
+    EXPECT_FALSE(room->isInputEnabled());
+    EXPECT_FALSE(room->isExitButtonShown());
+    // A second shortage opens no second popup.
+    MinigameEventBus::post(new MinigameEventShowMoreMovesPopup());
+    EXPECT_EQ(room->getCurrentPopup(), popup);
+    int popups = 0;
+    for (uint32_t i = 0; i < room->getChildren()->count(); ++i)
+        popups += dynamic_cast<BuyMoreMovesPopup*>(room->getChildren()->objectAtIndex(i)) ? 1 : 0;
+    EXPECT_EQ(popups, 1);
+
+    // Declined: once the popup has gone the way out shows and input comes back.
+    popup->onDecline();
+    popup->onDecline();
+    wait(0.5f);
+    EXPECT_EQ(room->getCurrentPopup(), nullptr);
+    EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_TRUE(room->isExitButtonShown());
     EXPECT_FALSE(room->isBlockingPopupOpen());
     EXPECT_TRUE(room->isInputEnabled());
     press(3);
     release(3);
-    EXPECT_EQ(recorder.ids(), (std::vector<int>{125, 125}));
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{125, 125, 125}));
+    EXPECT_EQ(room->getCurrentPopup(), nullptr);
     EXPECT_EQ(room->getTimeLeft(), 5);
+    popup->release();
+}
+
+TEST_F(RoomsTest, BuyingMoreTimePaysCandiesAndKeepsTheExitHidden)
+{
+    ProfileManager* profiles = ProfileManager::getInstance();
+    profiles->newProfile(0);
+    profiles->switchProfile(0);
+    PlayerProfile* profile = profiles->getCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(start(), nullptr);
+    const int price = TunableValues::searchTimeCandyPrice();
+    profile->setInt(ProfileValueSugar, price + 2);
+    const int spentBefore = caseRecord->candiesSpentOnMoreMoves;
+    room->changeTime(-115, true, 0.0f);
+    room->showBuyMoreTimePopup();
+    auto* popup = dynamic_cast<BuyMoreMovesPopup*>(room->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    popup->onBuy();
+    EXPECT_EQ(profile->getInt(ProfileValueSugar), 2);
+    EXPECT_EQ(caseRecord->candiesSpentOnMoreMoves, spentBefore + price);
+    wait(0.5f);
+    EXPECT_EQ(room->getTimeLeft(), 5 + TunableValues::boughtSearchTime());
+    EXPECT_EQ(room->findRoom(2)->getOverlay()->getState(), RoomOverlay::Reachable);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_FALSE(room->isExitButtonShown());
+    EXPECT_TRUE(room->isInputEnabled());
+    popup->release();
+    caseRecord->candiesSpentOnMoreMoves = spentBefore;
+}
+
+TEST_F(RoomsTest, TheExitPopupGoesBackOrEndsTheSearch)
+{
+    ASSERT_NE(start(), nullptr);
+    room->onExitButton();
+    auto* popup = dynamic_cast<EmergencyExitPopup*>(room->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    EXPECT_EQ(popup->getPopupType(), OfficePopupEmergencyExit);
+    EXPECT_TRUE(popup->touchBegan(nullptr, nullptr));   // touches beside the cards are swallowed
+    EXPECT_FALSE(room->isInputEnabled());
+    room->onExitButton();   // a second press while it is open changes nothing
+    EXPECT_EQ(room->getCurrentPopup(), popup);
+    popup->onStay();
+    wait(0.5f);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_FALSE(room->isBlockingPopupOpen());
+    EXPECT_TRUE(room->isInputEnabled());
+    popup->release();
+
+    room->onExitButton();
+    popup = dynamic_cast<EmergencyExitPopup*>(room->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    const int queued = ActionManager::getInstance()->getQueueLength();
+    popup->onLeave();
+    EXPECT_EQ(ActionManager::getInstance()->getQueueLength() + (ActionManager::getInstance()->getCurrentAction() ? 1 : 0),
+              queued + 1);
+    ActionManager::getInstance()->cancelQueue();
+    wait(0.5f);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_TRUE(room->isBlockingPopupOpen());
+    EXPECT_FALSE(room->isInputEnabled());
+    popup->release();
 }
 
 TEST_F(RoomsTest, BoughtTimeShowsTheExitOnlyWhenItRunsShortAgain)

@@ -323,6 +323,9 @@ TEST_F(MinigameSceneTest, TheFactoryAnnouncesOnlyTheScenesItMakes)
     EventCounter events{kEventMinigameLoaded};
     EXPECT_EQ(MinigameScene::createForType(Case::getCase(6), 7, false), nullptr);
     EXPECT_EQ(events.counts[kEventMinigameLoaded], 0);
-    EXPECT_NE(MinigameScene::createForType(Case::getCase(6), MinigameTypeRoom, false), nullptr);
+    // Case 6 has no room layout: its room search cannot be made.
+    EXPECT_EQ(MinigameScene::createForType(Case::getCase(6), MinigameTypeRoom, false), nullptr);
+    EXPECT_EQ(events.counts[kEventMinigameLoaded], 0);
+    EXPECT_NE(MinigameScene::createForType(Case::getCase(6), MinigameTypeCity, false), nullptr);
     EXPECT_EQ(events.counts[kEventMinigameLoaded], 1);
 }
