@@ -12,6 +12,11 @@ bool roomRunning()
     return MinigameScene::currentOfType(MinigameTypeRoom) != nullptr;
 }
 
+RoomSearchOperations* roomSearch()
+{
+    return dynamic_cast<RoomSearchOperations*>(MinigameScene::currentOfType(MinigameTypeRoom));
+}
+
 } // namespace
 
 void ExamineAndSearchAction::execute()
@@ -72,6 +77,8 @@ bool CheckIfRoomAction::canExecute()
 
 void CheckIfRoomAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->checkRoom();
     finished = true;
 }
 
@@ -83,11 +90,15 @@ void RunRoomAction::execute()
 
 void RoomSceneCollectSweetsAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->collectSweets(picks.at(0), value);
     picks.clear();
 }
 
 void RoomSceneCollectTokenAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->collectToken(picks.at(0), value);
     picks.clear();
 }
 
@@ -107,16 +118,22 @@ void RoomSceneChangeItemToItemAction::setNumericParam(float value)
 
 void RoomSceneChangeItemToItemAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->changeItemToItem(picks.at(0), itemId == kUnsetInt ? -1 : itemId, firstFlag, secondFlag);
     picks.clear();
 }
 
 void RoomSceneCollectCashAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->collectCash(picks.at(0), value);
     picks.clear();
 }
 
 void RoomSceneCollectToolAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->collectTool(picks.at(0), value);
     picks.clear();
 }
 
@@ -138,6 +155,12 @@ bool UnlockSecretPassageAction::canExecute()
 bool DetectLootAction::canExecute()
 {
     return roomRunning();
+}
+
+void DetectLootAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->detectLoot(flag);
 }
 
 bool CutBadWireAction::canExecute()

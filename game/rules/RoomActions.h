@@ -86,6 +86,22 @@ public:
     void execute() override {}
 };
 
+// What the item and room actions ask of the running room search; the room search scene answers. The cell is
+// the item cell the action was queued for.
+class RoomSearchOperations {
+public:
+    virtual void collectSweets(engine::CCObject* cell, int amount) = 0;
+    virtual void collectCash(engine::CCObject* cell, int amount) = 0;
+    virtual void collectToken(engine::CCObject* cell, int amount) = 0;
+    virtual void collectTool(engine::CCObject* cell, int toolId) = 0;
+    virtual void changeItemToItem(engine::CCObject* cell, int itemId, bool keepHidden, bool mark) = 0;
+    virtual void checkRoom() = 0;
+    virtual void detectLoot(bool candy) = 0;
+
+protected:
+    ~RoomSearchOperations() = default;
+};
+
 // The rewards of a room item cell: one amount (or tool id), the first given kept.
 class RoomSceneCollectSweetsAction : public PickingAction<IntParamAction, 1> {
 public:
@@ -159,7 +175,7 @@ public:
 class DetectLootAction : public BoolParamAction {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 class CutBadWireAction : public Action {

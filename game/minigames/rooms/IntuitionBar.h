@@ -27,6 +27,8 @@ public:
     int getCap() const { return cap_; }
     int getValue() const { return value_; }
     int getShownValue() const { return shown_; }
+    // The magnifier, where tokens land.
+    engine::CCSprite* getMagnifier() const { return magnifier_; }
 
 private:
     float yOf(int value) const;

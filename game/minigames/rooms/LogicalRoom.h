@@ -100,6 +100,7 @@ public:
     bool bombRoom = false;
     int onFire = 0;
     bool candyMarked = false;
+    engine::CCSprite* lootMarker = nullptr;   // on the map (owned by the map)
 
 private:
     int type_;

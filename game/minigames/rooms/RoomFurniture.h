@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CostPopup;
 class RoomItem;
 
 struct FurnitureDefinition {
@@ -49,6 +50,9 @@ public:
     int getIntuition() const { return intuition_; }
     void setIntuition(int intuition) { intuition_ = intuition; }
     int getId() const { return id_; }
+    // The price tag its view shows on the board (not owned).
+    CostPopup* getCostLabel() const { return costLabel_; }
+    void setCostLabel(CostPopup* label) { costLabel_ = label; }
 
 private:
     explicit RoomFurniture(const FurnitureDefinition& definition);
@@ -61,4 +65,5 @@ private:
     bool locked_ = false;
     int lockValue_ = 0;
     bool wallSafe_ = false;
+    CostPopup* costLabel_ = nullptr;
 };

@@ -38,6 +38,9 @@ public:
     void setEmpty(bool empty) { empty_ = empty; }
     bool isMarked() const { return marked_; }
     void setMarked(bool marked) { marked_ = marked; }
+    // Its action is queued once for the item.
+    bool isActionQueued() const { return actionQueued_; }
+    void setActionQueued(bool queued) { actionQueued_ = queued; }
     std::string getImageName() const { return picture_; }
     const std::string& getName() const { return name_; }
     int getId() const { return id_; }
@@ -58,4 +61,5 @@ private:
     int parameter1_ = -1;
     int parameter2_ = -1;
     bool marked_ = false;
+    bool actionQueued_ = false;
 };

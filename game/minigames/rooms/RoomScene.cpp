@@ -48,9 +48,7 @@ constexpr int kEnterRoomSound = 62;
 constexpr int kOverlayTagBase = 40000;
 constexpr int kPassageHighlightTagA = 20000;
 constexpr int kPassageHighlightTagB = 30000;
-constexpr int kItemsPanelTag = 3425;
 constexpr int kBombCase = 47;
-constexpr int kIntuitionTokens = 7;
 constexpr float kEntryDelay = 0.9f;
 const CCColorRGB8 kLabelGrey(73, 71, 71);
 const CCColorRGB8 kLabelRed(176, 43, 65);
@@ -339,25 +337,6 @@ void RoomScene::onDialogClosed()
         beginSearch();
 }
 
-void RoomScene::beginSearch()
-{
-    if (searchBegun_)
-        return;
-    searchBegun_ = true;
-    disableInput();
-    int tokens = 0;
-    if (intuitionBar_)
-        tokens = std::max(0, std::min(intuitionBar_->getMaximum() - intuitionBar_->getCap(),
-                                      getCase()->getResource(kIntuitionTokens)));
-    const float delay = tokens > 0 ? 0.2f * (tokens - 1) + 0.5f : 0.0f;
-    auto ready = static_cast<CCCallFuncCallback>(&RoomScene::enableInputUnlessBlocked);
-    if (delay > 0)
-        afterDelay(delay, ready);
-    else
-        enableInputUnlessBlocked();
-    searchReady_ = true;
-}
-
 void RoomScene::registerForTouches()
 {
     CCDirector::instance()->getTouchDispatcher()->addTargetedDelegate(this, -5, true);
@@ -424,7 +403,8 @@ bool RoomScene::onRoomTouched(int roomId, CCTouch* touch)
     if (!room || !currentRoom_)
         return false;
     if (room == currentRoom_) {
-        removeTagged(board_, kItemsPanelTag);
+        if (roomView_)
+            roomView_->closeOpenFurniture();
         showIntuition(currentRoom_->getIntuition());
         return true;
     }
@@ -786,15 +766,11 @@ void RoomScene::enableInput()
     inputEnabled_ = true;
 }
 
-void RoomScene::showIntuition(int value)
-{
-    if (intuitionBar_)
-        intuitionBar_->setValue(value, false);
-}
-
 void RoomScene::onFurnitureSearched(RoomFurniture* furniture)
 {
     disableInput();
+    if (furniture->isWallSafe() && roomView_)
+        roomView_->replaceFurnitureNode(furniture);
     // Every report waits the same time, so they leave in the order they came.
     searchedFurnitureIds_.push_back(furniture->getId());
     afterDelay(kEntryDelay, static_cast<CCCallFuncCallback>(&RoomScene::postFurnitureSearched));

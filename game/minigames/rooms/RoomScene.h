@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/CCActionInstant.h"
+#include "game/rules/RoomActions.h"
 #include "game/ui/MinigameScene.h"
 #include "game/ui/ProgressRadial.h"
 
@@ -17,6 +18,7 @@ class LogicalRoom;
 class NotepadRoomRepresentation;
 class RoomFurniture;
 class RoomItem;
+class RoomItemCell;
 class RoomRepresentationNode;
 class StandardOfficePopup;
 
@@ -32,7 +34,7 @@ namespace SamAnim {
 class SamAnimNode;
 } // namespace SamAnim
 
-class RoomScene : public MinigameScene, public IProgressBarListener {
+class RoomScene : public MinigameScene, public IProgressBarListener, public RoomSearchOperations {
 public:
     // Null when the set-up fails (no map, no start room, no clock).
     static RoomScene* create(Case* caseRecord, bool fill);
@@ -88,8 +90,59 @@ public:
     // ---- searching (what the furniture and items report) ----
     void onFurnitureSearched(RoomFurniture* furniture);
     void onItemFound(RoomItem* item);
+    // The verdict on the value, then the bar moves to it.
     void showIntuition(int value);
+    // The verdict message and voice of a value against the bar's cap, shown value and maximum.
+    void compareIntuition(int value);
+    void raiseIntuition(int amount);
+    void increaseIntuitionCap(int amount);
+    bool canIncreaseIntuitionCap() const;
+    // The intuition tokens of the case fly into the bar, one by one.
     void beginSearch();
+    void showSelectMarker(engine::CCNode* node);
+    void clearSelectMarker() { selectMarker_ = nullptr; }
+    engine::CCSprite* getSelectMarker() const { return selectMarker_; }
+    int countUnsearchedFurniture() const;
+    int countSearchedFurniture() const;
+    int countUnfoundItems() const;
+    void examineAndSearch(RoomFurniture* furniture);
+    void examineAllItems(RoomFurniture* furniture);
+    void examineAllFurniture();
+    void examineItem(RoomItem* item);
+    void examineFurniture(RoomFurniture* furniture);
+    void examineRoom();
+    void refreshOpenFurniture();
+
+    // ---- loot ----
+    void checkRoom() override;
+    void detectLoot(bool candy) override;
+    bool hasUndetectedLoot() const { return lootAvailable_ && !lootDetected_; }
+    void refreshLootMarkers();
+    void showLootMarker(LogicalRoom* room, bool candy);
+    void collectSweets(engine::CCObject* cell, int amount) override;
+    void collectCash(engine::CCObject* cell, int amount) override;
+    void collectToken(engine::CCObject* cell, int amount) override;
+    void collectTool(engine::CCObject* cell, int toolId) override;
+    void changeItemToItem(engine::CCObject* cell, int itemId, bool keepHidden, bool mark) override;
+    void onLootIconArrived(engine::CCNode* icon);
+    void onLootParticleArrived(engine::CCNode* particle);
+    void onToolIconArrived(engine::CCNode* icon);
+
+    // ---- safe picking and the furniture switch the views ask ----
+    int getSafePickMode() const { return safePickMode_; }
+    int getSafePickCost() const { return safePickCost_; }
+    void setSafePick(int mode, int cost)
+    {
+        safePickMode_ = mode;
+        safePickCost_ = cost;
+    }
+    // A safe was picked: passage and safe picking end.
+    void endSafePick();
+    bool isFurnitureTouchOn() const { return furnitureTouchOn_; }
+    void setFurnitureTouchOn(bool on) { furnitureTouchOn_ = on; }
+    bool isMaleDetective() const;
+    int getVoiceCounter() const { return voiceCounter_; }
+    bool isLootDetected() const { return lootDetected_; }
 
     // ---- state the views, actions and tests read ----
     ProgressRadial* getPendingTimer() const { return pendingTimer_; }
@@ -129,6 +182,16 @@ private:
     // The cost of entering a room through an open passage.
     int openPassageCost(const LogicalRoom* room) const;
     void afterDelay(float seconds, engine::CCCallFuncCallback callback);
+    // The cell of an item action, while its item still sits in the current room; null otherwise.
+    RoomItemCell* liveCell(engine::CCObject* cell) const;
+    // The icon of collected loot flies from the cell to the target; the case remembers the reward and the slot
+    // becomes an empty found item.
+    void flyLoot(RoomItemCell* cell, engine::CCSprite* icon, const engine::CCPoint2D& target,
+                 engine::CCCallFuncNCallback arrived);
+    void flyToken(int index, int count);
+    void onTokenShown(engine::CCNode* token);
+    void onTokenArrived(engine::CCNode* token);
+    engine::CCPoint2D counterPosition(int counter) const;
 
     engine::CCTMXTiledMap* map_ = nullptr;
     SamAnim::SamAnimNode* alarmAnimation_ = nullptr;
@@ -162,6 +225,12 @@ private:
     bool timerBelongsToWire_ = false;
     bool lootAvailable_ = false;
     bool timeBought_ = false;
+    int safePickMode_ = 0;
+    int safePickCost_ = -1;
+    bool furnitureTouchOn_ = true;
+    int voiceCounter_ = 0;
+    bool lootDetected_ = false;
+    int tokensLanded_ = 0;
     std::deque<int> searchedFurnitureIds_;
     std::deque<int> foundItemIds_;
 };

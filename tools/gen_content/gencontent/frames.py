@@ -124,7 +124,7 @@ CODE_FRAMES.update({name: piece[0] for name, piece in INAPP_FRAME_PIECES.items()
 # The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
 # intuition bar and the room walls (the middle piece of each room type).
 ROOM_FRAMES = {
-    "searching_screen_top.png": (400, 80), "searching_screen_middle.png": (400, 40),
+    "searching_screen_top.png": (400, 180), "searching_screen_middle.png": (400, 40),
     "searching_screen_down.png": (400, 60), "searching_screen_bg_time_01.png": (80, 28),
     "searching_screen_bg_time_02.png": (70, 28), "searching_screen_player.png": (40, 40),
     "searching_screen_exit.png": (72, 72), "searching_screen_ico_bg.png": (28, 28),
@@ -136,9 +136,22 @@ ROOM_FRAMES = {
     "street/street_01_1.png": (480, 180), "alley/alley_01_1.png": (480, 180),
     "update_01/airplane/airplane_01_1.png": (480, 180), "update_01/deck/deck_01_1.png": (480, 180),
     "update_01/factory/factory_01_1.png": (480, 180), "update_01/ship/ship_01_1.png": (480, 180),
-    "update_02/tent/tent_01_1.png": (480, 180),
+    "update_02/tent/tent_01_1.png": (8, 180),
+    # the other wall pieces: ends, inner pieces, extra backdrops and the tent's second tile
+    "inside/wall_01_2.png": (40, 180), "inside/wall_01_3.png": (120, 180),
+    "outside/outside_bg_01_2.png": (160, 60), "street/street_01_2.png": (160, 60),
+    "alley/alley_01_2.png": (40, 180), "alley/alley_01_3.png": (120, 180),
+    "update_02/tent/tent_01_2.png": (8, 180),
+    # searching: the select ring, the message plate, the alarm lasers, loot markers, the items panel
+    "searching_screen_select.png": (88, 88), "searching_screen_messages_bg.png": (240, 60),
+    "searching_screen_laser_01.png": (32, 6), "searching_screen_laser_02.png": (24, 24),
+    "detectcandy_ico.png": (32, 32), "detectloot_ico.png": (32, 32),
+    "item_popup_01.png": (96, 96), "item_popup_02.png": (88, 96), "item_popup_03.png": (96, 96),
+    "item_popup_04.png": (28, 20), "item_popup_09.png": (104, 96),
+    "WALLSAFE.png": (120, 120), "SECRET1.png": (120, 120),
 }
 CODE_FRAMES.update({name: "gfx_rooms_elements" for name in ROOM_FRAMES})
+CODE_FRAMES["I_POKERCHIP.png"] = "gfx_icons"
 
 # The case selector's pieces and the case files' (gfx_gui2), at their sizes: folders 760 wide whose one-pixel-high
 # middles the code stretches, the drawer's front 860 wide, the changer's tag (a middle stretched 30 times or more
@@ -173,7 +186,7 @@ CASE_SELECTOR_PIECES = _case_selector_pieces()
 CODE_FRAMES.update({name: piece[0] for name, piece in CASE_SELECTOR_PIECES.items()})
 
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
-HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png"}
+HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png", "searching_screen_top.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
 
 # Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
