@@ -36,6 +36,12 @@ CCPoint2D convertBetween(CCNode* from, CCNode* to, const CCPoint2D& point)
     return to->worldToLocal(from->localToWorld(point));
 }
 
+CCSprite* roomSprite(const std::string& frameName)
+{
+    CCSprite* sprite = CCSprite::createFromFrameName(frameName);
+    return sprite ? sprite : CCSprite::create();
+}
+
 bool initSpriteFromFrame(CCSprite* sprite, const std::string& frameName)
 {
     if (sprite->initFromFrameName(frameName))
@@ -70,8 +76,8 @@ bool FurnitureRepresentationNode::init(RoomFurniture* furniture, LogicalRoom* ro
     boardNode_ = boardNode;
     contentNode_ = contentNode;
     if (furniture->isLocked()) {
-        lockIcon_ = CCSprite::createFromFrameName("searching_screen_ico_bg.png");
-        CCSprite* lock = CCSprite::createFromFrameName("searching_screen_locked_ico.png");
+        lockIcon_ = roomSprite("searching_screen_ico_bg.png");
+        CCSprite* lock = roomSprite("searching_screen_locked_ico.png");
         const CCSize2D badge = lockIcon_->getContentSize();
         lock->setPosition(CCPoint2D(badge.width / 2, badge.height / 2));
         lockIcon_->addChild(lock);
@@ -210,7 +216,7 @@ void FurnitureRepresentationNode::showSearchedMarker()
 {
     if (!boardNode_ || (room_ && room_->bombRoom) || boardNode_->findChildByTag(kMarkerTag))
         return;
-    CCSprite* marker = CCSprite::createFromFrameName("item_popup_04.png");
+    CCSprite* marker = roomSprite("item_popup_04.png");
     marker->setFlipY(true);
     marker->setAnchorPoint(CCPoint2D(0.5f, 1));
     CCPoint2D at = convertBetween(getParent(), boardNode_, getPosition());
@@ -271,7 +277,7 @@ void FurnitureRepresentationNode::setEmptyMarkFor(int actionTypeId)
         removeChildByTag(kEmptyTag, true);
         return;
     }
-    CCSprite* mark = CCSprite::createFromFrameName("I_EMPTY.png");
+    CCSprite* mark = roomSprite("I_EMPTY.png");
     mark->setPosition(CCPoint2D(getContentSize().width / 2, getContentSize().height / 2));
     addChild(mark, 1, kEmptyTag);
 }

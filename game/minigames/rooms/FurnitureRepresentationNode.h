@@ -91,6 +91,8 @@ private:
 
 // Converts a point of a node's space into another node's space.
 engine::CCPoint2D convertBetween(engine::CCNode* from, engine::CCNode* to, const engine::CCPoint2D& point);
+// A sprite of the frame; the error texture, or an empty sprite, when the frame is missing.
+engine::CCSprite* roomSprite(const std::string& frameName);
 // A sprite of the frame, or of the error texture when the frame is missing.
 bool initSpriteFromFrame(engine::CCSprite* sprite, const std::string& frameName);
 // The centre of the opaque area of a sprite's frame, from the frame's left edge.

@@ -72,14 +72,14 @@ void RoomItemCell::buildContent()
 {
     const CCSize2D size = getContentSize();
     if (!pictureFrame_.empty()) {
-        itemSprite_ = CCSprite::createFromFrameName(pictureFrame_);
+        itemSprite_ = roomSprite(pictureFrame_);
         if (itemSprite_) {
             itemSprite_->setPosition(CCPoint2D(size.width / 2, size.height / 2));
             addChild(itemSprite_, 1);
         }
     }
     if (tail_) {
-        tailSprite_ = CCSprite::createFromFrameName("item_popup_04.png");
+        tailSprite_ = roomSprite("item_popup_04.png");
         if (tailSprite_) {
             tailSprite_->setAnchorPoint(CCPoint2D(0.5f, 0));
             tailSprite_->setPosition(CCPoint2D(size.width / 2, size.height - 2));

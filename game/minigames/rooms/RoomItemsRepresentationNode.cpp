@@ -26,7 +26,7 @@ constexpr int kParticleAction = 125;
 
 float frameWidth(const char* name)
 {
-    CCSprite* sprite = CCSprite::createFromFrameName(name);
+    CCSprite* sprite = roomSprite(name);
     return sprite ? sprite->getContentSize().width : 0.0f;
 }
 

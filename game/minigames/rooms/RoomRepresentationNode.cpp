@@ -18,7 +18,6 @@
 #include "game/minigames/rooms/RoomItemCell.h"
 #include "game/minigames/rooms/RoomItemsRepresentationNode.h"
 #include "game/minigames/rooms/RoomScene.h"
-#include "game/ui/DetSprite.h"
 
 using namespace engine;
 
@@ -121,7 +120,7 @@ float RoomRepresentationNode::buildBackground(int type)
         return 0.0f;
     if (type == kTentType) {
         // The tent is a strip of stretched tiles across the view.
-        middle_ = DetSprite::createFromFrameName("update_02/tent/tent_01_1.png");
+        middle_ = roomSprite("update_02/tent/tent_01_1.png");
         middle_->setVisible(false);
         addChild(middle_, 0);
         const float baseWidth = middle_->getContentSize().width;
@@ -131,7 +130,7 @@ float RoomRepresentationNode::buildBackground(int type)
         const int pairs = baseWidth > 0 ? static_cast<int>(width_ / (baseWidth * 16)) : 0;
         float x = 0;
         auto addTile = [&](const char* frame, float stretch) {
-            CCSprite* tile = DetSprite::createFromFrameName(frame);
+            CCSprite* tile = roomSprite(frame);
             tile->setAnchorPoint(CCPoint2D(0, 0.5f));
             tile->setScaleX(stretch);
             tile->setPosition(CCPoint2D(x, 0));
@@ -147,23 +146,23 @@ float RoomRepresentationNode::buildBackground(int type)
     }
     const WallSet& set = kWallSets[type - 1];
     if (set.end) {
-        leftEnd_ = DetSprite::createFromFrameName(set.end);
-        rightEnd_ = DetSprite::createFromFrameName(set.end);
+        leftEnd_ = roomSprite(set.end);
+        rightEnd_ = roomSprite(set.end);
         rightEnd_->setFlipX(true);
         addChild(leftEnd_, 2);
         addChild(rightEnd_, 2);
     }
     if (set.inner) {
-        leftInner_ = DetSprite::createFromFrameName(set.inner);
-        rightInner_ = DetSprite::createFromFrameName(set.inner);
+        leftInner_ = roomSprite(set.inner);
+        rightInner_ = roomSprite(set.inner);
         rightInner_->setFlipX(true);
         addChild(leftInner_, 1);
         addChild(rightInner_, 1);
     }
-    middle_ = DetSprite::createFromFrameName(set.middle);
+    middle_ = roomSprite(set.middle);
     addChild(middle_, 0);
     if (set.extra) {
-        extraBackdrop_ = DetSprite::createFromFrameName(set.extra);
+        extraBackdrop_ = roomSprite(set.extra);
         addChild(extraBackdrop_, 0);
     }
     return middle_->getContentSize().height;
@@ -210,7 +209,7 @@ void RoomRepresentationNode::rebuild()
             if (!node)
                 continue;
             if (furniture->getId() == kSecretPassageFurniture) {
-                CCSprite* mark = CCSprite::createFromFrameName("SECRET1.png");
+                CCSprite* mark = roomSprite("SECRET1.png");
                 mark->setAnchorPoint(CCPoint2D(0, 0));
                 mark->setPosition(CCPoint2D(rowWidth_, kRowY));
                 contentNode_->addChild(mark, 2, kSecretMarkTag);
@@ -305,12 +304,12 @@ void RoomRepresentationNode::showLasers()
     const float h = height_;
     for (int i = 0; i < 3; ++i) {
         const float y = h / 4 - static_cast<float>(i) * h / 4;
-        CCSprite* left = CCSprite::createFromFrameName("searching_screen_laser_02.png");
+        CCSprite* left = roomSprite("searching_screen_laser_02.png");
         left->setFlipX(true);
         left->setAnchorPoint(CCPoint2D(0, 0.5f));
         left->setPosition(CCPoint2D(0, y));
         addChild(left, 10, kLaserTag);
-        CCSprite* right = CCSprite::createFromFrameName("searching_screen_laser_02.png");
+        CCSprite* right = roomSprite("searching_screen_laser_02.png");
         const float emitterWidth = right->getContentSize().width;
         const float rightX = width_ - 0.82f * emitterWidth;
         right->setAnchorPoint(CCPoint2D(1, 0.5f));
@@ -319,7 +318,7 @@ void RoomRepresentationNode::showLasers()
         float x = left->getPositionX() + left->getContentSize().width;
         // At least one segment; then more while the next one stays short of the right emitter.
         for (;;) {
-            CCSprite* beam = CCSprite::createFromFrameName("searching_screen_laser_01.png");
+            CCSprite* beam = roomSprite("searching_screen_laser_01.png");
             const float beamWidth = beam->getContentSize().width;
             beam->setAnchorPoint(CCPoint2D(0, 0.5f));
             beam->setPosition(CCPoint2D(x, y));

@@ -22,6 +22,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/minigames/rooms/FurnitureRepresentationNode.h"
 #include "game/minigames/rooms/IntuitionBar.h"
 #include "game/minigames/rooms/LogicalRoom.h"
 #include "game/minigames/rooms/RoomFurniture.h"
@@ -132,7 +133,7 @@ void RoomScene::compareIntuition(int value)
     CCNode* message = CCNode::create();
     const CCSize2D win = windowSize();
     message->setPosition(CCPoint2D(0.7f * win.width, 0.5f * win.height));
-    CCSprite* plate = CCSprite::createFromFrameName("searching_screen_messages_bg.png");
+    CCSprite* plate = roomSprite("searching_screen_messages_bg.png");
     message->addChild(plate);
     if (DetLocalizedLabelTTF* label = DetLocalizedLabelTTF::createCentered(key, getBoldFontName(), 24.0f)) {
         label->setColor(colour);
@@ -191,7 +192,7 @@ void RoomScene::beginSearch()
 
 void RoomScene::flyToken(int index, int)
 {
-    CCSprite* token = CCSprite::createFromFrameName("puzzle_ico_gui_018_medium.png");
+    CCSprite* token = roomSprite("puzzle_ico_gui_018_medium.png");
     if (!token || !intuitionBar_ || !intuitionBar_->getMagnifier())
         return;
     // The tokens leave from the tab bar's side of the screen.
@@ -239,7 +240,7 @@ void RoomScene::showSelectMarker(CCNode* node)
     }
     if (!node || !node->getParent())
         return;
-    selectMarker_ = CCSprite::createFromFrameName("searching_screen_select.png");
+    selectMarker_ = roomSprite("searching_screen_select.png");
     const CCRect2D box = node->getBoundingBox();
     selectMarker_->setPosition(CCPoint2D(box.getMidX(), box.getMidY()));
     node->getParent()->addChild(selectMarker_, 5, kSelectTag);
@@ -355,7 +356,7 @@ void RoomScene::checkRoom()
     if (!currentRoom_ || currentRoom_->judged || !map_)
         return;
     currentRoom_->judged = true;
-    CCSprite* thumb = CCSprite::createFromFrameName("searching_thumb.png");
+    CCSprite* thumb = roomSprite("searching_thumb.png");
     const CCRect2D rect = currentRoom_->getRect();
     const CCSize2D size = thumb->getContentSize();
     thumb->setPosition(CCPoint2D(rect.getMaxX() - size.width / 2, rect.getMinY() + size.height / 2));
@@ -380,7 +381,7 @@ void RoomScene::showLootMarker(LogicalRoom* room, bool candy)
         return;
     if (room->lootMarker)
         room->lootMarker->removeFromParent(true);
-    CCSprite* marker = CCSprite::createFromFrameName(candy ? "detectcandy_ico.png" : "detectloot_ico.png");
+    CCSprite* marker = roomSprite(candy ? "detectcandy_ico.png" : "detectloot_ico.png");
     const CCRect2D rect = room->getRect();
     const CCSize2D size = marker->getContentSize();
     marker->setPosition(CCPoint2D(rect.getMinX() + size.width / 2, rect.getMaxY() - size.height / 2));
@@ -489,7 +490,7 @@ void RoomScene::collectSweets(CCObject* object, int amount)
     if (PlayerProfile* current = profile())
         current->addSweets(amount, false);
     addBonusCandySource("search");
-    CCSprite* icon = CCSprite::createFromFrameName("candy_ico_medium.png");
+    CCSprite* icon = roomSprite("candy_ico_medium.png");
     icon->setTag(kCandyIconTag);
     const CCPoint2D target = counterPosition(TopBarCandy);
     if (CCParticleSystemQuad* tray = CCParticleSystemQuad::create(resolveGameResource("Particles/tray_particle.plist"))) {
@@ -514,7 +515,7 @@ void RoomScene::collectCash(CCObject* object, int amount)
     }
     if (PlayerProfile* current = profile())
         current->setInt(ProfileValueMoney, addSaturated(current->getInt(ProfileValueMoney), amount));
-    CCSprite* icon = CCSprite::createFromFrameName("dolar_icon.png");
+    CCSprite* icon = roomSprite("dolar_icon.png");
     icon->setTag(kMoneyIconTag);
     flyLoot(cell, icon, counterPosition(TopBarMoney), static_cast<CCCallFuncNCallback>(&RoomScene::onLootIconArrived));
     AudioManager::getInstance()->playEffect(kCashSound);
@@ -531,7 +532,7 @@ void RoomScene::collectToken(CCObject* object, int amount)
     }
     getCase()->casinoTokens = addSaturated(getCase()->casinoTokens, amount);
     MinigameEventBus::post(new AchievementEventSlotTokenFound());
-    CCSprite* icon = CCSprite::createFromFrameName("I_POKERCHIP.png");
+    CCSprite* icon = roomSprite("I_POKERCHIP.png");
     icon->setScale(0.7f);
     flyLoot(cell, icon, counterPosition(TopBarCandy), static_cast<CCCallFuncNCallback>(&RoomScene::onLootIconArrived));
 }
@@ -548,7 +549,7 @@ void RoomScene::collectTool(CCObject* object, int toolId)
         return;
     }
     tool->setQuantity(tool->getQuantity() + 1);
-    CCSprite* icon = CCSprite::createFromFrameName(tool->getIconName());
+    CCSprite* icon = roomSprite(tool->getIconName());
     // The tools sit in the tab bar at the screen's side.
     const CCSize2D win = windowSize();
     flyLoot(cell, icon, CCPoint2D(win.width * 0.1f, win.height * 0.3f),

@@ -17,7 +17,9 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/CaseDefinitions.h"
 #include "game/foundation/CaseTexts.h"
+#include "game/foundation/AudioManager.h"
 #include "game/foundation/DefinitionsWorkbook.h"
+#include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
@@ -25,6 +27,10 @@
 #include "game/foundation/StringDatabase.h"
 #include "game/foundation/TunableValues.h"
 #include "game/minigames/rooms/ClockWidget.h"
+#include "game/minigames/rooms/FurnitureRepresentationNode.h"
+#include "game/minigames/rooms/RoomItemCell.h"
+#include "game/minigames/rooms/RoomItemsRepresentationNode.h"
+#include "game/minigames/rooms/RoomRepresentationNode.h"
 #include "game/minigames/rooms/EmergencyExitPopup.h"
 #include "game/minigames/rooms/CostPopup.h"
 #include "game/minigames/rooms/IntuitionBar.h"
@@ -35,6 +41,7 @@
 #include "game/minigames/rooms/RoomOverlay.h"
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/minigames/rooms/SearchTimeControl.h"
+#include "game/rules/Ability.h"
 #include "game/rules/ActionManager.h"
 #include "game/ui/BuyMoreMovesPopup.h"
 #include "support/DirectorFixture.h"
@@ -581,13 +588,13 @@ TEST_F(RoomsTest, OverlayStatesFromTheFlags)
 
 TEST_F(RoomsTest, NotepadFitsItsStrips)
 {
-    // The frames: top 80, middle 40, bottom 60 high; the window is a tablet's (a side of 1024).
-    NotepadRoomRepresentation* page = NotepadRoomRepresentation::create(300);
+    // The frames: top 180, middle 40, bottom 60 high; the window is a tablet's (a side of 1024).
+    NotepadRoomRepresentation* page = NotepadRoomRepresentation::create(400);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getMiddleCount(), 4);
-    EXPECT_EQ(page->getUsedHeight(), 300.0f);
+    EXPECT_EQ(page->getUsedHeight(), 400.0f);
     EXPECT_EQ(page->getContentSize().width, 800.0f);
-    NotepadRoomRepresentation* odd = NotepadRoomRepresentation::create(239);
+    NotepadRoomRepresentation* odd = NotepadRoomRepresentation::create(339);
     EXPECT_EQ(odd->getMiddleCount(), 2);
     EXPECT_EQ(odd->getLeftOverHeight(), 19.0f);
 }
@@ -627,4 +634,461 @@ TEST_F(RoomsTest, ReachableRoomsAreTintedGreenOnScreen)
     EXPECT_FALSE(tinted == plain);
     // Green at 44 / 255 over the floor: the green share rises, red and blue fall or stay.
     EXPECT_GT(tinted.g * 1.0 / (tinted.r + tinted.g + tinted.b + 1), plain.g * 1.0 / (plain.r + plain.g + plain.b + 1));
+}
+
+// ---- the room view, the searches, intuition and loot ----
+
+namespace {
+
+class RoomSearchTest : public RoomsTest {
+protected:
+    void SetUp() override
+    {
+        RoomsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ProfileManager* profiles = ProfileManager::getInstance();
+        profiles->newProfile(0);
+        profiles->switchProfile(0);
+        profile = profiles->getCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+        profile->setInt(ProfileValueSexID, 1);
+        AudioManager::getInstance()->loadSoundTable();
+        AudioManager::getInstance()->setSoundTrace(
+            [this](const char* action, int id, const std::string&) {
+                if (std::string(action) == "effect")
+                    sounds.push_back(id);
+            });
+    }
+    void TearDown() override
+    {
+        AudioManager::getInstance()->setSoundTrace(nullptr);
+        ActionManager::getInstance()->cancelQueue();
+        RoomsTest::TearDown();
+    }
+
+    RoomRepresentationNode* view() const { return room->getRoomView(); }
+    FurnitureRepresentationNode* pieceOf(int furnitureId) const
+    {
+        for (FurnitureRepresentationNode* node : view()->getFurnitureNodes())
+            if (node->getFurniture()->getId() == furnitureId)
+                return node;
+        return nullptr;
+    }
+    CCPoint2D centre(CCNode* node) const
+    {
+        const CCSize2D size = node->getContentSize();
+        return node->localToWorld(CCPoint2D(size.width / 2, size.height / 2));
+    }
+    // Holds a finger on the node until its radial has completed.
+    void hold(CCNode* node, float seconds)
+    {
+        const CCPoint2D at = centre(node);
+        touchBegin(0, at.x, at.y);
+        wait(seconds);
+        touchEnd(0, at.x, at.y);
+    }
+    void tap(CCNode* node)
+    {
+        const CCPoint2D at = centre(node);
+        touchBegin(0, at.x, at.y);
+        touchEnd(0, at.x, at.y);
+    }
+    RoomItemsRepresentationNode* panel() const { return view()->getItemsPanel(); }
+    std::string shownVerdict() const
+    {
+        CCNode* message = room->findChildByTag(3880);
+        if (!message)
+            return "";
+        for (uint32_t i = 0; i < message->getChildren()->count(); ++i)
+            if (auto* label = dynamic_cast<DetLocalizedLabelTTF*>(message->getChildren()->objectAtIndex(i)))
+                return label->getKey();
+        return "";
+    }
+    int count(int sound) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
+
+    PlayerProfile* profile = nullptr;
+    std::vector<int> sounds;
+};
+
+} // namespace
+
+TEST_F(RoomSearchTest, EachRoomTypeDrawsItsWallAndARowStaysCentred)
+{
+    ASSERT_NE(start(), nullptr);
+    const float W = 800.0f;
+    struct Expect {
+        int type;
+        bool ends;
+        bool extra;
+    };
+    for (const Expect& e : {Expect{1, true, false}, Expect{2, false, true}, Expect{3, false, true},
+                            Expect{4, false, false}, Expect{5, true, false}, Expect{6, false, false},
+                            Expect{9, false, false}}) {
+        view()->showRoom(room->findRoom(e.type));
+        EXPECT_EQ(view()->getRoomType(), e.type);
+        EXPECT_EQ(view()->getLeftEnd() != nullptr, e.ends) << e.type;
+        EXPECT_EQ(view()->getRightInner() != nullptr, e.ends) << e.type;
+        EXPECT_EQ(view()->getExtraBackdrop() != nullptr, e.extra) << e.type;
+        ASSERT_NE(view()->getMiddle(), nullptr);
+        EXPECT_EQ(view()->getContentSize().height, 180.0f) << e.type;
+        if (e.extra) {
+            EXPECT_EQ(view()->getExtraBackdrop()->getScale(), 3.0f);
+        }
+        if (!e.ends) {   // without inner pieces the middle spans the view
+            EXPECT_FLOAT_EQ(view()->getMiddle()->getScaleX() * 480.0f, W) << e.type;
+        }
+    }
+    // The tent: pairs of stretched tiles, then one more tile.
+    view()->showRoom(room->findRoom(10));
+    ASSERT_NE(view()->getTentStrip(), nullptr);
+    const int pairs = static_cast<int>(W / (8 * 16));
+    EXPECT_EQ(view()->getTentStrip()->getChildren()->count(), static_cast<uint32_t>(2 * pairs + 1));
+
+    // Room 1 (inside walls): a narrow row keeps the middle at W / 2.5; a wide one widens it, stays centred and
+    // the ends shrink to nothing rather than turn over.
+    LogicalRoom* first = room->findRoom(1);
+    view()->showRoom(first);
+    EXPECT_FLOAT_EQ(view()->getMiddle()->getScaleX() * 480.0f, W / 2.5f);
+    for (int i = 0; i < 4; ++i)
+        first->addFurniture(RoomFurniture::createById(2 + i));
+    view()->rebuild();
+    EXPECT_EQ(view()->getRowWidth(), 600.0f);
+    EXPECT_FLOAT_EQ(view()->getMiddle()->getScaleX() * 480.0f, 600.0f);
+    EXPECT_FLOAT_EQ(view()->getLeftEnd()->getScaleX(), ((W - 80) - 600) / 2 / 120);
+    EXPECT_FLOAT_EQ(view()->getContentNode()->getPositionX(), W / 2 - 300);
+    for (int i = 0; i < 3; ++i)
+        first->addFurniture(RoomFurniture::createById(7 + i));
+    view()->rebuild();
+    EXPECT_EQ(view()->getRowWidth(), 960.0f);
+    EXPECT_EQ(view()->getLeftEnd()->getScaleX(), 0.0f);
+    EXPECT_EQ(view()->getRightEnd()->getScaleX(), 0.0f);
+    EXPECT_EQ(view()->countFurniture(), 8);
+
+    // A type outside 1-10 draws no wall.
+    RoomRepresentationNode* none = RoomRepresentationNode::create(nullptr, room, room->getBoard(), W);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getMiddle(), nullptr);
+    EXPECT_EQ(none->getContentSize().height, 0.0f);
+    EXPECT_EQ(none->countFurniture(), 0);
+
+    // An alarm room is veiled and crossed by lasers.
+    view()->showRoom(room->findRoom(7));
+    ASSERT_NE(view()->getDarkening(), nullptr);
+    EXPECT_EQ(view()->getDarkening()->getOpacity(), RoomRepresentationNode::kVeilOpacity);
+    EXPECT_NE(view()->findChildByTag(RoomRepresentationNode::kLaserTag), nullptr);
+    view()->removeLasers(false);
+    EXPECT_EQ(view()->findChildByTag(RoomRepresentationNode::kLaserTag), nullptr);
+}
+
+TEST_F(RoomSearchTest, HoldingFurnitureThenItsItemSearchesPaysAndCollectsTheCandy)
+{
+    ASSERT_NE(start(), nullptr);
+    EventRecorder recorder({32, 33, 89});
+    FurnitureRepresentationNode* bookcase = pieceOf(88);
+    ASSERT_NE(bookcase, nullptr);
+    ASSERT_NE(bookcase->getCostLabel(), nullptr);
+    EXPECT_EQ(bookcase->getCostLabel()->getValue(), TunableValues::furnitureSearchCost());
+
+    // Lifted early: nothing.
+    const CCPoint2D at = centre(bookcase);
+    touchBegin(0, at.x, at.y);
+    EXPECT_NE(room->getPendingTimer(), nullptr);
+    wait(1.0f);
+    touchEnd(0, at.x, at.y);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    EXPECT_FALSE(bookcase->getFurniture()->isSearched());
+    EXPECT_EQ(room->getTimeLeft(), 120);
+
+    hold(bookcase, 5.2f);
+    EXPECT_TRUE(pieceOf(88)->getFurniture()->isSearched());
+    EXPECT_EQ(room->getTimeLeft(), 120 - TunableValues::furnitureSearchCost());
+    EXPECT_EQ(count(30), 1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->getZOrder(), 15);
+    ASSERT_EQ(panel()->getCells().size(), 1u);
+    RoomItemCell* candy = panel()->getCells()[0];
+    EXPECT_EQ(candy->getBackgroundFrame(), "item_popup_09.png");
+    EXPECT_TRUE(candy->hasTail());
+    EXPECT_EQ(candy->getItem()->getId(), 60);
+    EXPECT_TRUE(recorder.posted.empty());
+    wait(1.0f);
+    EXPECT_EQ(recorder.posted, (std::vector<Posted>{{32, 88, -1}}));
+
+    // The item: paid, sound 110, found, its candy action queued and collected.
+    hold(candy, 3.2f);
+    EXPECT_EQ(room->getTimeLeft(), 120 - TunableValues::furnitureSearchCost() - TunableValues::searchedFurnitureCost());
+    EXPECT_EQ(count(110), 1);
+    wait(1.0f);
+    EXPECT_EQ(profile->getInt(ProfileValueSugar), 3);
+    EXPECT_EQ(count(15), 1);
+    EXPECT_EQ(recorder.posted, (std::vector<Posted>{{32, 88, -1}, {89, -1, -1}, {33, 60, -1}, {33, -1, -1}}));
+    // The slot holds an empty found item, remembered for a later play; the panel shows it and takes no touch.
+    RoomFurniture* furniture = room->findRoom(1)->getFurniture().at(0);
+    ASSERT_EQ(furniture->getItems().size(), 1u);
+    EXPECT_TRUE(furniture->getItems()[0]->isEmpty());
+    EXPECT_TRUE(furniture->getItems()[0]->isFound());
+    EXPECT_EQ(caseRecord->getRoomRewardRemaining(1, 88, 60), 1);
+    EXPECT_EQ(room->getBonusCandySources(), (std::vector<std::string>{"search"}));
+    ASSERT_NE(panel(), nullptr);
+    RoomItemCell* empty = panel()->getCells().at(0);
+    EXPECT_FALSE(empty->touchBegan(nullptr, nullptr));
+
+    // Searched furniture costs nothing: a tap closes the panel, another opens it.
+    const int left = room->getTimeLeft();
+    tap(pieceOf(88));
+    EXPECT_EQ(panel(), nullptr);
+    tap(pieceOf(88));
+    EXPECT_NE(panel(), nullptr);
+    EXPECT_EQ(room->getTimeLeft(), left);
+    caseRecord->consumeRoomReward(1, 88, 60);
+}
+
+TEST_F(RoomSearchTest, CostLabelsTurnRedAndAShortClockPostsTheOffer)
+{
+    ASSERT_NE(start(), nullptr);
+    EventRecorder recorder({125});
+    FurnitureRepresentationNode* bookcase = pieceOf(88);
+    ASSERT_NE(bookcase, nullptr);
+    room->changeTime(-(120 - TunableValues::furnitureSearchCost() + 1), true, 0.0f);
+    const CCColorRGB8 red{176, 43, 65};
+    // The label's colour is its text's.
+    CCNode* label = bookcase->getCostLabel()->getChildren()->count() > 1
+                        ? static_cast<CCNode*>(bookcase->getCostLabel()->getChildren()->objectAtIndex(1))
+                        : nullptr;
+    ASSERT_NE(dynamic_cast<CCLabelTTF*>(label), nullptr);
+    EXPECT_EQ(static_cast<CCLabelTTF*>(label)->getColor(), red);
+    const CCPoint2D at = centre(bookcase);
+    touchBegin(0, at.x, at.y);
+    touchEnd(0, at.x, at.y);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{125}));
+}
+
+TEST_F(RoomSearchTest, AWallSafeIsReportedOnceAndShowsItsDoor)
+{
+    ASSERT_NE(start(), nullptr);
+    view()->showRoom(room->findRoom(2));
+    EventRecorder recorder({32});
+    FurnitureRepresentationNode* safe = pieceOf(135);
+    ASSERT_NE(safe, nullptr);
+    EXPECT_EQ(safe->getLockIcon(), nullptr);   // the lock shows once the picture is moved
+    hold(safe, 5.2f);
+    wait(1.0f);
+    EXPECT_EQ(recorder.posted, (std::vector<Posted>{{32, 135, -1}}));
+    FurnitureRepresentationNode* door = pieceOf(135);
+    ASSERT_NE(door, nullptr);
+    EXPECT_NE(door, safe);
+    EXPECT_NE(door->getLockIcon(), nullptr);
+    EXPECT_TRUE(door->getFurniture()->isLocked());
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(count(30), 0);
+}
+
+TEST_F(RoomSearchTest, TheItemsPanelUsesEndFramesForTwoMiddleFramesFromThreeAndOpensLeftAtTheEdge)
+{
+    ASSERT_NE(start(), nullptr);
+    LogicalRoom* second = room->findRoom(2);
+    view()->showRoom(second);
+    RoomFurniture* safe = second->getFurniture().at(0);
+    safe->setLocked(false);
+    FurnitureRepresentationNode* node = pieceOf(135);
+    RoomItemsRepresentationNode* two = RoomItemsRepresentationNode::create(safe, room, node);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(two->getCells().size(), 2u);
+    EXPECT_EQ(two->getCells()[0]->getBackgroundFrame(), "item_popup_01.png");
+    EXPECT_EQ(two->getCells()[1]->getBackgroundFrame(), "item_popup_03.png");
+    EXPECT_TRUE(two->getCells()[0]->hasTail());
+    safe->addItem(RoomItem::createById(3));
+    RoomItemsRepresentationNode* three = RoomItemsRepresentationNode::create(safe, room, node);
+    ASSERT_EQ(three->getCells().size(), 3u);
+    EXPECT_EQ(three->getCells()[1]->getBackgroundFrame(), "item_popup_02.png");
+    EXPECT_GT(three->getCells()[2]->getPositionX(), three->getCells()[0]->getPositionX());
+    // Near the right edge the strip turns: the first cell (with the pointer) is the right end.
+    node->setPositionX(node->getPositionX() + 600);
+    RoomItemsRepresentationNode* left = RoomItemsRepresentationNode::create(safe, room, node);
+    EXPECT_FALSE(left->opensToTheRight());
+    EXPECT_EQ(left->getCells()[0]->getBackgroundFrame(), "item_popup_03.png");
+    EXPECT_EQ(left->getCells()[2]->getBackgroundFrame(), "item_popup_01.png");
+    EXPECT_LT(left->getCells()[2]->getPositionX(), 0.0f);
+    // A cleared touchable set blocks every cell but those enabled again.
+    left->setAllTouchable(false);
+    EXPECT_TRUE(left->isTouchable(1));   // an empty set blocks nothing
+    left->setTouchable(0, true);
+    EXPECT_TRUE(left->isTouchable(0));
+    EXPECT_FALSE(left->isTouchable(1));
+    // A furniture without items shows one empty cell.
+    RoomFurniture* bare = RoomFurniture::createById(2);
+    RoomItemsRepresentationNode* empty = RoomItemsRepresentationNode::create(bare, room, nullptr);
+    ASSERT_EQ(empty->getCells().size(), 1u);
+    EXPECT_EQ(empty->getCells()[0]->getItem(), nullptr);
+    EXPECT_EQ(empty->getCells()[0]->getBackgroundFrame(), "item_popup_09.png");
+    delete bare;
+}
+
+TEST_F(RoomSearchTest, VerdictsAndVoicesFollowTheCapAndTheTarget)
+{
+    ASSERT_NE(start(), nullptr);
+    IntuitionBar* bar = room->getIntuitionBar();
+    ASSERT_NE(bar, nullptr);
+    const int target = bar->getMaximum();
+    bar->raiseCap(target - 1);
+    bar->setValue(0, true);
+    sounds.clear();
+    room->compareIntuition(2);
+    EXPECT_EQ(shownVerdict(), "SEARCH_BETTER");
+    bar->setValue(2, true);
+    room->compareIntuition(3);
+    EXPECT_EQ(shownVerdict(), "SEARCH_BETTER");
+    EXPECT_EQ(sounds, (std::vector<int>{69, 70}));
+    bar->setValue(3, true);
+    room->compareIntuition(3);
+    EXPECT_EQ(shownVerdict(), "SEARCH_NOCHANGE");
+    room->compareIntuition(1);
+    EXPECT_EQ(shownVerdict(), "SEARCH_WORSE");
+    bar->setValue(target - 1, true);
+    room->compareIntuition(target);   // above the cap, nothing gained
+    EXPECT_EQ(shownVerdict(), "SEARCH_MAX");
+    bar->raiseCap(1);
+    sounds.clear();
+    room->compareIntuition(target);
+    EXPECT_EQ(shownVerdict(), "SEARCH_BINGO");
+    bar->setValue(target, true);
+    room->compareIntuition(target);
+    EXPECT_EQ(shownVerdict(), "SEARCH_BINGO");
+    EXPECT_EQ(sounds, (std::vector<int>{125}));
+    EXPECT_EQ(room->findChildByTag(3880)->getZOrder(), MinigameScene::kTopBarZ);
+}
+
+TEST_F(RoomSearchTest, TokensFlyIntoTheBarOneByOne)
+{
+    caseRecord->setResource(7, 2);
+    room = RoomScene::create(caseRecord, true);
+    ASSERT_NE(room, nullptr);
+    scene->addChild(room);
+    room->onEnterTransitionDone();
+    const int cap = room->getIntuitionBar()->getCap();
+    room->onDialogClosed();
+    frame();
+    EXPECT_EQ(caseRecord->getResource(7), 2);
+    wait(1.0f);
+    EXPECT_EQ(caseRecord->getResource(7), 0);
+    EXPECT_EQ(room->getIntuitionBar()->getCap(), cap + 2);
+    EXPECT_EQ(count(78), 2);
+    EXPECT_TRUE(room->isInputEnabled());
+    caseRecord->setResource(7, 0);
+}
+
+TEST_F(RoomSearchTest, LootOperationsPayOnceAndRefuseWhatIsNotThere)
+{
+    ASSERT_NE(start(), nullptr);
+    // Room 2's safe holds tokens (61) and cash (62); room 3's a tool (63, tool 105).
+    LogicalRoom* second = room->findRoom(2);
+    room->setCurrentRoom(second);
+    view()->showRoom(second);
+    RoomFurniture* safe = second->getFurniture().at(0);
+    safe->setLocked(false);
+    view()->openFurnitureOf(safe);
+    ASSERT_NE(panel(), nullptr);
+    RoomItemCell* tokens = panel()->getCells().at(0);
+    RoomItemCell* cash = panel()->getCells().at(1);
+    tokens->retain();
+    cash->retain();
+    EventRecorder recorder({90});
+    const int casino = caseRecord->casinoTokens;
+    // No amount, or none above 0: nothing.
+    room->collectToken(tokens, std::numeric_limits<int>::min());
+    room->collectCash(cash, 0);
+    EXPECT_EQ(caseRecord->casinoTokens, casino);
+    EXPECT_FALSE(safe->getItems()[0]->isEmpty());
+    room->collectToken(tokens, 2);
+    EXPECT_EQ(caseRecord->casinoTokens, casino + 2);
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{90}));
+    EXPECT_TRUE(safe->getItems()[0]->isEmpty());
+    // The cash cell went with the rebuilt panel: its action pays nothing.
+    const int money = profile->getInt(ProfileValueMoney);
+    room->collectCash(cash, 50);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), money);
+    room->collectCash(panel()->getCells().at(1), 50);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), money + 50);
+    EXPECT_EQ(count(47), 1);
+    tokens->release();
+    cash->release();
+
+    // A tool: its stock grows; an unknown tool gives nothing.
+    LogicalRoom* third = room->findRoom(3);
+    room->setCurrentRoom(third);
+    view()->showRoom(third);
+    RoomFurniture* other = third->getFurniture().at(0);
+    other->setLocked(false);
+    view()->openFurnitureOf(other);
+    ASSERT_NE(panel(), nullptr);
+    Ability* tool = Ability::findById(105);
+    ASSERT_NE(tool, nullptr);
+    const int stock = tool->getQuantity();
+    room->collectTool(panel()->getCells().at(0), 99999);
+    EXPECT_FALSE(other->getItems()[0]->isEmpty());
+    room->collectTool(panel()->getCells().at(0), 105);
+    EXPECT_EQ(tool->getQuantity(), stock + 1);
+    EXPECT_EQ(count(100), 1);
+    wait(1.0f);
+    EXPECT_EQ(count(93), 1);
+    tool->setQuantity(stock);
+
+    // Changing to an undefined item gives the empty item.
+    room->setCurrentRoom(room->findRoom(5));
+    view()->showRoom(room->findRoom(5));
+    RoomFurniture* cupboard = room->findRoom(5)->getFurniture().at(0);
+    cupboard->setLocked(false);
+    view()->openFurnitureOf(cupboard);
+    room->changeItemToItem(panel()->getCells().at(0), 4242, false, false);
+    EXPECT_TRUE(cupboard->getItems()[0]->isEmpty());
+    // Item 64 turns into item 1, found.
+    room->changeItemToItem(panel()->getCells().at(1), 1, false, false);
+    EXPECT_EQ(cupboard->getItems()[1]->getId(), 1);
+    EXPECT_TRUE(cupboard->getItems()[1]->isFound());
+    for (int id : {61, 62, 63})
+        while (caseRecord->getRoomRewardRemaining(id == 63 ? 3 : 2, id == 63 ? 143 : 135, id) > 0)
+            caseRecord->consumeRoomReward(id == 63 ? 3 : 2, id == 63 ? 143 : 135, id);
+}
+
+TEST_F(RoomSearchTest, AFoundItemTappedAgainQueuesItsActionOnce)
+{
+    ASSERT_NE(start(), nullptr);
+    view()->openFurnitureOf(room->findRoom(1)->getFurniture().at(0));
+    ASSERT_NE(panel(), nullptr);
+    RoomItemCell* candy = panel()->getCells().at(0);
+    ActionManager* actions = ActionManager::getInstance();
+    actions->cancelQueue();
+    candy->getItem()->setFound(true);
+    candy->collect();
+    candy->collect();
+    EXPECT_EQ(actions->getQueueLength() + (actions->getCurrentAction() ? 1 : 0), 1);
+    wait(0.5f);
+    EXPECT_EQ(profile->getInt(ProfileValueSugar), 3);
+    caseRecord->consumeRoomReward(1, 88, 60);
+}
+
+TEST_F(RoomSearchTest, LootMarkersAndTheThumbShowOnce)
+{
+    ASSERT_NE(start(), nullptr);
+    room->detectLoot(true);
+    EXPECT_TRUE(room->findRoom(1)->candyMarked);
+    ASSERT_NE(room->findRoom(1)->lootMarker, nullptr);
+    ASSERT_NE(room->findRoom(2)->lootMarker, nullptr);
+    EXPECT_EQ(room->findRoom(4)->lootMarker, nullptr);
+    CCSprite* marker = room->findRoom(2)->lootMarker;
+    room->detectLoot(true);
+    EXPECT_EQ(room->findRoom(2)->lootMarker, marker);
+    EXPECT_TRUE(room->hasUndetectedLoot() == false);
+
+    const uint32_t before = room->getMap()->getChildren()->count();
+    room->checkRoom();
+    room->checkRoom();
+    EXPECT_EQ(room->getMap()->getChildren()->count(), before + 1);
+    EXPECT_EQ(count(127), 1);   // not the target room
+    room->setCurrentRoom(room->findRoom(8));
+    sounds.clear();
+    room->checkRoom();
+    EXPECT_EQ(sounds, (std::vector<int>{125}));
 }
