@@ -71,6 +71,29 @@ CCMenuItemSprite* BuyMoreMovesPopup::createLabelCard(const char* key, const CCCo
     return CCMenuItemSprite::create(images[0], images[1], target, callback);
 }
 
+CCMenu* BuyMoreMovesPopup::buildCardFrame(StandardOfficePopup* popup, const char* titleKey, const char* bodyKey)
+{
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    popup->buildFrame(titleKey, CCPoint2D(win.width / 2, (win.height - TopBar::getCurrentSize().height) / 2), 460.0f,
+                      300.0f);
+    PopupBackgroundNode* frame = popup->getFrame();
+    CCMenu* menu = frame ? CCMenu::create() : nullptr;
+    if (!menu)
+        return nullptr;
+    const CCSize2D size = frame->getContentSize();
+    menu->setPosition(CCPoint2D(0, 0));
+    menu->setTouchPriority(kMenuTouchPriority);
+    frame->addChild(menu, 1);
+    if (DetLocalizedLabelTTF* body = DetLocalizedLabelTTF::createWithDimensions(
+            bodyKey, getRegularFontName(), CCSize2D(size.width * 0.7f, 0), 1, 20.0f)) {
+        body->setColor(kTextColour);
+        body->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
+        body->setPosition(CCPoint2D(size.width / 2, size.height - 80.0f));
+        frame->addChild(body, 1);
+    }
+    return menu;
+}
+
 void BuyMoreMovesPopup::placeCardPair(CCNode* left, CCNode* right, float x, float y)
 {
     if (!left || !right)
@@ -112,27 +135,11 @@ bool BuyMoreMovesPopup::init(int offerNumber)
     amount = board ? TunableValues::boughtMoves() : TunableValues::boughtSearchTime();
     price = board ? TunableValues::movesCandyFactor() * offerNumber : TunableValues::searchTimeCandyPrice();
 
-    const CCSize2D win = CCDirector::instance()->getWinSize();
-    buildFrame(board ? "P_BUYTIMEPUZZLE_H" : "P_BUYTIMESEARCH_H",
-               CCPoint2D(win.width / 2, (win.height - TopBar::getCurrentSize().height) / 2), 460.0f, 300.0f);
-    if (!frame_)
-        return false;
-    const CCSize2D size = frame_->getContentSize();
-    menu = CCMenu::create();
+    menu = buildCardFrame(this, board ? "P_BUYTIMEPUZZLE_H" : "P_BUYTIMESEARCH_H",
+                          board ? "P_BUYTIMEPUZZLE_T" : "P_BUYTIMESEARCH_T");
     if (!menu)
         return false;
-    menu->setPosition(CCPoint2D(0, 0));
-    menu->setTouchPriority(kMenuTouchPriority);
-    frame_->addChild(menu, 1);
-
-    if (DetLocalizedLabelTTF* body =
-            DetLocalizedLabelTTF::createWithDimensions(board ? "P_BUYTIMEPUZZLE_T" : "P_BUYTIMESEARCH_T",
-                                                       getRegularFontName(), CCSize2D(size.width * 0.7f, 0), 1, 20.0f)) {
-        body->setColor(kTextColour);
-        body->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
-        body->setPosition(CCPoint2D(size.width / 2, size.height - 80.0f));
-        frame_->addChild(body, 1);
-    }
+    const CCSize2D size = frame_->getContentSize();
 
     buyImage = createPriceImage(24.0f, 1.0f);
     CCMenuItemSprite* buy = CCMenuItemSprite::create(buyImage, createPriceImage(20.0f, 0.8f), this,

@@ -26,6 +26,9 @@ public:
     // same cards.
     static engine::CCMenuItemSprite* createLabelCard(const char* key, const engine::CCColorRGB8& colour,
                                                      engine::CCObject* target, engine::CCMenuCallback callback);
+    // The offer's frame (460 x 300, centred below the top bar) with the body text and the cards' menu; null when
+    // the frame cannot be built. The exit popup has the same frame.
+    static engine::CCMenu* buildCardFrame(StandardOfficePopup* popup, const char* titleKey, const char* bodyKey);
     // Two cards side by side, 5 apart, centred on x, their centres at y.
     static void placeCardPair(engine::CCNode* left, engine::CCNode* right, float x, float y);
 

@@ -1,16 +1,12 @@
 #include "game/minigames/rooms/EmergencyExitPopup.h"
 
-#include "engine/core/CCDirector.h"
 #include "engine/core/CCMenu.h"
 #include "game/foundation/AudioManager.h"
-#include "game/foundation/DetLocalizedLabelTTF.h"
-#include "game/foundation/FontNames.h"
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/rules/ActionManager.h"
 #include "game/rules/FlowActions.h"
 #include "game/ui/BuyMoreMovesPopup.h"
 #include "game/ui/PopupBackgroundNode.h"
-#include "game/ui/TopBar.h"
 
 using namespace engine;
 
@@ -26,25 +22,10 @@ bool EmergencyExitPopup::init()
 {
     if (!CCLayer::init())
         return false;
-    const CCSize2D win = CCDirector::instance()->getWinSize();
-    buildFrame("P_EMERGENCY_H", CCPoint2D(win.width / 2, (win.height - TopBar::getCurrentSize().height) / 2), 460.0f,
-               300.0f);
-    if (!frame_)
-        return false;
-    const CCSize2D size = frame_->getContentSize();
-    menu = CCMenu::create();
+    menu = BuyMoreMovesPopup::buildCardFrame(this, "P_EMERGENCY_H", "P_EMERGENCY_T");
     if (!menu)
         return false;
-    menu->setPosition(CCPoint2D(0, 0));
-    menu->setTouchPriority(kMenuTouchPriority);
-    frame_->addChild(menu, 1);
-    if (DetLocalizedLabelTTF* text = DetLocalizedLabelTTF::createWithDimensions(
-            "P_EMERGENCY_T", getRegularFontName(), CCSize2D(size.width * 0.7f, 0), 1, 20.0f)) {
-        text->setColor(CCColorRGB8{95, 86, 71});
-        text->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
-        text->setPosition(CCPoint2D(size.width / 2, size.height - 80.0f));
-        frame_->addChild(text, 1);
-    }
+    const CCSize2D size = frame_->getContentSize();
     CCMenuItemSprite* leave = BuyMoreMovesPopup::createLabelCard(
         "P_EMERGENCY_X", CCColorRGB8{159, 71, 69}, this, static_cast<CCMenuCallback>(&EmergencyExitPopup::onLeave));
     CCMenuItemSprite* stay = BuyMoreMovesPopup::createLabelCard(

@@ -29,8 +29,7 @@ public:
 
 private:
     explicit EmergencyExitPopup(RoomScene* scene);
-    using StandardOfficePopup::init;
-    virtual bool init();
+    bool init() override;
 
     RoomScene* scene;
     engine::CCMenu* menu = nullptr;

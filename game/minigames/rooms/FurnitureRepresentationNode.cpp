@@ -3,10 +3,8 @@
 #include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
-#include "engine/core/CCDirector.h"
 #include "engine/core/CCLog.h"
 #include "engine/core/CCTouch.h"
-#include "engine/core/CCTouchDispatcher.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/TunableValues.h"
@@ -23,7 +21,6 @@ namespace {
 
 constexpr int kExamineFurnitureAction = 18;
 constexpr int kExamineAllItemsAction = 14;
-constexpr float kRadialSpeed = 2.0f;
 const CCColorRGB8 kCostRed{176, 43, 65};
 const CCColorRGB8 kCostGrey{73, 71, 71};
 
@@ -87,40 +84,6 @@ bool FurnitureRepresentationNode::init(RoomFurniture* furniture, LogicalRoom* ro
     return true;
 }
 
-void FurnitureRepresentationNode::registerTouch()
-{
-    wantsTouch_ = true;
-    if (registered_ || !isRunning())
-        return;
-    registered_ = true;
-    CCDirector::instance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-void FurnitureRepresentationNode::unregisterTouch()
-{
-    wantsTouch_ = false;
-    if (!registered_)
-        return;
-    registered_ = false;
-    CCDirector::instance()->getTouchDispatcher()->removeDelegate(this);
-}
-
-void FurnitureRepresentationNode::onEnter()
-{
-    CCSprite::onEnter();
-    if (wantsTouch_)
-        registerTouch();
-}
-
-void FurnitureRepresentationNode::onExit()
-{
-    if (registered_) {
-        registered_ = false;
-        CCDirector::instance()->getTouchDispatcher()->removeDelegate(this);
-    }
-    CCSprite::onExit();
-}
-
 int FurnitureRepresentationNode::unlockCost() const
 {
     const int pickCost = scene_ ? scene_->getSafePickCost() : -1;
@@ -155,52 +118,16 @@ bool FurnitureRepresentationNode::touchBegan(CCTouch* touch, CCEvent*)
         MinigameEventBus::post(new MinigameEventShowMoreMovesPopup());
         return false;
     }
-    if (cost <= 0) {
-        pendingCost_ = 0;
-        finishSearch();
-        return true;
-    }
-    // While another step runs this touch starts nothing.
-    if (scene_->getPendingTimer())
-        return true;
-    ProgressRadial* radial = ProgressRadial::create(cost, kRadialSpeed, 0.0f);
-    if (radial && scene_->placeProgressRadial(radial, touch)) {
-        pendingCost_ = cost;
-        searchingScene_ = scene_;
-        radial->start();
-        radial->addListener(this);
-    }
+    startHeldSearch(cost, touch);
     return true;
 }
 
-void FurnitureRepresentationNode::touchEnded(CCTouch* touch, CCEvent* event)
+void FurnitureRepresentationNode::completeSearch()
 {
-    if (scene_)
-        scene_->touchEnded(touch, event);
-}
-
-void FurnitureRepresentationNode::onProgressCompleted()
-{
-    finishSearch();
-}
-
-void FurnitureRepresentationNode::finishSearch()
-{
-    // Kept alive while the view may rebuild the row under it.
-    retain();
-    RoomScene* scene = searchingScene_ ? searchingScene_ : scene_;
-    const int cost = pendingCost_;
-    pendingCost_ = 0;
-    searchingScene_ = nullptr;
     if (furniture_->isLocked())
         unlock();
-    if (scene && scene->getRoomView())
-        scene->getRoomView()->openFurniture(this);
-    if (scene && cost > 0)
-        scene->changeTime(-cost, true, 0.2f);
-    if (scene)
-        scene->cancelPendingTimer();
-    release();
+    if (scene_ && scene_->getRoomView())
+        scene_->getRoomView()->openFurniture(this);
 }
 
 void FurnitureRepresentationNode::unlock()

@@ -4,18 +4,14 @@
 #pragma once
 #include <string>
 
-#include "engine/core/CCTouchDelegate.h"
-#include "engine/render/CCSprite.h"
-#include "game/ui/ProgressRadial.h"
+#include "game/minigames/rooms/RoomTouchSprite.h"
 
 class CostPopup;
 class LogicalRoom;
 class RoomFurniture;
 class RoomScene;
 
-class FurnitureRepresentationNode : public engine::CCSprite,
-                                    public engine::CCTouchDelegate,
-                                    public IProgressBarListener {
+class FurnitureRepresentationNode : public RoomTouchSprite {
 public:
     static constexpr int kTag = 1556;
     static constexpr int kCostTag = 318;
@@ -28,14 +24,7 @@ public:
                                                engine::CCNode* boardNode, engine::CCNode* contentNode);
 
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
-    void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
-    void onProgressCompleted() override;
 
-    // Touches are taken while the node is on stage (the dispatcher keeps it alive while it is registered).
-    void registerTouch();
-    void unregisterTouch();
-    void onEnter() override;
-    void onExit() override;
     // At most one marker on the board; none in the bomb room.
     void showSearchedMarker();
     void showCostLabel(int seconds);
@@ -64,29 +53,25 @@ public:
     bool hasSlid() const { return slid_; }
 
 private:
-    FurnitureRepresentationNode() = default;
+    FurnitureRepresentationNode() : RoomTouchSprite(kTouchPriority) {}
     using engine::CCSprite::init;
     bool init(RoomFurniture* furniture, LogicalRoom* room, RoomScene* scene, engine::CCNode* boardNode,
               engine::CCNode* contentNode);
     // The locked piece's price while a safe is picked: the pick cost, or its own unlock time.
     int unlockCost() const;
-    void finishSearch();
+    // Unlocks a locked piece and opens it in the room view.
+    void completeSearch() override;
 
     RoomFurniture* furniture_ = nullptr;
     LogicalRoom* room_ = nullptr;
-    RoomScene* scene_ = nullptr;
     engine::CCNode* boardNode_ = nullptr;
     engine::CCNode* contentNode_ = nullptr;
     engine::CCSprite* lockIcon_ = nullptr;
     CostPopup* costLabel_ = nullptr;
-    int pendingCost_ = 0;
-    RoomScene* searchingScene_ = nullptr;
     bool open_ = false;
     bool emptyShown_ = false;
     bool slid_ = false;
     bool touchEnabled_ = true;
-    bool registered_ = false;
-    bool wantsTouch_ = false;
 };
 
 // Converts a point of a node's space into another node's space.

@@ -3,10 +3,8 @@
 #include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
-#include "engine/core/CCDirector.h"
 #include "engine/core/CCRandom.h"
 #include "engine/core/CCTouch.h"
-#include "engine/core/CCTouchDispatcher.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
@@ -26,7 +24,6 @@ namespace {
 constexpr int kItemSound = 110;
 constexpr int kParticleAction = 125;
 constexpr int kChangeItemAction = 67;
-constexpr float kRadialSpeed = 2.0f;
 
 // Uniform in [0, 1) from the engine's one generator.
 float random01()
@@ -113,40 +110,6 @@ void RoomItemCell::colourCostLabel(int timeLeft)
         costLabel_->setLabelColour(timeLeft < costLabel_->getValue() ? kCostRed : kCostGrey);
 }
 
-void RoomItemCell::registerTouch()
-{
-    wantsTouch_ = true;
-    if (registered_ || !isRunning())
-        return;
-    registered_ = true;
-    CCDirector::instance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-void RoomItemCell::unregisterTouch()
-{
-    wantsTouch_ = false;
-    if (!registered_)
-        return;
-    registered_ = false;
-    CCDirector::instance()->getTouchDispatcher()->removeDelegate(this);
-}
-
-void RoomItemCell::onEnter()
-{
-    CCSprite::onEnter();
-    if (wantsTouch_)
-        registerTouch();
-}
-
-void RoomItemCell::onExit()
-{
-    if (registered_) {
-        registered_ = false;
-        CCDirector::instance()->getTouchDispatcher()->removeDelegate(this);
-    }
-    CCSprite::onExit();
-}
-
 RoomFurniture* RoomItemCell::getFurniture() const
 {
     auto* panel = dynamic_cast<RoomItemsRepresentationNode*>(getParent());
@@ -174,41 +137,8 @@ bool RoomItemCell::touchBegan(CCTouch* touch, CCEvent*)
         MinigameEventBus::post(new MinigameEventShowMoreMovesPopup());
         return false;
     }
-    if (cost <= 0) {
-        collect();
-        return true;
-    }
-    if (scene_->getPendingTimer())
-        return true;
-    ProgressRadial* radial = ProgressRadial::create(cost, kRadialSpeed, 0.0f);
-    if (radial && scene_->placeProgressRadial(radial, touch)) {
-        pendingCost_ = cost;
-        searchingScene_ = scene_;
-        radial->start();
-        radial->addListener(this);
-    }
+    startHeldSearch(cost, touch);
     return true;
-}
-
-void RoomItemCell::touchEnded(CCTouch* touch, CCEvent* event)
-{
-    if (scene_)
-        scene_->touchEnded(touch, event);
-}
-
-void RoomItemCell::onProgressCompleted()
-{
-    retain();
-    RoomScene* scene = searchingScene_ ? searchingScene_ : scene_;
-    const int cost = pendingCost_;
-    pendingCost_ = 0;
-    searchingScene_ = nullptr;
-    collect();
-    if (scene && cost > 0)
-        scene->changeTime(-cost, true, 0.2f);
-    if (scene)
-        scene->cancelPendingTimer();
-    release();
 }
 
 void RoomItemCell::markFound()

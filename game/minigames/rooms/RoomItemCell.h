@@ -4,9 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/CCTouchDelegate.h"
-#include "engine/render/CCSprite.h"
-#include "game/ui/ProgressRadial.h"
+#include "game/minigames/rooms/RoomTouchSprite.h"
 
 class CostPopup;
 class LogicalRoom;
@@ -14,7 +12,7 @@ class RoomFurniture;
 class RoomItem;
 class RoomScene;
 
-class RoomItemCell : public engine::CCSprite, public engine::CCTouchDelegate, public IProgressBarListener {
+class RoomItemCell : public RoomTouchSprite {
 public:
     static constexpr int kTag = 2400;
     static constexpr int kCostTag = 318;
@@ -27,17 +25,10 @@ public:
                                      const std::string& backgroundFrame, int index, bool tail);
 
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
-    void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
-    void onProgressCompleted() override;
     virtual void buildContent();
 
     void showCostLabel(int seconds);
     void colourCostLabel(int timeLeft);
-    // Touches are taken while the node is on stage (the dispatcher keeps it alive while it is registered).
-    void registerTouch();
-    void unregisterTouch();
-    void onEnter() override;
-    void onExit() override;
     void setWobbling(bool wobbling);
     // The furniture of the panel the cell sits in, and its room; null without a panel.
     RoomFurniture* getFurniture() const;
@@ -57,14 +48,14 @@ public:
     const std::string& getBackgroundFrame() const { return backgroundFrame_; }
 
 private:
-    RoomItemCell() = default;
+    RoomItemCell() : RoomTouchSprite(kTouchPriority) {}
     using engine::CCSprite::init;
     bool init(RoomItem* item, const std::string& pictureFrame, RoomScene* scene, const std::string& backgroundFrame,
               int index, bool tail);
     void markFound();
+    void completeSearch() override { collect(); }
 
     RoomItem* item_ = nullptr;
-    RoomScene* scene_ = nullptr;
     std::string pictureFrame_;
     std::string backgroundFrame_;
     int index_ = 0;
@@ -72,9 +63,5 @@ private:
     engine::CCSprite* itemSprite_ = nullptr;
     engine::CCSprite* tailSprite_ = nullptr;
     CostPopup* costLabel_ = nullptr;
-    int pendingCost_ = 0;
-    RoomScene* searchingScene_ = nullptr;
     bool wobbling_ = false;
-    bool registered_ = false;
-    bool wantsTouch_ = false;
 };
