@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -540,43 +541,62 @@ TEST_F(GameEndToEnd, CaseSixtySixWalksBetweenRoomsOnHeldSteps)
         << nodes;
 }
 
-TEST_F(GameEndToEnd, CaseSixtySixSearchesFurnitureCollectsCandyAndFindsTheEvidence)
+// The trace's lines from the room search's first frame on that tell a search: sounds 30, 110 and 15 (without
+// the file, as a sound may have variants) and events 30, 32, 33 and 89.
+std::vector<std::string> searchLines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    const size_t from = trace.find("scene RoomScene");
+    std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
+    std::string line;
+    while (std::getline(in, line)) {
+        for (const char* sound : {"sound effect 30 ", "sound effect 110 ", "sound effect 15 "})
+            if (line.rfind(sound, 0) == 0)
+                lines.push_back(std::string(sound, std::strlen(sound) - 1));
+        for (const char* prefix : {"event 32 ", "event 33 ", "event 89 ", "event 30 "})
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(GameEndToEnd, CaseSixtySixSearchesTheBookcaseAndCollectsItsCandy)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case66_search.txt";
-    const Outcome r = run("--headless --fixed-step --frames 2150 --start-case 66 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --frames 730 --start-case 66 --step 0 --input '" + script +
                           "' --trace t.txt --dump-nodes n.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
-    std::vector<std::string> lines;
-    {
-        const size_t from = trace.find("scene RoomScene");
-        std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
-        std::string line;
-        while (std::getline(in, line))
-            for (const char* prefix : {"sound effect 30 ", "sound effect 110 ", "sound effect 15 ", "event 32 ",
-                                       "event 33 ", "event 89 ", "event 30 "})
-                if (line.rfind(prefix, 0) == 0)
-                    lines.push_back(line);
-    }
     // The bookcase opens (30) and reports itself; its candy is examined (110), collected (89 with the amount,
-    // sound 15) and its slot reported empty; rooms 4 and 8 are entered and the evidence found.
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "sound effect 30 snd_030_2.aac",
-                         "event 32 kEventRoomsFurnitureSearched payload=pointer=(nil) condition=88,-1",
-                         "sound effect 110 snd_110.aac", "event 89 kAchievementSweetsFound payload=int=3",
-                         "sound effect 15 snd_015.aac",
-                         "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=60,-1",
-                         "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=-1,-1",
-                         "event 30 kEventRoomEntered payload=pointer=(nil) condition=4,1",
-                         "event 30 kEventRoomEntered payload=pointer=(nil) condition=8,1",
-                         "sound effect 30 snd_030_2.aac",
-                         "event 32 kEventRoomsFurnitureSearched payload=pointer=(nil) condition=8,-1",
-                         "sound effect 110 snd_110.aac",
-                         "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=50,-1"}))
+    // sound 15) and its slot reported empty.
+    EXPECT_EQ(searchLines(trace),
+              (std::vector<std::string>{"sound effect 30",
+                                        "event 32 kEventRoomsFurnitureSearched payload=pointer=(nil) condition=88,-1",
+                                        "sound effect 110", "event 89 kAchievementSweetsFound payload=int=3",
+                                        "sound effect 15",
+                                        "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=60,-1",
+                                        "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=-1,-1"}))
         << trace;
     // The candy counter of the top bar went up by the 3 candies.
     EXPECT_TRUE(std::regex_search(file("n.txt"), std::regex("GUIHeader[^\\n]*\\n(?:[^\\n]*\\n){8}[^\\n]*text=\"3\"")))
         << file("n.txt");
+}
+
+TEST_F(GameEndToEnd, CaseSixtySixWalksToRoomEightAndFindsTheEvidence)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case66_evidence.txt";
+    const Outcome r = run("--headless --fixed-step --frames 1460 --start-case 66 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(searchLines(trace),
+              (std::vector<std::string>{"event 30 kEventRoomEntered payload=pointer=(nil) condition=4,1",
+                                        "event 30 kEventRoomEntered payload=pointer=(nil) condition=8,1",
+                                        "sound effect 30",
+                                        "event 32 kEventRoomsFurnitureSearched payload=pointer=(nil) condition=8,-1",
+                                        "sound effect 110",
+                                        "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=50,-1"}))
+        << trace;
 }
 
 TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)
