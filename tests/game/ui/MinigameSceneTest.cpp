@@ -326,6 +326,6 @@ TEST_F(MinigameSceneTest, TheFactoryAnnouncesOnlyTheScenesItMakes)
     // Case 6 has no room layout: its room search cannot be made.
     EXPECT_EQ(MinigameScene::createForType(Case::getCase(6), MinigameTypeRoom, false), nullptr);
     EXPECT_EQ(events.counts[kEventMinigameLoaded], 0);
-    EXPECT_NE(MinigameScene::createForType(Case::getCase(6), MinigameTypeCity, false), nullptr);
+    EXPECT_NE(MinigameScene::createForType(Case::getCase(6), MinigameTypeSuspects, false), nullptr);
     EXPECT_EQ(events.counts[kEventMinigameLoaded], 1);
 }
