@@ -190,15 +190,6 @@ Puzzle* PrototypeBoard::pieceAt(const CCPoint2D& point) const
     return nullptr;
 }
 
-template <class F>
-void PrototypeBoard::forEachPiece(F&& f) const
-{
-    for (int column = 0; column < kColumns; ++column)
-        for (int row = 0; row < kRows; ++row)
-            if (Puzzle* piece = grid_[column][row])
-                f(piece);
-}
-
 void PrototypeBoard::showDimmer(bool shown)
 {
     if (dimmer_)
@@ -209,7 +200,7 @@ void PrototypeBoard::showDimmer(bool shown)
 
 bool PrototypeBoard::touchBegan(CCTouch* touch, CCEvent*)
 {
-    if (!link()->isInputEnabled() || link()->isPaused() || !touchAllowed_)
+    if (!link()->isInputEnabled() || link()->isPaused() || !link()->isStarted() || !touchAllowed_ || operationPause_)
         return false;
     const CCPoint2D point = touchToLocal(touch);
     switch (pickMode_) {
@@ -768,24 +759,6 @@ void PrototypeBoard::cancelChainDiscount()
     discountKind_ = -1;
 }
 
-void PrototypeBoard::collectPieces(const std::vector<Puzzle*>& pieces, bool movePaid)
-{
-    if (pieces.empty())
-        return;
-    movePaid_ = movePaid;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        Puzzle* piece = pieces[i];
-        specialPieces_.erase(std::remove(specialPieces_.begin(), specialPieces_.end(), piece), specialPieces_.end());
-        if (grid_[piece->getColumn()][piece->getRow()] == piece)
-            grid_[piece->getColumn()][piece->getRow()] = nullptr;
-        // Its parent keeps it while it leaves; the grid's reference goes now, so a scene torn down meanwhile
-        // frees it too.
-        piece->leave(false, 0, i == 0, 0.2f);
-        piece->release();
-        ++piecesInFlight_;
-    }
-}
-
 // ---- first fill ----
 
 std::vector<int> PrototypeBoard::layoutKinds(int layout)
@@ -817,15 +790,6 @@ void PrototypeBoard::putInCell(Puzzle* piece, int column, int row)
     placePiece(piece, column, row);
 }
 
-void PrototypeBoard::placePiece(Puzzle* piece, int column, int row)
-{
-    piece->setCell(column, row);
-    piece->setPosition(cellPosition(column, row));
-    addChild(piece, 2);
-    if (piece->isEnemy() && !contains(specialPieces_, piece))
-        specialPieces_.push_back(piece);
-}
-
 void PrototypeBoard::fillBoard()
 {
     if (!currentCase_ || !spawner_)
@@ -853,4 +817,3 @@ void PrototypeBoard::fillBoard()
     currentCase_->toBeSpawned.clear();
 }
 
-bool PrototypeBoard::handleEvent(MinigameEvent*) { return false; }

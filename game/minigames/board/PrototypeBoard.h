@@ -1,7 +1,8 @@
 // The 6x6 board of evidence pieces that the player clears by dragging chains through neighbouring pieces.
 // A layer taking one touch at a time; one board per puzzle-board minigame, reached through getCurrent.
 // Holds the grid (one reference per piece), the chain being drawn, the pick modes of abilities, the dimming of
-// pieces that cannot join, the release rules with their reward pieces and discount, and the first fill.
+// pieces that cannot join, the release rules with their reward pieces and discount, and the first fill. After a
+// collection it settles and refills the board and runs its turn phases, in which the street's enemies act.
 #pragma once
 #include <array>
 #include <memory>
@@ -20,6 +21,17 @@ class ChalkLine;
 class PinLine;
 class Puzzle;
 class PrototypeBoardLink;
+class Task;
+
+enum BoardPhase {
+    kPhaseThrowingEvidences = 1,
+    kPhaseWaitingForInput = 2,
+    kPhaseSpawning = 3,
+    kPhaseDestroyers = 4,
+    kPhaseChangers = 5,
+    kPhaseThrowingBombs = 6,
+    kPhaseCleaningUp = 7,
+};
 
 enum BoardPickMode {
     kPickChain = 0,
@@ -43,6 +55,8 @@ public:
     static constexpr int kRows = 6;
     static constexpr int kGridRows = 12;  // rows 6-11 are the staging cells above the board
     static constexpr int kPinTag = 3157;
+    static constexpr int kPhaseActionTag = 120;
+    static constexpr int kDropActionTag = 118;
 
     static PrototypeBoard* create(Case* caseRecord);
     static PrototypeBoard* getCurrent();
@@ -82,8 +96,31 @@ public:
     void cancelChainDiscount();
     int getDiscountKind() const { return discountKind_; }
     bool isDiscountArmed() const { return !discountOff_; }
-    // Removes the pieces of an accepted chain; until the board's phases exist they just leave.
+    // Removes and counts the pieces (a chain's or an operation's), refills and enters the spawning phase.
     void collectPieces(const std::vector<Puzzle*>& pieces, bool movePaid);
+
+    // ---- phases and collection ----
+    // Takes one piece off the board; it leaves (flies to its target or fades) and is handed to the scene.
+    void removePiece(Puzzle* piece, bool vanish, int storyDelta, bool first, bool withParticles);
+    // Gravity and refill of every column.
+    void settleBoard();
+    // Puts a piece at a cell's position as the board's child (enemy pieces registered); the grid is not written.
+    void placePiece(Puzzle* piece, int column, int row);
+    void registerSpecialPiece(Puzzle* piece);
+    void setPhase(int phase);
+    void setPhaseAfter(int phase, float seconds);
+    int getPhase() const { return phase_; }
+    void startTurnPhases();
+    bool isIdle() const { return phase_ == kPhaseWaitingForInput && !operationPause_; }
+    void pauseForOperation(float seconds);
+    // Changes up to count non-enemy pieces, visited in random order, to an enemy kind of the task.
+    void forceEnemyPiece(Task* task, int kind, int count);
+    bool hasFreePieces() const;
+    void enterCoinOnlyMode();
+    void clearFreeFlag(int kind);
+    void turnLevelTwoIntoCoins();
+    void clearDimming();
+    const std::vector<Puzzle*>& getSpecialPieces() const { return specialPieces_; }
 
     // ---- first fill ----
     void fillBoard();
@@ -107,15 +144,35 @@ public:
     void pieceLanded() { --piecesInFlight_; }
     PrototypeBoardLink* link() const;
     bool isMovePaid() const { return movePaid_; }
+    void setPendingEvidences(const std::vector<int>& kinds) { pendingEvidences_ = kinds; }
 
     // ---- events ----
     bool handleEvent(MinigameEvent* event) override;
-    void registerEvents() override {}
+    void registerEvents() override;
 
 private:
     PrototypeBoard();
     void putInCell(Puzzle* piece, int column, int row);
-    void placePiece(Puzzle* piece, int column, int row);
+    void dropPiece(Puzzle* piece, float seconds);
+    void dropNewPieces(int column, int count);
+    void afterSpawning();
+    void afterThrowingBombs();
+    void throwEvidences();
+    void throwBombs();
+    void updateDestroyers();
+    void updateChangers();
+    void explodeBomb(Puzzle* bomb);
+    void onEvidenceArrived(engine::CCNode* flying);
+    void onBombLanded(engine::CCNode* bomb);
+    void onChangerLanded(engine::CCNode* changer);
+    void onPieceExplodes(engine::CCNode* piece);
+    void playBlastSound();
+    void topUpQueue(int removed);
+    void endOperationPause() { operationPause_ = false; }
+    void enterDelayedPhase() { setPhase(delayedPhase_); }
+    void settleAfterBlast() { settleBoard(); }
+    Puzzle* makePiece(int kind);
+    std::vector<Puzzle*> piecesWhere(bool (*test)(const Puzzle*)) const;
     bool isFree(const std::vector<Puzzle*>& chain) const;
     bool filterSelects(const Puzzle* piece, int filter) const;
     // Wildcards always pass in the filtered chain pick.
@@ -133,7 +190,13 @@ private:
     void endChainTouch(bool cancelled);
     void showDimmer(bool shown);
     template <class F>
-    void forEachPiece(F&& f) const;
+    void forEachPiece(F&& f) const
+    {
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row)
+                if (Puzzle* piece = grid_[column][row])
+                    f(piece);
+    }
 
     std::array<std::array<Puzzle*, kGridRows>, kColumns> grid_{};
     std::vector<Puzzle*> chain_;
@@ -165,4 +228,9 @@ private:
     std::vector<int> pendingEvidences_;
     bool movePaid_ = false;
     PrototypeBoardLink* link_ = nullptr;
+    int phase_ = 0;
+    int delayedPhase_ = 0;
+    bool operationPause_ = false;
+    std::vector<std::pair<Puzzle*, int>> bombTargets_;  // landing bombs and the cells they take
+    std::vector<int> targetedCells_;                    // cells a bomb of this phase is flying to
 };

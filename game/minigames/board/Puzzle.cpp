@@ -380,7 +380,7 @@ void Puzzle::leave(bool vanish, int storyDelta, bool first, float seconds)
         release();
     }
     CCPoint2D target;
-    if (!vanish && board->link()->getFlyTarget(storyDelta, &target)) {
+    if (!vanish && board->link()->getFlyTarget(this, storyDelta, &target)) {
         const float u = uniform01();
         const float v = uniform01();
         const float w = CCDirector::instance()->getWinSize().width;

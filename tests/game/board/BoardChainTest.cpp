@@ -121,8 +121,9 @@ TEST_F(PhoneBoardTest, PhoneCellsAreSmallerAndShifted)
     EXPECT_FLOAT_EQ(board->getDimmer()->getContentSize().width, 6.5f * cell);
     // Rows are read from the point's own height.
     EXPECT_EQ(board->pieceAt(centreOf(3, 4)), board->pieceAtCell(3, 4));
+    Puzzle* first = board->pieceAtCell(1, 0);
     dragCells({{1, 0}, {2, 0}, {3, 1}, {4, 1}});
-    EXPECT_EQ(board->pieceAtCell(1, 0), nullptr);
+    EXPECT_NE(board->pieceAtCell(1, 0), first) << "the column dropped onto the cell";
     EXPECT_EQ(link.spentMoves, 1);
 }
 
@@ -134,12 +135,16 @@ TEST_F(BoardTest, AcceptedChainPostsItsEventsAndThePiecesLeave)
     EventLog log;
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    std::vector<Puzzle*> chained;
+    for (auto [c, r] : {std::pair{1, 0}, {2, 0}, {3, 1}, {4, 1}})
+        chained.push_back(board->pieceAtCell(c, r));
     dragCells({{1, 0}, {2, 0}, {3, 1}, {4, 1}});
     engine::setLogSink(nullptr);
-    EXPECT_EQ(log.ids, (std::vector<int>{58, 58, 58, 58, 56, 84}));
+    EXPECT_EQ(std::vector<int>(log.ids.begin(), log.ids.begin() + 6), (std::vector<int>{58, 58, 58, 58, 56, 84}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Engine: Set to LAST_IN_CHAIN: 4, 1, id:3"), 1);
-    for (auto [c, r] : {std::pair{1, 0}, {2, 0}, {3, 1}, {4, 1}})
-        EXPECT_EQ(board->pieceAtCell(c, r), nullptr);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(std::count(chained.begin(), chained.end(), board->pieceAtCell(c, r)), 0) << "collected pieces leave the grid";
     EXPECT_EQ(board->getPiecesInFlight(), 4);
     EXPECT_EQ(link.spentMoves, 1);
     EXPECT_TRUE(board->getChain().empty());
@@ -269,11 +274,18 @@ protected:
             for (int r = 0; r < 2; ++r)
                 setKind(c, r, 1);
     }
+    // The reward kinds made so far, wherever the refill put them (the case draws no kind above 6).
     std::vector<int> queued()
     {
         std::vector<int> kinds;
         for (Puzzle* p : board->getSpawner()->getQueue())
-            kinds.push_back(p->getKind());
+            if (p->getKind() > 6)
+                kinds.push_back(p->getKind());
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r)
+                if (kindAt(c, r) > 6)
+                    kinds.push_back(kindAt(c, r));
+        std::sort(kinds.begin(), kinds.end());
         return kinds;
     }
 };
@@ -300,6 +312,7 @@ TEST_F(RewardTest, NoRewardsWhileEnemyOneIsOnTheStreetOrTheChainIsLocked)
     link.activeEnemy = 1;
     dragCells({{0, 0}, {1, 0}, {2, 0}});
     EXPECT_TRUE(queued().empty());
+    frameAfterMicros(1000000);
     link.activeEnemy = 0;
     profile->setChainUnlocked(1, false);
     dragCells({{3, 0}, {4, 0}, {5, 0}});
@@ -402,10 +415,14 @@ TEST_F(BoardTest, LoopTakesTheEnclosedPieces)
     touchCells({{1, 1}, {2, 1}, {3, 1}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}});
     ASSERT_EQ(board->getLoopInterior().size(), 1u);
     EXPECT_EQ(board->getLoopInterior().front(), board->pieceAtCell(2, 2));
-    touchEnd(0, 0, 0);
+    std::vector<Puzzle*> looped;
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 3; ++r)
-            EXPECT_EQ(board->pieceAtCell(c, r), nullptr) << c << "," << r;
+            looped.push_back(board->pieceAtCell(c, r));
+    touchEnd(0, 0, 0);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(std::count(looped.begin(), looped.end(), board->pieceAtCell(c, r)), 0) << c << "," << r;
     EXPECT_EQ(board->getPickMode(), kPickChain);
     EXPECT_EQ(link.spentMoves, 1);
 }
@@ -469,8 +486,7 @@ TEST_F(BoardTest, NodeDumpShowsEachPiecesKind)
         ASSERT_NE(at, std::string::npos) << line;
         ++kinds[std::stoi(line.substr(at + 6))];
     }
-    EXPECT_EQ(pieces, 32u) << "layout 1 less the four collected";
-    EXPECT_EQ(kinds[3], 13 - 4);
+    EXPECT_EQ(pieces, 36u) << "layout 1 less the four collected, refilled";
 }
 
 TEST_F(BoardTest, PiecesStillLeavingGoWithTheirScene)
