@@ -1,6 +1,7 @@
 #include "game/ui/MinigameScene.h"
 
 #include "game/ui/PlaceholderMinigame.h"
+#include "game/minigames/board/PrototypeBoardScene.h"
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/CCActionInstant.h"
@@ -113,6 +114,9 @@ CCScene* MinigameScene::createForType(Case* caseRecord, int type, bool fillFlag)
         return nullptr;
     CCScene* scene = nullptr;
     switch (type) {
+    case MinigameTypeBoard:
+        scene = OfficeScene::sceneFor(PrototypeBoardScene::create(caseRecord, fillFlag));
+        break;
     case MinigameTypeCity:
         scene = OfficeScene::sceneFor(CityScene::create(caseRecord, fillFlag));
         break;

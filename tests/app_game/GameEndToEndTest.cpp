@@ -408,7 +408,7 @@ const char* const kCaseSix = "--headless --fixed-step --frames 300 --start-case 
 TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_solve.txt";
-    const Outcome r = run(std::string(kCaseSix) + "--step 0 --input '" + script + "' --trace t.txt");
+    const Outcome r = run(std::string(kCaseSix) + "--step 2 --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     // Started as the case selector starts it; the case's start conditions run, the save, then the minigame.
@@ -416,7 +416,7 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
     const size_t caseStarted = trace.find("event 54 kEventCaseStarted");
     const size_t six = trace.find("condition 6 fires"), seven = trace.find("condition 7 fires"),
                  eight = trace.find("condition 8 fires");
-    const size_t loaded = trace.find("event 55 kEventMinigameLoaded payload=int=0");
+    const size_t loaded = trace.find("event 55 kEventMinigameLoaded payload=int=2");
     ASSERT_NE(loaded, std::string::npos) << trace;
     EXPECT_LT(started, caseStarted);
     EXPECT_LT(caseStarted, six);
@@ -426,12 +426,12 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
     EXPECT_TRUE(contains(trace, "frame 0 scene DetectiveTransition")) << trace;
     EXPECT_TRUE(contains(trace, "scene PlaceholderMinigame")) << trace;
     EXPECT_EQ(endLines(trace),
-              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=0 condition=0,-1", "end step 3",
-                                        "end step 4", "dialogue PuzzleSuccess",
-                                        "event 49 kEventDialogSectionFinished payload=text=PuzzleSuccess",
-                                        "end step 8", "minigame leaves for 1 mode 2 style 5",
-                                        // the taxi brings the city map of step 1, which starts its end steps
-                                        "end step 1", "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1"}))
+              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=2 condition=2,-1", "end step 3",
+                                        "end step 4", "dialogue SuspectsSuccess",
+                                        "event 49 kEventDialogSectionFinished payload=text=SuspectsSuccess",
+                                        "end step 8", "minigame leaves for 3 mode 2 style 5",
+                                        // the taxi brings the rooms of step 3
+                                        "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
@@ -443,13 +443,13 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
 TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSavedFailed)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_give_up.txt";
-    const Outcome r = run(std::string(kCaseSix) + "--step 0 --input '" + script + "' --trace t.txt");
+    const Outcome r = run(std::string(kCaseSix) + "--step 2 --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     EXPECT_EQ(endLines(trace),
-              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=0 condition=0,-1", "end step 3",
-                                        "end step 4", "end step 7", "dialogue PuzzleFail",
-                                        "event 49 kEventDialogSectionFinished payload=text=PuzzleFail", "end step 8",
+              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=2 condition=2,-1", "end step 3",
+                                        "end step 4", "end step 7", "dialogue SuspectsFail",
+                                        "event 49 kEventDialogSectionFinished payload=text=SuspectsFail", "end step 8",
                                         "minigame leaves for -333 mode 2 style 4"}))
         << trace;
     tinyxml2::XMLDocument save;
@@ -654,6 +654,95 @@ TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
               (std::vector<std::string>{"end step 1", "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
                                         "dialogue CityStart"}));
+namespace {
+
+// The trace's lines with the prefix, in order.
+std::vector<std::string> linesWith(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// The kinds of the board's pieces in a node dump.
+std::vector<int> dumpedPieceKinds(const std::string& dump)
+{
+    std::vector<int> kinds;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const size_t piece = line.find("Puzzle tag=");
+        const size_t kind = line.find(" kind=");
+        if (piece != std::string::npos && kind != std::string::npos)
+            kinds.push_back(std::stoi(line.substr(kind + 6)));
+    }
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, CaseTwosBoardTakesTheFirstChainAfterTheStartDialogueAndRefills)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case2_chain.txt";
+    const Outcome r = run("--headless --fixed-step --frames 200 --seed 1 --start-case 2 --step 0 --input '" + script +
+                          "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(contains(trace, "scene PrototypeBoardScene")) << trace;
+    const size_t dialogueClosed = trace.find("event 49 kEventDialogSectionFinished payload=text=PuzzleStart");
+    const size_t firstChained = trace.find("event 58 ");
+    ASSERT_NE(dialogueClosed, std::string::npos) << trace;
+    EXPECT_LT(dialogueClosed, firstChained);
+    // The four 3s: chained four times, collected; the two 5s: chained twice, cancelled.
+    std::vector<std::string> board;
+    for (const std::string& line : linesWith(trace, "event "))
+        for (const char* id : {"event 58 ", "event 56 ", "event 84 ", "event 57 "})
+            if (line.rfind(id, 0) == 0)
+                board.push_back(line.substr(0, line.find(' ', 6)));
+    EXPECT_EQ(board, (std::vector<std::string>{"event 58", "event 58", "event 58", "event 58", "event 56", "event 84",
+                                               "event 58", "event 58", "event 57"}));
+    // Case 2 has unlimited moves: no counter, no moves panel.
+    const std::string dump = file("n.txt");
+    EXPECT_FALSE(contains(dump, "BlackMoveCounter")) << dump;
+    EXPECT_FALSE(contains(trace, "sound effect 134")) << trace;
+    // Collected and refilled: the whole board again, every piece with its kind.
+    EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u) << dump;
+    // The opening's phases (6, 7, 2), then those of the paid move.
+    std::vector<std::string> phases;
+    std::istringstream out(r.output);
+    for (std::string line; std::getline(out, line);)
+        for (const char* name : {"Throwing evidences", "Waiting for input", "Spawning new puzzles", "Updating destroyers",
+                                 "Updating changers", "Throwing bombs", "Cleaning up"})
+            if (line == name)
+                phases.push_back(line);
+    EXPECT_EQ(phases, (std::vector<std::string>{"Throwing bombs", "Cleaning up", "Waiting for input",
+                                                "Spawning new puzzles", "Throwing bombs", "Updating destroyers",
+                                                "Updating changers", "Cleaning up", "Waiting for input"}))
+        << r.output;
+}
+
+TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
+{
+    // While the panel shows, before it flies into the hidden counter.
+    Outcome r = run("--headless --fixed-step --frames 72 --seed 1 --start-case 4 --step 0 --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(file("t.txt"), "sound effect 134")) << file("t.txt");
+    std::string dump = file("n.txt");
+    EXPECT_TRUE(contains(dump, "text=\"Moves\"")) << dump;
+    EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=0[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"12\"")))
+        << dump;
+
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_move.txt";
+    r = run("--headless --fixed-step --frames 160 --seed 1 --start-case 4 --step 0 --input '" + script +
+            "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    dump = file("n.txt");
+    EXPECT_FALSE(contains(dump, "text=\"Moves\"")) << "the panel has gone into the counter";
+    EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=1[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"11\"")))
+        << dump;
+    EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u);
 }
 
 namespace {

@@ -17,3 +17,11 @@ int randomBasicKind()
     static const int kinds[] = {3, 2, 4, 1, 5};
     return kinds[engine::ccRandom() % 5];
 }
+
+std::string pictureVariant(const std::string& name, const char* suffix)
+{
+    std::string variant = name;
+    const std::string::size_type dot = variant.find('.');
+    variant.insert(dot == std::string::npos ? variant.size() : dot, suffix);
+    return variant;
+}

@@ -33,3 +33,7 @@ public:
 
 // One of the basic kinds 3, 2, 4, 1, 5, drawn with the game's generator.
 int randomBasicKind();
+
+// A picture's variant: the suffix ("_story", "_inc", "_medium", "_small") before the extension, or at the end of a
+// name without one.
+std::string pictureVariant(const std::string& name, const char* suffix);

@@ -68,6 +68,7 @@ CODE_FRAMES = {
     # The in-app status frame's icons of the social reward and the restore.
     "inapp_icon7_FB.png": "gfx_icons",
     "inapp_restore_icon.png": "gfx_icons",
+    "puzzle_ico_gui_029.png": "gfx_icons",
 }
 
 # The screen frame's pieces (popup frame, top bar, paper headers, plates, digits) by sheet and size; the role
@@ -101,6 +102,16 @@ BOARD_PIECES = {
     "line_1.png": ("gfx_gui", 14, 98), "line_2.png": ("gfx_gui", 139, 14), "line_1b.png": ("gfx_gui", 10, 64),
     "line_kropka.png": ("gfx_gui", 20, 20), "puzzle_gwiazdka_glow.png": ("gfx_gui", 48, 48),
     "pin.png": ("gfx_gui", 32, 48),
+    # The board scene: the wooden background (body stretched over the base), the move counter, the multiplier's
+    # plate, the moves panel's nine pieces (corners, edges, middle; 01/02 untitled, 03/04 titled), the changer's
+    # flash and the street's counters.
+    "puzzle_bg_01.png": ("gfx_gui", 612, 24), "puzzle_bg_02.png": ("gfx_gui", 612, 64),
+    "story_move_bg.png": ("gfx_gui", 72, 44), "story_bonus_counter_bg.png": ("gfx_gui", 80, 40),
+    "puzzle_moves_bg01.png": ("gfx_gui", 24, 24), "puzzle_moves_bg02.png": ("gfx_gui", 24, 24),
+    "puzzle_moves_bg03.png": ("gfx_gui", 24, 24), "puzzle_moves_bg04.png": ("gfx_gui", 24, 24),
+    "puzzle_moves_bg05.png": ("gfx_gui", 16, 16), "paparazzo_flash.png": ("gfx_gui", 64, 64),
+    "story_task_counter_bg_01.png": ("gfx_gui", 16, 36), "story_task_counter_bg_02.png": ("gfx_gui", 24, 36),
+    "sheet_sqr_empty_checked.png": ("gfx_gui", 32, 32),
 }
 # The suspect line-up: its backdrop, the photo cards' back and stamp, the questions' row plate and the culprit
 # marker's plate.

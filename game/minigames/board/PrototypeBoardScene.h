@@ -1,0 +1,128 @@
+// The puzzle-board minigame (type 0) of a case: the background, the board with its strip, the move counter and the
+// wildcard multiplier; the challenges and passive abilities at set-up; the start dialogue, then the moves panel that
+// flies into the counter before play. It turns a selected ability into a pick mode of the board, answers the
+// board's questions (input, enemies on the street, where collected pieces fly, who counts them), keeps the list of
+// street enemies in play and counts the moves.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "game/minigames/board/PrototypeBoardLink.h"
+#include "game/ui/MinigameScene.h"
+
+namespace engine {
+class CCLabelTTF;
+class CCNode;
+}
+class BlackMoveCounter;
+class TabbedGUITopPart;
+class Puzzle;
+class PrototypeBoard;
+
+class PrototypeBoardScene : public MinigameScene, public PrototypeBoardLink {
+public:
+    static constexpr int kMovesPanelZ = 15;
+    static constexpr int kMultiplierZ = 8;
+    static constexpr int kBoardZ = 1;
+    static constexpr int kStreetZ = 3;
+    static constexpr int kUnlimitedMoves = 2147483647;
+
+    static PrototypeBoardScene* create(Case* caseRecord, bool filled);
+    ~PrototypeBoardScene() override;
+
+    // ---- the minigame's slots ----
+    void onEnterTransitionDone() override;
+    bool handleEvent(MinigameEvent* event) override;
+    void registerEvents() override;
+    void onPopupClosed(OfficePopup* popup) override;
+    void disableInput() override { inputEnabled = false; }
+    void enableInput() override { inputEnabled = true; }
+    bool canSelectAbility() override;
+    void afterNewspaperSummary() override;
+    void onSuccess() override;
+    void onAbilitySelected(Ability* ability) override;
+    virtual void finishAfterEndDialogue() { endStep(8); }
+    // Whether the challenge notice may show now.
+    bool acceptsChallengeWindow(bool force, Task* task) const;
+
+    // ---- play ----
+    void startPlay();
+    bool isStarted() const override { return started; }
+    int getMoves() const { return moves; }
+    bool areMovesLimited() const { return movesLimited; }
+    void showMultiplier(float value);
+
+    // ---- the board's questions ----
+    bool isInputEnabled() const override { return inputEnabled; }
+    bool isEnemyActive(int enemyIndex) const override;
+    void addActiveEnemy(int enemyIndex) override { activeEnemies.push_back(enemyIndex); }
+    int getShorterChainBonus(int kind) const override;
+    void setShorterChainBonus(int kind, int n) { shorterChainBonus[kind] = n; }
+    bool isFeverOn() const override { return feverOn; }
+    bool isFreeMoveArmed() const override;
+    void showMultiplier() override { showMultiplier(1.0f); }
+    void onFreeMove() override {}
+    // Until the street and the judgement come, a move only counts down.
+    void spendMove() override;
+    int getStoryProgress() const override { return 0; }
+    bool getFlyTarget(Puzzle* piece, int storyDelta, engine::CCPoint2D* point) override;
+    void onPieceArrived(Puzzle* piece, bool first) override;
+    std::vector<int> getWantedKinds() const override { return {}; }
+    void recordBonusCandySource(const char* name) override { addBonusCandySource(name); }
+    bool getEvidenceFlight(int kind, engine::CCPoint2D* start, engine::CCPoint2D* end) override;
+    void onEvidenceArrived(int kind) override;
+
+    // ---- for actions and the tutorial ----
+    int countOpenTasks(bool withBonusLevels) const;
+    int countStartedOpenTasks() const;
+    bool isStreetBusy() const { return false; }
+    int getSpawnerFixedKind() const;
+    void setFutureTasksVisible(bool visible) { futureTasksVisible = visible; }
+
+    // ---- accessors ----
+    PrototypeBoard* getBoard() const { return board; }
+    BlackMoveCounter* getMoveCounter() const { return moveCounter; }
+    engine::CCNode* getMovesPanel() const { return movesPanel; }
+    engine::CCNode* getMultiplierNode() const { return multiplierNode; }
+    const std::vector<int>& getActiveEnemies() const { return activeEnemies; }
+    const std::map<int, int>& getGatheredByKind() const { return gatheredByKind; }
+    const std::vector<Puzzle*>& getLastCollected() const { return lastCollected; }
+    // The panel of the move count: titled ("T_MOVES" over the number) or the number alone; a zero side takes the
+    // default size.
+    engine::CCNode* buildMovesPanel(bool titled, const engine::CCSize2D& size);
+
+private:
+    PrototypeBoardScene(Case* caseRecord, bool filled) : MinigameScene(MinigameTypeBoard, caseRecord, filled) {}
+    bool init() override;
+    void startChallenges();
+    void flyMovesPanel();
+    void onMovesPanelArrived();
+    void beginTurns();
+    void onPick(Puzzle* piece);
+    void onEnemySpawning(Task* task);
+    void onPiecesGathered(const std::vector<Puzzle*>& pieces);
+    engine::CCPoint2D iconInScene(TabbedGUITopPart* top, int kind);
+
+    PrototypeBoard* board = nullptr;
+    BlackMoveCounter* moveCounter = nullptr;
+    int moves = 0;
+    bool feverOn = false;
+    bool futureTasksVisible = false;
+    std::vector<int> activeEnemies;
+    std::map<int, int> gatheredByKind;
+    std::vector<Puzzle*> lastCollected;
+    int movesOffers = 0;
+    bool inputEnabled = true;
+    bool movesDeclined = false;
+    bool abilityTutorialPending = true;
+    bool movesLimited = true;
+    bool bonusTimeOn = false;
+    engine::CCNode* movesPanel = nullptr;
+    bool started = false;
+    int coinMoney = 0;
+    float shownMultiplier = 1.0f;
+    Puzzle* lastChainPiece = nullptr;
+    engine::CCLabelTTF* multiplierLabel = nullptr;
+    engine::CCNode* multiplierNode = nullptr;
+    std::map<int, int> shorterChainBonus;
+};
