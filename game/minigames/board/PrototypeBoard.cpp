@@ -111,6 +111,7 @@ bool PrototypeBoard::initWithCase(Case* caseRecord)
     for (auto& column : grid_)
         column.fill(nullptr);
     currentCase_ = caseRecord;
+    registerEvents();
     discountOff_ = true;
     discountKind_ = -1;
     discountAmount_ = 0;

@@ -161,7 +161,8 @@ private:
     void throwBombs();
     void updateDestroyers();
     void updateChangers();
-    void explodeBomb(Puzzle* bomb);
+    // Marks the bomb's block and sets off its explosions; the number of pieces taken.
+    int explodeBomb(Puzzle* bomb);
     void onEvidenceArrived(engine::CCNode* flying);
     void onBombLanded(engine::CCNode* bomb);
     void onChangerLanded(engine::CCNode* changer);

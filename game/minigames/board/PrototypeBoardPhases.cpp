@@ -487,6 +487,7 @@ void PrototypeBoard::onBombLanded(CCNode* node)
 void PrototypeBoard::updateDestroyers()
 {
     bool exploded = false;
+    int taken = 0;
     const std::vector<Puzzle*> special = specialPieces_;
     for (Puzzle* piece : special) {
         if (piece->getKind() != kBombKind || piece->isMarkedForDestruction())
@@ -495,10 +496,12 @@ void PrototypeBoard::updateDestroyers()
         if (result == Puzzle::kTickArmed) {
             AudioManager::getInstance()->playEffect(kBombTickSound, true);
         } else if (result == Puzzle::kTickFires) {
-            explodeBomb(piece);
+            taken += explodeBomb(piece);
             exploded = true;
         }
     }
+    // The queue must hold every piece the pass's blasts took, or the refill leaves holes.
+    topUpQueue(taken);
     if (exploded) {
         startAction(CCSequence::createFromPair(
             CCDelayTime::create(0.58f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&PrototypeBoard::settleAfterBlast))));
@@ -508,7 +511,7 @@ void PrototypeBoard::updateDestroyers()
     }
 }
 
-void PrototypeBoard::explodeBomb(Puzzle* bomb)
+int PrototypeBoard::explodeBomb(Puzzle* bomb)
 {
     std::vector<Puzzle*> taken{bomb};
     bomb->markForDestruction();
@@ -521,7 +524,6 @@ void PrototypeBoard::explodeBomb(Puzzle* bomb)
             p->markForDestruction();
             taken.push_back(p);
         }
-    topUpQueue(static_cast<int>(taken.size()));
     pauseForOperation(kBlastSeconds);
     startAction(CCSequence::createFromPair(
         CCDelayTime::create(0.13f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&PrototypeBoard::playBlastSound))));
@@ -529,6 +531,7 @@ void PrototypeBoard::explodeBomb(Puzzle* bomb)
         taken[i]->startAction(CCSequence::createFromPair(
             CCDelayTime::create(0.13f + (i == 0 ? 0.0f : 0.15f)),
             CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&PrototypeBoard::onPieceExplodes))));
+    return static_cast<int>(taken.size());
 }
 
 void PrototypeBoard::playBlastSound() { AudioManager::getInstance()->playEffect(kBlastSound); }
