@@ -1,0 +1,254 @@
+// The board scene over the demo content: moves limited or not, the start dialogue, the moves panel and the counter,
+// the street enemies in play, abilities as pick modes, completed tasks feeding the spawner; and the counters.
+#include "engine/render/CCLabelTTF.h"
+#include "engine/render/CCSpriteFrameCache.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
+#include "game/minigames/board/BoardCounters.h"
+#include "game/minigames/board/BoardSpawner.h"
+#include "game/minigames/board/PrototypeBoard.h"
+#include "game/minigames/board/PrototypeBoardScene.h"
+#include "game/minigames/board/Puzzle.h"
+#include "game/minigames/board/PuzzleDefinition.h"
+#include "game/rules/Ability.h"
+#include "game/rules/Action.h"
+#include "game/rules/Task.h"
+#include "tests/game/ui/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace screen_test;
+
+namespace {
+
+class BoardSceneTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        MinigameScene::leaveHandler() = nullptr;
+    }
+    PrototypeBoardScene* start(int caseId)
+    {
+        Case* c = Case::getCase(caseId);
+        EXPECT_NE(c, nullptr);
+        PrototypeBoardScene* scene = show(PrototypeBoardScene::create(c, false));
+        EXPECT_NE(scene, nullptr);
+        return scene;
+    }
+    static Ability* abilityWithFirstAction(int typeId)
+    {
+        for (const auto& [id, ability] : Ability::getRegistry())
+            if (ability->getMinigameType() == MinigameTypeBoard && ability->getAction(0) &&
+                ability->getAction(0)->getTypeId() == typeId)
+                return ability;
+        return nullptr;
+    }
+};
+
+std::string labelText(engine::CCLabelTTF* label) { return label ? label->getString() : std::string("<none>"); }
+
+} // namespace
+
+TEST_F(BoardSceneTest, CaseTwoHasUnlimitedMovesAndStartsWhenTheStartDialogueCloses)
+{
+    PrototypeBoardScene* scene = start(2);
+    EXPECT_FALSE(scene->areMovesLimited());
+    EXPECT_EQ(scene->getMoves(), PrototypeBoardScene::kUnlimitedMoves);
+    EXPECT_EQ(scene->getMoveCounter(), nullptr);
+    EXPECT_EQ(scene->getLastDialogSection(), "PuzzleStart");
+    EXPECT_FALSE(scene->isStarted()) << "the dialogue is open";
+    frames(2);
+    EXPECT_TRUE(scene->isStarted());
+    EXPECT_EQ(scene->getMovesPanel(), nullptr);
+    EXPECT_EQ(countSound(134), 0);
+    EXPECT_EQ(scene->getBoard()->getPhase(), kPhaseWaitingForInput);
+    scene->spendMove();
+    EXPECT_EQ(scene->getMoves(), PrototypeBoardScene::kUnlimitedMoves);
+}
+
+TEST_F(BoardSceneTest, LimitedMovesShowThePanelWhichFliesIntoTheCounter)
+{
+    PrototypeBoardScene* scene = start(4);
+    ASSERT_NE(scene->getMoveCounter(), nullptr);
+    EXPECT_FALSE(scene->getMoveCounter()->isVisible());
+    EXPECT_EQ(labelText(scene->getMoveCounter()->getLabel()), "12");
+    frames(2);
+    ASSERT_NE(scene->getMovesPanel(), nullptr);
+    EXPECT_EQ(countSound(134), 1);
+    EXPECT_FALSE(scene->isStarted()) << "the board waits for the panel";
+    frames(45);
+    EXPECT_EQ(scene->getMovesPanel(), nullptr);
+    EXPECT_TRUE(scene->getMoveCounter()->isVisible());
+    EXPECT_TRUE(scene->isStarted());
+    scene->spendMove();
+    EXPECT_EQ(scene->getMoves(), 11);
+    EXPECT_EQ(labelText(scene->getMoveCounter()->getLabel()), "11");
+    scene->startPlay();
+    EXPECT_EQ(scene->getMovesPanel(), nullptr) << "play starts once";
+}
+
+TEST_F(BoardSceneTest, TheTitledPanelFitsItsLabelsAndTheDefaultSize)
+{
+    PrototypeBoardScene* scene = start(4);
+    engine::CCNode* titled = scene->buildMovesPanel(true, engine::CCSize2D());
+    engine::CCNode* plain = scene->buildMovesPanel(false, engine::CCSize2D());
+    ASSERT_NE(titled, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_GE(titled->getContentSize().width, 2 * 16 + 165.0f);
+    EXPECT_GE(titled->getContentSize().height, 2 * 16 + 126.0f);
+    EXPECT_FLOAT_EQ(plain->getContentSize().width, 165.0f);
+    EXPECT_FLOAT_EQ(plain->getContentSize().height, 126.0f);
+}
+
+TEST_F(BoardSceneTest, StreetEnemiesComeAndGoOneEntryAtATime)
+{
+    PrototypeBoardScene* scene = start(4);
+    Task police;
+    police.type = 6;
+    police.targetCount = 3;
+    const size_t queued = scene->getBoard()->getSpawner()->getQueue().size();
+    for (int i = 0; i < 2; ++i)
+        MinigameEventBus::post(new MinigameEventSpawnAnEnemyPuzzle(new EventData<Task*>(&police)));
+    EXPECT_EQ(scene->getActiveEnemies(), (std::vector<int>{1, 1}));
+    const auto& queue = scene->getBoard()->getSpawner()->getQueue();
+    ASSERT_EQ(queue.size(), queued + 2);
+    for (Puzzle* p : queue) {
+        if (p->getKind() == 11) {
+            EXPECT_EQ(p->getNeed(), 4);
+        }
+    }
+    MinigameEventBus::post(new MinigameEventStreetEnemyPuzzleCollected(new EventData<int>(11)));
+    EXPECT_EQ(scene->getActiveEnemies(), (std::vector<int>{1}));
+    EXPECT_TRUE(scene->isEnemyActive(1));
+    MinigameEventBus::post(new MinigameEventStreetEnemyPuzzleCollected(new EventData<int>(12)));
+    EXPECT_EQ(scene->getActiveEnemies(), (std::vector<int>{1})) << "an enemy not in play changes nothing";
+}
+
+TEST_F(BoardSceneTest, TheChallengeNoticeWaitsWhenOnlyBonusTasksAreOpenAndOneMoveIsLeft)
+{
+    PrototypeBoardScene* scene = start(4);
+    for (Task* task : scene->getJudgedTasks())
+        if (task->type != 0 && task->level != 2 && task->level != 3)
+            task->done = true;
+    Task challenge;
+    challenge.type = 1;
+    EXPECT_TRUE(scene->acceptsChallengeWindow(true, nullptr));
+    EXPECT_FALSE(scene->acceptsChallengeWindow(false, nullptr));
+    for (int i = 0; i < 10; ++i)
+        scene->spendMove();
+    EXPECT_EQ(scene->getMoves(), 2);
+    EXPECT_TRUE(scene->acceptsChallengeWindow(false, &challenge));
+    scene->spendMove();
+    EXPECT_FALSE(scene->acceptsChallengeWindow(false, &challenge));
+    challenge.type = 3;
+    EXPECT_TRUE(scene->acceptsChallengeWindow(false, &challenge));
+}
+
+TEST_F(BoardSceneTest, AbilitiesBecomePickModesByTheirFirstAction)
+{
+    PrototypeBoardScene* scene = start(4);
+    frames(50);
+    Ability* loop = abilityWithFirstAction(11);
+    if (loop && loop->isInteractive()) {
+        scene->onAbilitySelected(loop);
+        EXPECT_EQ(scene->getBoard()->getPickMode(), kPickLoop);
+        scene->onAbilitySelected(nullptr);
+        EXPECT_EQ(scene->getBoard()->getPickMode(), kPickChain);
+        EXPECT_EQ(scene->getSelectedAbility(), nullptr);
+    }
+    Ability* shuffle = abilityWithFirstAction(7);
+    if (shuffle && shuffle->isInteractive()) {
+        scene->onAbilitySelected(shuffle);
+        EXPECT_EQ(scene->getBoard()->getPickMode(), kPickChain);
+    }
+    EXPECT_TRUE(loop || shuffle) << "the demo content has board abilities";
+}
+
+TEST_F(BoardSceneTest, ABonusTaskDoneQueuesCandyAndRecordsItsSource)
+{
+    PrototypeBoardScene* scene = start(4);
+    Task bonus;
+    bonus.level = 2;
+    bonus.caseId = 4;
+    const size_t queued = scene->getBoard()->getSpawner()->getQueue().size();
+    MinigameEventBus::post(new MinigameEventTaskCompleted(new MinigameEventTaskCompleted::Payload(&bonus, bonus.id, 0)));
+    const auto& queue = scene->getBoard()->getSpawner()->getQueue();
+    ASSERT_EQ(queue.size(), queued + 1);
+    EXPECT_EQ(std::count_if(queue.begin(), queue.end(), [](Puzzle* p) { return p->getKind() == 15; }), 1);
+    EXPECT_EQ(scene->getBonusCandySources(), (std::vector<std::string>{"bonus task"}));
+}
+
+TEST_F(BoardSceneTest, TheShorterChainBonusTakesTheLargerOfTheKindAndEveryKind)
+{
+    PrototypeBoardScene* scene = start(4);
+    EXPECT_EQ(scene->getShorterChainBonus(11), 0);
+    scene->setShorterChainBonus(11, 1);
+    EXPECT_EQ(scene->getShorterChainBonus(11), 1);
+    scene->setShorterChainBonus(-1, 2);
+    EXPECT_EQ(scene->getShorterChainBonus(11), 2);
+    EXPECT_EQ(scene->getShorterChainBonus(12), 2);
+}
+
+// ---- counters ----
+
+TEST_F(BoardSceneTest, CountersShowTheirNumbers)
+{
+    TasksCompletedCounter* tasks = TasksCompletedCounter::create();
+    ASSERT_NE(tasks, nullptr);
+    tasks->setCounts(3, 5, false);
+    EXPECT_EQ(labelText(tasks->getLabel()), "3/3");
+    EXPECT_EQ(tasks->getDone(), 3);
+
+    BlackMoveCounter* moves = BlackMoveCounter::create(4);
+    ASSERT_NE(moves, nullptr);
+    moves->count = 0;
+    moves->refresh();
+    EXPECT_EQ(labelText(moves->getLabel()), "0");
+
+    BlackBoardBackground* background = BlackBoardBackground::create(500.0f);
+    ASSERT_NE(background, nullptr);
+    EXPECT_FLOAT_EQ(background->getContentSize().height, 500.0f);
+}
+
+TEST_F(BoardSceneTest, AHardEvidenceCounterTurnsIntoACheckAfterItsPulse)
+{
+    PrototypeBoardScene* scene = start(4);
+    HardEvidenceCounter* counter = HardEvidenceCounter::create(1, 2);
+    ASSERT_NE(counter, nullptr);
+    scene->addChild(counter);
+    EXPECT_EQ(labelText(counter->getLabel()), "2");
+    counter->setCount(0, true, 0.0f, 1.0f);
+    ASSERT_NE(counter->getCheck(), nullptr);
+    EXPECT_FALSE(counter->getCheck()->isVisible());
+    frames(10);
+    EXPECT_TRUE(counter->getCheck()->isVisible());
+    EXPECT_FALSE(counter->getLabel()->isVisible());
+    engine::CCSprite* check = counter->getCheck();
+    counter->setCount(0, true, 0.0f, 1.0f);
+    EXPECT_EQ(counter->getCheck(), check) << "the same count again does nothing";
+}
+
+TEST_F(BoardSceneTest, AHardEvidenceCounterWithoutItsFrameHasNoNumberYetCounts)
+{
+    engine::CCSpriteFrameCache::instance()->removeFramesFromFile("ipad/gfx_gui.plist");
+    HardEvidenceCounter* counter = HardEvidenceCounter::create(1, 2);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getLabel(), nullptr);
+    EXPECT_FLOAT_EQ(counter->getContentSize().width, 0.0f);
+    counter->setCount(1, false, 0.0f, 1.0f);
+    EXPECT_EQ(counter->getCount(), 1);
+}
+
+TEST(PictureVariant, TheSuffixGoesBeforeTheExtensionOrAtTheEnd)
+{
+    const struct {
+        const char* name;
+        const char* suffix;
+        const char* expected;
+    } cases[] = {{"a.png", "_story", "a_story.png"}, {"puzzle_ico_gui_001.png", "_inc", "puzzle_ico_gui_001_inc.png"},
+                 {"noextension", "_story", "noextension_story"}, {"", "_small", "_small"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pictureVariant(c.name, c.suffix), c.expected) << c.name;
+}
