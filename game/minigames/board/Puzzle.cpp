@@ -379,7 +379,8 @@ void Puzzle::leave(bool vanish, int storyDelta, bool first, float seconds)
         setPosition(holder->worldToLocal(world));
         release();
     }
-    CCPoint2D target;
+    // A scene with nowhere better to send it keeps the piece's own place as the target.
+    CCPoint2D target = getPosition();
     if (!vanish && board->link()->getFlyTarget(this, storyDelta, &target)) {
         const float u = uniform01();
         const float v = uniform01();

@@ -263,8 +263,10 @@ TEST_F(PhaseTest, ForcedEnemiesChangeOnePieceOrDropTheQueuedBomb)
     MinigameEventBus::post(new MinigameEventForceSpawnAnEnemyPuzzle(new EventData<Task*>(&bomber)));
     EXPECT_EQ(gridPieces(), before);
     EXPECT_TRUE(queue.empty() || queue.front()->getKind() != 21);
+    startTiming();
     frameAfterMicros(20000);
-    EXPECT_EQ(phases.front(), "Throwing bombs");
+    EXPECT_EQ(phases, (std::vector<std::string>{"Throwing bombs", "Cleaning up", "Waiting for input"}))
+        << "the bomber throws after 0.01 s";
 }
 
 TEST_F(PhaseTest, TooFewPiecesToForceShowTheDevelopersBox)
