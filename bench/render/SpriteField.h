@@ -1,7 +1,11 @@
 // The 2,000-sprite field of the render benchmark, shared by the benchmarks that compare against its frame: movers
-// bouncing in a 1024x768 window and a sheet of 16 soft-edged 64x64 discs ("f0.png" to "f15.png").
+// bouncing in a 1024x768 window and a sheet of 16 soft-edged 64x64 discs ("f0.png" to "f15.png"); and the runs'
+// common frame: repetitions interleaved, medians kept for the printed ratio.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cmath>
+#include <map>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -66,6 +70,26 @@ inline engine::CCTexture2D* loadDiscSheet(det::test::TempDir& bundle) {
     engine::CCFileUtils::setBundleRoot(bundle.path());
     engine::CCSpriteFrameCache::instance()->addFramesFromFile("bench.plist");
     return engine::CCTextureCache::instance()->loadTexture("bench.png");
+}
+
+// Keeps the median frame time of each benchmark to print the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+// Repetitions of the benchmarks run interleaved, so a change of machine load favours none of them.
+inline void initialiseInterleaved(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
 }
 
 } // namespace bench

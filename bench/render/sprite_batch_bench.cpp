@@ -151,32 +151,17 @@ void BM_HandWritten(benchmark::State& state) {
 BENCHMARK(BM_BatchNode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(7);
 BENCHMARK(BM_HandWritten)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(7);
 
-// Keeps the median frame time of each benchmark to print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    bench::initialiseInterleaved(argc, argv);
     World world;
     if (!world.gl.ok() || !world.texture) {
         std::fprintf(stderr, "no GL context or sheet texture\n");
         return 1;
     }
     g_world = &world;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double batched = reporter.medians["BM_BatchNode"];
     const double hand = reporter.medians["BM_HandWritten"];
