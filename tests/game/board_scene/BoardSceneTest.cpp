@@ -89,6 +89,18 @@ TEST_F(BoardSceneTest, LimitedMovesShowThePanelWhichFliesIntoTheCounter)
     EXPECT_EQ(scene->getMovesPanel(), nullptr) << "play starts once";
 }
 
+TEST_F(BoardSceneTest, ANewspaperCaseOpensNoDialogueAndShowsThePanelAtOnce)
+{
+    Case* c = Case::getCase(4);
+    const int type = c->caseTypeId;
+    c->caseTypeId = MinigameScene::kNewspaperCaseType;
+    PrototypeBoardScene* scene = start(4);
+    EXPECT_EQ(scene->getLastDialogSection(), "");
+    EXPECT_NE(scene->getMovesPanel(), nullptr) << "no dialogue to wait for";
+    EXPECT_EQ(countSound(134), 1);
+    c->caseTypeId = type;
+}
+
 TEST_F(BoardSceneTest, TheTitledPanelFitsItsLabelsAndTheDefaultSize)
 {
     PrototypeBoardScene* scene = start(4);
