@@ -451,7 +451,7 @@ int PrototypeBoardScene::countStartedOpenTasks() const
                                           [](const Task* t) { return t->type != 0 && t->inPlay && !t->done; }));
 }
 
-bool PrototypeBoardScene::acceptsChallengeWindow(bool force, Task* task) const
+bool PrototypeBoardScene::acceptsChallengeWindow(bool force, Task* task)
 {
     if (force)
         return true;

@@ -43,7 +43,7 @@ public:
     void onAbilitySelected(Ability* ability) override;
     virtual void finishAfterEndDialogue() { endStep(8); }
     // Whether the challenge notice may show now.
-    bool acceptsChallengeWindow(bool force, Task* task) const;
+    bool acceptsChallengeWindow(bool force, Task* task) override;
 
     // ---- play ----
     void startPlay();
@@ -111,17 +111,11 @@ private:
     std::vector<int> activeEnemies;
     std::map<int, int> gatheredByKind;
     std::vector<Puzzle*> lastCollected;
-    int movesOffers = 0;
     bool inputEnabled = true;
-    bool movesDeclined = false;
-    bool abilityTutorialPending = true;
     bool movesLimited = true;
-    bool bonusTimeOn = false;
     engine::CCNode* movesPanel = nullptr;
     bool started = false;
-    int coinMoney = 0;
     float shownMultiplier = 1.0f;
-    Puzzle* lastChainPiece = nullptr;
     engine::CCLabelTTF* multiplierLabel = nullptr;
     engine::CCNode* multiplierNode = nullptr;
     std::map<int, int> shorterChainBonus;
