@@ -654,95 +654,6 @@ TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
               (std::vector<std::string>{"end step 1", "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
                                         "dialogue CityStart"}));
-namespace {
-
-// The trace's lines with the prefix, in order.
-std::vector<std::string> linesWith(const std::string& text, const std::string& prefix)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0)
-            lines.push_back(line);
-    return lines;
-}
-
-// The kinds of the board's pieces in a node dump.
-std::vector<int> dumpedPieceKinds(const std::string& dump)
-{
-    std::vector<int> kinds;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        const size_t piece = line.find("Puzzle tag=");
-        const size_t kind = line.find(" kind=");
-        if (piece != std::string::npos && kind != std::string::npos)
-            kinds.push_back(std::stoi(line.substr(kind + 6)));
-    }
-    return kinds;
-}
-
-} // namespace
-
-TEST_F(GameEndToEnd, CaseTwosBoardTakesTheFirstChainAfterTheStartDialogueAndRefills)
-{
-    const std::string script = det::test::sourceDir() + "/tests/app_game/case2_chain.txt";
-    const Outcome r = run("--headless --fixed-step --frames 200 --seed 1 --start-case 2 --step 0 --input '" + script +
-                          "' --trace t.txt --dump-nodes n.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string trace = file("t.txt");
-    EXPECT_TRUE(contains(trace, "scene PrototypeBoardScene")) << trace;
-    const size_t dialogueClosed = trace.find("event 49 kEventDialogSectionFinished payload=text=PuzzleStart");
-    const size_t firstChained = trace.find("event 58 ");
-    ASSERT_NE(dialogueClosed, std::string::npos) << trace;
-    EXPECT_LT(dialogueClosed, firstChained);
-    // The four 3s: chained four times, collected; the two 5s: chained twice, cancelled.
-    std::vector<std::string> board;
-    for (const std::string& line : linesWith(trace, "event "))
-        for (const char* id : {"event 58 ", "event 56 ", "event 84 ", "event 57 "})
-            if (line.rfind(id, 0) == 0)
-                board.push_back(line.substr(0, line.find(' ', 6)));
-    EXPECT_EQ(board, (std::vector<std::string>{"event 58", "event 58", "event 58", "event 58", "event 56", "event 84",
-                                               "event 58", "event 58", "event 57"}));
-    // Case 2 has unlimited moves: no counter, no moves panel.
-    const std::string dump = file("n.txt");
-    EXPECT_FALSE(contains(dump, "BlackMoveCounter")) << dump;
-    EXPECT_FALSE(contains(trace, "sound effect 134")) << trace;
-    // Collected and refilled: the whole board again, every piece with its kind.
-    EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u) << dump;
-    // The opening's phases (6, 7, 2), then those of the paid move.
-    std::vector<std::string> phases;
-    std::istringstream out(r.output);
-    for (std::string line; std::getline(out, line);)
-        for (const char* name : {"Throwing evidences", "Waiting for input", "Spawning new puzzles", "Updating destroyers",
-                                 "Updating changers", "Throwing bombs", "Cleaning up"})
-            if (line == name)
-                phases.push_back(line);
-    EXPECT_EQ(phases, (std::vector<std::string>{"Throwing bombs", "Cleaning up", "Waiting for input",
-                                                "Spawning new puzzles", "Throwing bombs", "Updating destroyers",
-                                                "Updating changers", "Cleaning up", "Waiting for input"}))
-        << r.output;
-}
-
-TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
-{
-    // While the panel shows, before it flies into the hidden counter.
-    Outcome r = run("--headless --fixed-step --frames 72 --seed 1 --start-case 4 --step 0 --trace t.txt --dump-nodes n.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(contains(file("t.txt"), "sound effect 134")) << file("t.txt");
-    std::string dump = file("n.txt");
-    EXPECT_TRUE(contains(dump, "text=\"Moves\"")) << dump;
-    EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=0[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"12\"")))
-        << dump;
-
-    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_move.txt";
-    r = run("--headless --fixed-step --frames 160 --seed 1 --start-case 4 --step 0 --input '" + script +
-            "' --trace t.txt --dump-nodes n.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    dump = file("n.txt");
-    EXPECT_FALSE(contains(dump, "text=\"Moves\"")) << "the panel has gone into the counter";
-    EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=1[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"11\"")))
-        << dump;
-    EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u);
 }
 
 namespace {
@@ -796,4 +707,84 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineStartsTheTermsToo)
     const Outcome r = run("--headless --fixed-step --frames 60 --seed 3 --start-case 6 --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(linesStarting(file("t.txt"), "analytics session begins").size(), 1u) << file("t.txt");
+}
+
+namespace {
+
+// The kinds of the board's pieces in a node dump.
+std::vector<int> dumpedPieceKinds(const std::string& dump)
+{
+    std::vector<int> kinds;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const size_t piece = line.find("Puzzle tag=");
+        const size_t kind = line.find(" kind=");
+        if (piece != std::string::npos && kind != std::string::npos)
+            kinds.push_back(std::stoi(line.substr(kind + 6)));
+    }
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, CaseTwosBoardTakesTheFirstChainAfterTheStartDialogueAndRefills)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case2_chain.txt";
+    const Outcome r = run("--headless --fixed-step --frames 200 --seed 1 --start-case 2 --step 0 --input '" + script +
+                          "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(contains(trace, "scene PrototypeBoardScene")) << trace;
+    const size_t dialogueClosed = trace.find("event 49 kEventDialogSectionFinished payload=text=PuzzleStart");
+    const size_t firstChained = trace.find("event 58 ");
+    ASSERT_NE(dialogueClosed, std::string::npos) << trace;
+    EXPECT_LT(dialogueClosed, firstChained);
+    // The four 3s: chained four times, collected; the two 5s: chained twice, cancelled.
+    std::vector<std::string> board;
+    for (const std::string& line : linesStarting(trace, "event "))
+        for (const char* id : {"event 58 ", "event 56 ", "event 84 ", "event 57 "})
+            if (line.rfind(id, 0) == 0)
+                board.push_back(line.substr(0, line.find(' ', 6)));
+    EXPECT_EQ(board, (std::vector<std::string>{"event 58", "event 58", "event 58", "event 58", "event 56", "event 84",
+                                               "event 58", "event 58", "event 57"}));
+    // Case 2 has unlimited moves: no counter, no moves panel.
+    const std::string dump = file("n.txt");
+    EXPECT_FALSE(contains(dump, "BlackMoveCounter")) << dump;
+    EXPECT_FALSE(contains(trace, "sound effect 134")) << trace;
+    // Collected and refilled: the whole board again, every piece with its kind.
+    EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u) << dump;
+    // The opening's phases (6, 7, 2), then those of the paid move.
+    std::vector<std::string> phases;
+    std::istringstream out(r.output);
+    for (std::string line; std::getline(out, line);)
+        for (const char* name : {"Throwing evidences", "Waiting for input", "Spawning new puzzles", "Updating destroyers",
+                                 "Updating changers", "Throwing bombs", "Cleaning up"})
+            if (line == name)
+                phases.push_back(line);
+    EXPECT_EQ(phases, (std::vector<std::string>{"Throwing bombs", "Cleaning up", "Waiting for input",
+                                                "Spawning new puzzles", "Throwing bombs", "Updating destroyers",
+                                                "Updating changers", "Cleaning up", "Waiting for input"}))
+        << r.output;
+}
+
+TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
+{
+    // While the panel shows, before it flies into the hidden counter.
+    Outcome r = run("--headless --fixed-step --frames 72 --seed 1 --start-case 4 --step 0 --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(file("t.txt"), "sound effect 134")) << file("t.txt");
+    std::string dump = file("n.txt");
+    EXPECT_TRUE(contains(dump, "text=\"Moves\"")) << dump;
+    EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=0[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"12\"")))
+        << dump;
+
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_move.txt";
+    r = run("--headless --fixed-step --frames 160 --seed 1 --start-case 4 --step 0 --input '" + script +
+            "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    dump = file("n.txt");
+    EXPECT_FALSE(contains(dump, "text=\"Moves\"")) << "the panel has gone into the counter";
+    EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=1[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"11\"")))
+        << dump;
+    EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u);
 }
