@@ -430,8 +430,8 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
                                         "end step 4", "dialogue SuspectsSuccess",
                                         "event 49 kEventDialogSectionFinished payload=text=SuspectsSuccess",
                                         "end step 8", "minigame leaves for 3 mode 2 style 5",
-                                        // the taxi brings the rooms of step 3
-                                        "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1"}))
+                                        // the taxi brings the room search of step 3, playing from its set-up
+                                        "end step 1", "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
