@@ -116,7 +116,8 @@ CCDirector::~CCDirector()
     CC_SAFE_RELEASE(m_sceneStack);
     CC_SAFE_RELEASE(m_scheduler);
     CC_SAFE_RELEASE(m_actionManager);
-    CC_SAFE_RELEASE(m_touchDispatcher);
+    // Nodes the last pool still frees may let go of their touch handlers: they find no dispatcher.
+    CC_SAFE_RELEASE_NULL(m_touchDispatcher);
     CC_SAFE_RELEASE(m_keypadDispatcher);
     delete m_accelerometer;
     m_accelerometer = nullptr;

@@ -60,6 +60,7 @@ public:
     int32_t getSelectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(int32_t index) { selectedIndex_ = index; }
     bool areCellTouchesLocked() const { return cellTouchesLocked_; }
+    void setCellTouchesLocked(bool locked) { cellTouchesLocked_ = locked; }
     float getCellHeightFactor() const { return cellHeightFactor_; }
 
 protected:

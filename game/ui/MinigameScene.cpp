@@ -3,13 +3,17 @@
 #include "game/ui/PlaceholderMinigame.h"
 #include "game/minigames/board/PrototypeBoardScene.h"
 
+#include <cmath>
+
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/render/CCTextureCache.h"
+#include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/GameTrace.h"
@@ -20,6 +24,7 @@
 #include "game/foundation/SkillTree.h"
 #include "game/foundation/StringDatabase.h"
 #include "game/office/GlobalTimer.h"
+#include "game/minigames/board/PuzzleDefinition.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Task.h"
 #include "game/rules/TaskManager.h"
@@ -27,8 +32,12 @@
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/minigames/suspects/BossFightDialogue.h"
 #include "game/ui/ConfirmPopup.h"
+#include "game/ui/DetSprite.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
 #include "game/ui/SummaryPopup.h"
+#include "game/ui/TabbedGUI.h"
+#include "game/ui/TabbedGUIBotPart.h"
+#include "game/ui/TabbedGUITopPart.h"
 #include "game/ui/TopBar.h"
 #include "platform/AnalyticsEvent.h"
 #include "platform/IOSWrapper.h"
@@ -43,6 +52,26 @@ constexpr int kPassiveKind = 2;
 constexpr int kCaseWithFilledFollowers = 2;
 constexpr int kNoFurtherStep = MinigameScene::kNoFurtherStepDestination;
 constexpr int kBossDecisions = 3;
+// The newspaper's resources flying into the tab bar.
+constexpr int kFlySound = 109;
+constexpr float kFlyStagger = 0.03f;
+constexpr float kFlyLead = 0.15f;
+constexpr float kFlyLeg = 0.34f;
+
+// The two cubic legs of the smooth curve through a, b and c (continuous slope and bend at b).
+void smoothLegs(const CCPoint2D& a, const CCPoint2D& b, const CCPoint2D& c, CCBezierControlPoints& first,
+                CCBezierControlPoints& second)
+{
+    auto combine = [](const CCPoint2D& p, float f, const CCPoint2D& q, float g) {
+        return CCPoint2D(p.x * f + q.x * g, p.y * f + q.y * g);
+    };
+    const CCPoint2D r0 = combine(a, 1, b, 2);
+    const CCPoint2D r1 = combine(b, 4, c, 0.5f);
+    const CCPoint2D c1 = combine(r1, 1.0f / 3, r0, -1.0f / 6);
+    const CCPoint2D c0 = combine(r0, 0.5f, c1, -0.5f);
+    first = CCBezierControlPoints{b, c0, combine(b, 2, c1, -1)};
+    second = CCBezierControlPoints{c, c1, combine(c, 0.5f, c1, 0.5f)};
+}
 
 int userLevel()
 {
@@ -70,6 +99,7 @@ MinigameScene::MinigameScene(int minigameType, Case* caseRecord, bool filled)
         topBar = TopBar::create(TopBar::kMinigameKind, this);
         if (topBar)
             addChild(topBar, kTopBarZ);
+        buildTabBar();
     }
     if (filled && caseRecord) {
         for (int id = 1; id <= kLastResource; ++id)
@@ -100,6 +130,9 @@ MinigameScene::~MinigameScene()
     // Never leave the cell pointing at a destroyed scene.
     if (currentSlot() == this)
         currentSlot() = nullptr;
+    // The touch dispatcher holds the tab bar until it lets go.
+    if (!noTabBar && tabBar)
+        tabBar->releaseTouch();
     if (caseMinigame) {
         if (CCTextureCache* cache = CCTextureCache::instance())
             cache->dropUnusedTextures();
@@ -308,12 +341,87 @@ void MinigameScene::onAbilityFinished()
     refreshGui();
 }
 
-void MinigameScene::refreshGui()
+// ---- the tab bar ----
+
+void MinigameScene::buildTabBar()
 {
-    // The tab bar redraws its parts once it is built.
+    tabBar = TabbedGUI::create(caseRecord, minigameType, topBar ? topBar->getMinigameBarSize().height : 0.0f);
+    if (!tabBar)
+        return;
+    tabBar->setPosition(CCPoint2D(kGuiX, kGuiY));
+    addChild(tabBar, kTabBarZ);
 }
 
-void MinigameScene::setGuiSwipeAllowed(bool) {}
+CCRect2D MinigameScene::getGuiRect() const
+{
+    return tabBar ? tabBar->getBoundingBox() : CCRect2D(0, 0, 0, 0);
+}
+
+CCRect2D MinigameScene::getPlayAreaRect() const
+{
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    const float left = kGuiX + win.width - TabbedGUI::kPlayAreaWidth;
+    const float height = tabBar ? tabBar->getContentSize().height : win.height;
+    return CCRect2D(left, 0, win.width - left, height);
+}
+
+void MinigameScene::refreshGui()
+{
+    if (tabBar)
+        tabBar->refresh(true, true);
+}
+
+void MinigameScene::deselectFinalAbility()
+{
+    if (tabBar)
+        tabBar->deselectFinalAbility();
+}
+
+void MinigameScene::setGuiTouchEnabled(bool on)
+{
+    if (tabBar)
+        tabBar->setTouchEnabled(on);
+}
+
+void MinigameScene::setGuiPageButtonsTouchEnabled(bool on)
+{
+    if (tabBar)
+        tabBar->setPageButtonsTouchEnabled(on);
+}
+
+void MinigameScene::highlightGuiTool(int abilityId)
+{
+    if (tabBar)
+        tabBar->highlightTool(abilityId);
+}
+
+void MinigameScene::setSkillsTableLocked(bool locked)
+{
+    if (tabBar && tabBar->getBotPart())
+        tabBar->getBotPart()->setTableLocked(locked);
+}
+
+void MinigameScene::setFinalAbilityEnabled(bool on)
+{
+    if (tabBar)
+        tabBar->setFinalAbilityEnabled(on);
+}
+
+CCRect2D MinigameScene::getGuiHighlightRect() const
+{
+    return tabBar ? tabBar->getFinalAbilityRect() : CCRect2D(0, 0, 0, 0);
+}
+
+CCRect2D MinigameScene::getGuiToolCellRect(int abilityId) const
+{
+    return tabBar ? tabBar->getToolCellRect(abilityId) : CCRect2D(0, 0, 0, 0);
+}
+
+void MinigameScene::setGuiSwipeAllowed(bool allowed)
+{
+    if (tabBar)
+        tabBar->setSwipeAllowed(allowed);
+}
 
 void MinigameScene::onExtraMovesBought(CCNode*, int) {}
 
@@ -350,11 +458,62 @@ void MinigameScene::flyResourcesToGui()
         restoreInput();
         return;
     }
-    // Least form: the pieces land at once (the flight comes with the tab bar).
-    for (int id : flyList)
-        caseRecord->setResource(id, caseRecord->getResource(id) + 1);
-    flyList.clear();
-    restoreInput();
+    const size_t n = flyList.size();
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(static_cast<float>(n - 1) * kFlyStagger + kFlyLead + 2 * kFlyLeg + 0.2f),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MinigameScene::restoreInput))));
+    AudioManager::getInstance()->playEffect(kFlySound);
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    const CCPoint2D start(0.4f * win.width + 22, win.height + 27);
+    TabbedGUITopPart* icons = tabBar ? tabBar->getTopPart() : nullptr;
+    const int z = (topBar ? topBar->getZOrder() : kTopBarZ) - 1;
+    for (size_t k = 0; k < n; ++k) {
+        const float delay = kFlyStagger * static_cast<float>(k);
+        const CCPoint2D end = worldToLocal(icons ? icons->getResourceIconPosition(flyList[k]) : CCPoint2D(0, 0));
+        // An id without a picture still flies (unseen) so that its unit arrives.
+        PuzzleDefinition* definition = caseRecord->getPuzzleDefinitionAt(flyList[k]);
+        CCNode* image = definition ? static_cast<CCNode*>(DetSprite::createFromFrameName(definition->imageName))
+                                   : CCNode::create();
+        CCNode* piece = CCNode::create();
+        piece->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
+        piece->setVisible(false);
+        piece->setPosition(start);
+        piece->addChild(image);
+        image->setScale(0.1f);
+        addChild(piece, z);
+
+        // Through a point off the straight line, to the left of the way.
+        const CCPoint2D way = end - start;
+        const float length = std::sqrt(way.x * way.x + way.y * way.y);
+        const CCPoint2D left = length > 0 ? CCPoint2D(-way.y / length, way.x / length) : CCPoint2D(0, 0);
+        const CCPoint2D mid = start + CCPoint2D(way.x / 2, way.y / 2) +
+                              CCPoint2D(left.x * (length * 0.1f + 200), left.y * (length * 0.1f + 200));
+        CCBezierControlPoints legA, legB;
+        smoothLegs(start, mid, end, legA, legB);
+        piece->startAction(CCSequence::create(
+            CCDelayTime::create(kFlyLead), CCToggleVisibility::create(), CCDelayTime::create(delay),
+            CCEaseSineIn::create(CCBezierTo::create(kFlyLeg, legA)),
+            CCEaseSineOut::create(CCBezierTo::create(kFlyLeg, legB)),
+            CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&MinigameScene::onResourceArrived)), nullptr));
+        image->startAction(CCSequence::create(CCDelayTime::create(delay + kFlyLead),
+                                              CCEaseSineIn::create(CCScaleTo::create(kFlyLeg, 1.5f)),
+                                              CCEaseSineOut::create(CCScaleTo::create(kFlyLeg, 1.0f)), nullptr));
+        image->startAction(CCSequence::createFromPair(CCDelayTime::create(delay + kFlyLead),
+                                                      CCRotateBy::create(2 * kFlyLeg, 720)));
+    }
+}
+
+void MinigameScene::onResourceArrived(CCNode* piece)
+{
+    if (flyList.empty())
+        return;
+    if (piece)
+        piece->removeFromParent(true);
+    const int id = flyList.front();
+    flyList.erase(flyList.begin());
+    caseRecord->setResource(id, caseRecord->getResource(id) + 1);
+    if (tabBar && tabBar->getTopPart())
+        tabBar->getTopPart()->refreshResource(id);
 }
 
 // ---- popups ----

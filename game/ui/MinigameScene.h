@@ -121,15 +121,27 @@ public:
     void addFingerDistance(uint64_t distance) { fingerDistance += distance; }
     // The action queue waits while the ability's effect plays; onAbilityFinished after `seconds`.
     void finishAbilityAfter(float seconds);
+    // ---- the tab bar ----
+    // Every case minigame (board, city map, suspects, room search, and the placeholder) gets its tab bar from
+    // the case constructor: a TabbedGUI for the scene's type at kGuiPosition, z kTabBarZ, filling the window's
+    // height below the top bar and its width less TabbedGUI::kPlayAreaWidth; the play area lies to its right
+    // (getPlayAreaRect). A subclass adds nothing to have it; it reaches it through getTabBar() and the
+    // forwarders below, which do nothing without a bar (the main menu, a scene made without a window).
+    static constexpr float kGuiX = 4;
+    static constexpr float kGuiY = 0;
+    // The tab bar's rectangle in the scene; zero without one.
+    engine::CCRect2D getGuiRect() const;
+    // The window right of the tab bar and below the top bar, where the minigame plays.
+    engine::CCRect2D getPlayAreaRect() const;
     virtual void refreshGui();
-    void deselectFinalAbility() {}
-    void setGuiTouchEnabled(bool) {}
-    void setGuiPageButtonsTouchEnabled(bool) {}
-    void highlightGuiTool(int) {}
-    void setSkillsTableLocked(bool) {}
-    void setFinalAbilityEnabled(bool) {}
-    engine::CCRect2D getGuiHighlightRect() const { return {}; }
-    engine::CCRect2D getGuiToolCellRect(int) const { return {}; }
+    void deselectFinalAbility();
+    void setGuiTouchEnabled(bool on);
+    void setGuiPageButtonsTouchEnabled(bool on);
+    void highlightGuiTool(int abilityId);
+    void setSkillsTableLocked(bool locked);
+    void setFinalAbilityEnabled(bool on);
+    engine::CCRect2D getGuiHighlightRect() const;
+    engine::CCRect2D getGuiToolCellRect(int abilityId) const;
     void openCaseFile();
     void forgetCaseFile() { caseFile = nullptr; }
     // Removes the tutorial's pieces (dimming layer, arrow, note, hand).
@@ -236,6 +248,9 @@ public:
 
 private:
     void collectAbilities();
+    void buildTabBar();
+    // A flying piece has reached its icon: its unit is counted.
+    void onResourceArrived(engine::CCNode* piece);
     void removeCurrentPopupByTag(int tag);
     // A confirmation of the mode over everything, as the current popup.
     void showConfirm(int mode);

@@ -27,6 +27,8 @@
 #include "game/ui/TabbedGUI.h"
 #include "game/ui/TableSwipeEvents.h"
 #include "game/ui/TopBar.h"
+#include "platform/AnalyticsEvent.h"
+#include "platform/IOSWrapper.h"
 
 using namespace engine;
 using namespace engine::extension;
@@ -299,6 +301,9 @@ bool SkillsTable::buyTool(Ability* tool)
     tool->setQuantity(tool->getQuantity() + 1);
     profile->setInt(key, profile->getInt(key) - price);
     TopBar::bumpCounter(true, currency == kCurrencyMoney ? TopBarMoney : TopBarCandy, true);
+    const bool money = currency == kCurrencyMoney;
+    IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeBuyTool(new AnalyticsEvent, tool->getAnalyticsName(),
+                                                              money ? price : 0, money ? 0 : price, profile->level));
     boughtRow_ = indexOf(tool);
     return true;
 }

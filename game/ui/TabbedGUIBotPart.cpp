@@ -5,6 +5,7 @@
 #include "game/foundation/EventData.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/rules/Ability.h"
 #include "game/ui/MinigameScene.h"
 #include "game/ui/SkillsTable.h"
 #include "game/ui/TabbedGUI.h"
@@ -82,8 +83,9 @@ bool TabbedGUIBotPart::handleEvent(MinigameEvent* event)
 
 void TabbedGUIBotPart::releaseTouch()
 {
-    if (touchRegistered_)
-        CCDirector::instance()->getTouchDispatcher()->removeDelegate(this);
+    CCTouchDispatcher* dispatcher = CCDirector::hasInstance() ? CCDirector::instance()->getTouchDispatcher() : nullptr;
+    if (touchRegistered_ && dispatcher)
+        dispatcher->removeDelegate(this);
     touchRegistered_ = false;
 }
 
@@ -120,6 +122,8 @@ void TabbedGUIBotPart::showCategoryAt(int index, bool animated)
         currentIndex_ = index;
     if (animated && panel_ && getCategoryCount() > 1)
         panel_->playCoverFlip(this);
+    if (panel_ && getParent() == panel_)
+        panel_->updatePageIndicators();
 }
 
 void TabbedGUIBotPart::selectCategory(int category, bool animated)
@@ -197,4 +201,51 @@ std::string TabbedGUIBotPart::getTitleKey() const
     case TabCategoryHints: return "TAB_HINTS";
     default: return std::string();
     }
+}
+
+void TabbedGUIBotPart::setLocked(bool locked)
+{
+    if (!currentTable_)
+        return;
+    currentTable_->setTouchEnabled(true);
+    currentTable_->setScrollEnabled(!locked);
+    currentTable_->setAllCellsTouchable(!locked);
+    currentTable_->setSwipeAllowed(true);
+}
+
+void TabbedGUIBotPart::setTableLocked(bool locked)
+{
+    if (currentTable_)
+        currentTable_->setCellTouchesLocked(locked);
+}
+
+void TabbedGUIBotPart::highlightTool(int abilityId)
+{
+    if (!toolsTable_ || currentTable_ != toolsTable_)
+        return;
+    toolsTable_->setTouchEnabled(true);
+    toolsTable_->setScrollEnabled(false);
+    toolsTable_->setSwipeDetection(false);
+    toolsTable_->setAllCellsTouchable(false);
+    const int row = toolsTable_->indexOf(Ability::findById(abilityId));
+    if (row >= 0)
+        toolsTable_->setCellTouchable(row, true);
+}
+
+CCRect2D TabbedGUIBotPart::cellRectIn(SkillsTable* table, int abilityId)
+{
+    if (!table || currentTable_ != table)
+        return CCRect2D(0, 0, 0, 0);
+    const int row = table->indexOf(Ability::findById(abilityId));
+    return row < 0 ? CCRect2D(0, 0, 0, 0) : table->cellRect(row);
+}
+
+CCRect2D TabbedGUIBotPart::getSkillCellRect(int abilityId)
+{
+    return cellRectIn(skillsTable_, abilityId);
+}
+
+CCRect2D TabbedGUIBotPart::getToolCellRect(int abilityId)
+{
+    return cellRectIn(toolsTable_, abilityId);
 }

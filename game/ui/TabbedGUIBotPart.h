@@ -34,6 +34,15 @@ public:
     void refresh();
     void setTableTouchEnabled(bool on);
     void setSwipeAllowed(bool allowed);
+    // The current table takes touches; locked, it neither scrolls nor lets a cell be touched.
+    void setLocked(bool locked);
+    // The current table ignores touches on its rows while locked.
+    void setTableLocked(bool locked);
+    // Only while the tools are shown: the tool's row alone can be touched, and the table holds still.
+    void highlightTool(int abilityId);
+    // The world rectangle of the ability's row while its table is shown; zero otherwise.
+    engine::CCRect2D getSkillCellRect(int abilityId);
+    engine::CCRect2D getToolCellRect(int abilityId);
     void releaseTouch();
 
     int getCurrentIndex() const { return currentIndex_; }
@@ -50,6 +59,7 @@ private:
     using engine::CCNode::init;
     bool initPart();
     DetectiveTableNode* tableOf(int category) const;
+    engine::CCRect2D cellRectIn(SkillsTable* table, int abilityId);
 
     TabbedGUI* panel_;
     Case* case_;

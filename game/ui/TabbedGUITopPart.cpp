@@ -1,5 +1,6 @@
 #include "game/ui/TabbedGUITopPart.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/CCDirector.h"
@@ -13,12 +14,15 @@
 #include "game/foundation/ProfileManager.h"
 #include "game/ui/MinigameScene.h"
 #include "game/ui/ResourceGUINode.h"
+#include "game/ui/TopBar.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kTouchPriority = 5;
 constexpr int kColumns = 5;
+constexpr int kCandyResource = 15;
+constexpr int kMoneyResource = 17;
 const char* const kHeadingFont = "AmericanTypewriter-CondensedBold";
 constexpr float kHeadingSize = 24;
 
@@ -100,8 +104,9 @@ bool TabbedGUITopPart::init(Case* caseRecord, bool board, float width, float hei
 
 void TabbedGUITopPart::releaseTouch()
 {
-    if (touchRegistered_)
-        CCDirector::instance()->getTouchDispatcher()->removeDelegate(this);
+    CCTouchDispatcher* dispatcher = CCDirector::hasInstance() ? CCDirector::instance()->getTouchDispatcher() : nullptr;
+    if (touchRegistered_ && dispatcher)
+        dispatcher->removeDelegate(this);
     touchRegistered_ = false;
 }
 
@@ -133,8 +138,23 @@ bool TabbedGUITopPart::refreshResource(int resourceId)
 
 CCPoint2D TabbedGUITopPart::getResourceIconPosition(int resourceId)
 {
+    // Candy and money land on the top bar's counters.
+    if (resourceId == kCandyResource)
+        return TopBar::getCandyRect().origin;
+    if (resourceId == kMoneyResource)
+        return TopBar::getMoneyRect().origin;
     ResourceGUINode* icon = findIcon(resourceId);
     return icon ? localToWorld(icon->getPosition()) : CCPoint2D(0, 0);
+}
+
+CCRect2D TabbedGUITopPart::getLabelsRect()
+{
+    CCRect2D box(getPosition(), getContentSize());
+    CCNode* clues = findChildByTag(kCluesHeadingTag);
+    CCNode* evidence = findChildByTag(kEvidenceHeadingTag);
+    if (clues && evidence)
+        box.size.width = std::max(clues->getContentSize().width, evidence->getContentSize().width) + 10;
+    return box;
 }
 
 bool TabbedGUITopPart::touchBegan(CCTouch* touch, CCEvent*)

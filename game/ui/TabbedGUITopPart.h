@@ -31,6 +31,8 @@ public:
     bool refreshResource(int resourceId);
     // The resource's icon in world coordinates; (0, 0) when no icon shows it.
     engine::CCPoint2D getResourceIconPosition(int resourceId);
+    // The part's place and size, as wide as the wider heading plus 10 when both headings exist.
+    engine::CCRect2D getLabelsRect();
     // Tasks and challenges are not shown here.
     void addTask(Task*) {}
     void releaseTouch();

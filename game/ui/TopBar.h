@@ -83,6 +83,8 @@ public:
 
     // ---- this bar ----
     int getKind() const { return kind_; }
+    // The minigame bar's row (width to its last item, height of its strip); zero for the office kind.
+    engine::CCSize2D getMinigameBarSize() const { return minigameBarSize_; }
     OfficeScene* getOwner() const { return owner_; }
     engine::CCMenu* getMenu() const { return menu_; }
     bool isQueueRunning() const { return queueRunning_; }

@@ -8,7 +8,9 @@
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/AudioManager.h"
 #include "game/frontend/LoadingScene.h"
+#include "game/ui/MinigameScene.h"
 #include "game/ui/OfficeScene.h"
+#include "game/ui/TabbedGUI.h"
 #include "game/ui/TopBar.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
@@ -52,6 +54,17 @@ public:
 private:
     explicit TestScreen(int flags) : OfficeScene(flags) {}
 };
+
+// Takes a minigame scene's own tab bar away, for tests that build their own tables or parts: two tool tables
+// would both answer the bus.
+inline void dropTabBar(MinigameScene* scene)
+{
+    if (TabbedGUI* bar = scene->getTabBar()) {
+        bar->releaseTouch();
+        scene->setTabBar(nullptr);
+        bar->removeFromParent(true);
+    }
+}
 
 class ScreenTest : public frontend_test::FrontEndTest {
 public:

@@ -65,6 +65,7 @@ protected:
         scene = new MinigameScene(MinigameTypeBoard, caseRecord);
         scene->autorelease();
         show(scene);
+        dropTabBar(scene);
         for (const auto& entry : Ability::getRegistry()) {
             entry.second->setQuantity(0);
             entry.second->bonusUses = 0;

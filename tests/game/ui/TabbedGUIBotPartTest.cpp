@@ -43,6 +43,7 @@ protected:
         // Each test gives the scene the skills it needs (a new profile's bought skills are left out).
         scene->setActiveAbilities({});
         show(scene);
+        dropTabBar(scene);
     }
     TabbedGUIBotPart* part()
     {

@@ -124,7 +124,24 @@ SUSPECT_PIECES = {
 END_POPUP_PIECES = {
     "kartka_settings_001.png": ("gfx_gui", 160, 64), "kartka_musicfx_001.png": ("gfx_gui", 160, 64),
 }
-SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **SUSPECT_PIECES, **END_POPUP_PIECES}
+# The minigame tab bar: its frame (a stretched column of three), the title strip with the page buttons at its
+# ends, the tab rows (the board's and the other minigames'), the page dots and the final-ability button (normal,
+# selected and the bomb notice).
+def _tab_bar_pieces():
+    sizes = {"th_bar_01.png": (16, 64), "th_bar_02.png": (16, 64), "th_bar_03.png": (16, 64),
+             "th_bar_10.png": (56, 48), "th_bar_11.png": (16, 48), "th_bar_12.png": (56, 48),
+             "th_bar_04.png": (48, 32), "th_bar_05.png": (16, 32), "th_bar_06.png": (48, 32),
+             "th_bar_13.png": (48, 32), "th_bar_14.png": (16, 32), "th_bar_15.png": (48, 32),
+             "th_bar_button.png": (40, 40), "th_bar_button_click.png": (40, 40),
+             "th_page_ico_01.png": (12, 12), "th_page_ico_02.png": (12, 12),
+             "th_final_ico_02_bg_L_bomb.png": (56, 56)}
+    for prefix in ("th_final_ico_bg_", "th_final_ico_02_bg_"):
+        sizes.update({f"{prefix}L.png": (56, 56), f"{prefix}M.png": (16, 56), f"{prefix}R.png": (56, 56)})
+    return {name: ("gfx_gui", w, h) for name, (w, h) in sizes.items()}
+
+
+TAB_BAR_PIECES = _tab_bar_pieces()
+SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **SUSPECT_PIECES, **END_POPUP_PIECES, **TAB_BAR_PIECES}
 CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
 CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
 # The in-app status frame's spinner and the slot its icon sits in.

@@ -179,6 +179,30 @@ def paint_arrow(frame):
     return c.result()
 
 
+def paint_page_button(frame):
+    """The tab bar's page button: an arrow pointing left (the code mirrors it for the next page); darker while
+    pressed."""
+    c = Canvas(frame.width, frame.height)
+    tone = legible_tone(BUTTON)
+    if "click" in frame.name:
+        tone = darker(tone, 0.25)
+    w, h = frame.width, frame.height
+    pen = c.pen(w * 0.15, h * 0.2, w * 0.85, h * 0.8)
+    pen.poly([(1.0, 0.0), (0.0, 0.5), (1.0, 1.0)], fill=darker(tone, 0.5))
+    pen = c.pen(w * 0.22, h * 0.25, w * 0.82, h * 0.75)
+    pen.poly([(1.0, 0.0), (0.0, 0.5), (1.0, 1.0)], fill=tone)
+    return c.result()
+
+
+def paint_page_dot(frame):
+    """A page indicator: a filled dot for the shown page ("_02"), a ring for the others."""
+    c = Canvas(frame.width, frame.height)
+    shown = frame.name.endswith("_02.png")
+    c.ellipse(1, 1, frame.width - 1, frame.height - 1, fill=WOOD_DARK if shown else PAPER, outline=WOOD_DARK,
+              width=2)
+    return c.result()
+
+
 def paint_stamp(frame):
     """A rubber stamp: a red (or green for solved) ring with the word from the name."""
     c = Canvas(frame.width, frame.height)
@@ -250,6 +274,13 @@ TILE_LAYOUTS = {
     "note": ((600,), (200, 8)),
     "recommend": ((24, 16, 24), (48,)),
     "tag": ((8, 24), (56,)),
+    # The minigame tab bar: its paper frame, the title strip, the tab row and the final-ability button (dark
+    # wood under light text; selected, a warmer wood).
+    "tab_frame": ((16, 16, 16), (64,)),
+    "tab_strip": ((56, 16, 56), (48,)),
+    "tab_row": ((48, 16, 48), (32,)),
+    "final": ((56, 16, 56), (56,)),
+    "final_on": ((56, 16, 56), (56,)),
 }
 TILE_NAMES = [
     (re.compile(r"^shop_popup_0([1-9])\.png$"), lambda m: ("popup", (int(m[1]) - 1) % 3, (int(m[1]) - 1) // 3)),
@@ -261,9 +292,15 @@ TILE_NAMES = [
     (re.compile(r"^case_note_0([13])\.png$"), lambda m: ("note", 0, 0 if m[1] == "1" else 1)),
     (re.compile(r"^case_recomend_bg_([LMR])\.png$"), lambda m: ("recommend", "LMR".index(m[1]), 0)),
     (re.compile(r"^case_tag_0([13])\.png$"), lambda m: ("tag", 1 if m[1] == "1" else 0, 0)),
+    (re.compile(r"^th_bar_0([1-3])\.png$"), lambda m: ("tab_frame", int(m[1]) - 1, 0)),
+    (re.compile(r"^th_bar_1([0-2])\.png$"), lambda m: ("tab_strip", int(m[1]), 0)),
+    (re.compile(r"^th_bar_(0[4-6]|1[3-5])\.png$"), lambda m: ("tab_row", (int(m[1]) - 1) % 3, 0)),
+    (re.compile(r"^th_final_ico_bg_([LMR])\.png$"), lambda m: ("final", "LMR".index(m[1]), 0)),
+    (re.compile(r"^th_final_ico_02_bg_([LMR])(_bomb)?\.png$"), lambda m: ("final_on", "LMR".index(m[1]), 0)),
 ]
 TILED_PATTERN = (r"^(shop_popup_0[1-9]|top_bar_[LMR]|top_bar_paper_0[1-3]|top_bar_side|top_bar_middle|"
-                 r"case_file_0[1-3]_(top|middle)|case_note_0[13]|case_recomend_bg_[LMR]|case_tag_0[13])\.png$")
+                 r"case_file_0[1-3]_(top|middle)|case_note_0[13]|case_recomend_bg_[LMR]|case_tag_0[13]|"
+                 r"th_bar_(0[1-6]|1[0-5])|th_final_ico(_02)?_bg_[LMR](_bomb)?)\.png$")
 FOLDER_TONES = {"folder_01": (214, 184, 128), "folder_02": (228, 204, 150), "folder_03": (200, 168, 110)}
 
 
@@ -288,6 +325,14 @@ def _assembled(kind):
         paper(c, 0, 2, w, h + 24, legible_tone(PAPER), PAPER_EDGE, radius=6)
     elif kind == "recommend":
         paper(c, 0, 2, w, h - 2, legible_tone((236, 226, 190)), PAPER_EDGE, radius=10)
+    elif kind == "tab_frame":
+        paper(c, 0, -24, w, h + 24, legible_tone(PAPER), PAPER_EDGE, radius=4)
+    elif kind == "tab_strip":
+        paper(c, 0, 2, w, h - 2, legible_tone((236, 226, 190)), PAPER_EDGE, radius=10)
+    elif kind == "tab_row":
+        wood(c, 0, 0, w, h, legible_tone(WOOD), radius=6)
+    elif kind in ("final", "final_on"):
+        wood(c, 0, 0, w, h, WOOD_DARK if kind == "final" else darker(RED, 0.3), radius=10)
     elif kind == "tag":
         paper(c, -24, 4, w, h - 4, legible_tone(PAPER), PAPER_EDGE, radius=12)
     else:

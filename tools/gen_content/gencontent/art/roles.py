@@ -98,6 +98,8 @@ ROLES = [
     (r"^boss_pic_", _boss),
     (r"^50[1-4]\.png$", _terrain),
     (gui.TILED_PATTERN, gui.paint_tiled),
+    (r"^th_bar_button", gui.paint_page_button),
+    (r"^th_page_ico_", gui.paint_page_dot),
     (r"^game_flow_\d\.png$", gui.paint_digit),
     # The top bar's counter icons and the plates that numbers sit on.
     (r"^(plus|top_bar_solved|office_lvl_icon)\.png$", icons.paint_family_icon("hud")),
