@@ -14,10 +14,10 @@ class CCObject;
 
 class PlaceholderMinigame : public MinigameScene {
 public:
-    // Where the buttons stand, in design points (scripts tap them).
+    // Where the buttons stand, in design points, right of the tab bar (scripts tap them).
     static constexpr float kButtonY = 120.0f;
-    static constexpr float kSolveX = 387.0f;
-    static constexpr float kGiveUpX = 637.0f;
+    static constexpr float kSolveX = 600.0f;
+    static constexpr float kGiveUpX = 850.0f;
 
     static PlaceholderMinigame* create(int minigameType, Case* caseRecord, bool filled);
 

@@ -62,6 +62,9 @@ std::string localized(const std::string& key)
     return strings && strings->hasText(key) ? strings->getText(key) : key;
 }
 
+// The table whose row is being touched: an ability listed in both tables answers in that one only.
+SkillsTable* touchingTable = nullptr;
+
 void setOpacityOf(CCNode* node, uint8_t opacity)
 {
     if (auto* rgba = dynamic_cast<CCNodeRGBA*>(node))
@@ -179,7 +182,8 @@ bool SkillsTable::handleEvent(MinigameEvent* event)
         resetRows();
         break;
     case kEventAbilitySelected:
-        checkSelection(ability);
+        if (!touchingTable || touchingTable == this)
+            checkSelection(ability);
         break;
     case kEventAbilityWaiting:
         setWaiting(ability);
@@ -320,7 +324,9 @@ void SkillsTable::cellTouched(CCModTableView*, CCTableViewCell* cell, const CCPo
         return;
     lastTouch_ = point;
     touchedCell_ = cell;
+    touchingTable = this;
     MinigameEventBus::post(new MinigameEventAbilitySelected(new EventData<Ability*>(abilities_[index])));
+    touchingTable = nullptr;
     touchedCell_ = nullptr;
     rebuildList();
     boughtRow_ = -1;

@@ -600,6 +600,64 @@ TEST_F(GameEndToEnd, CaseSixtySixWalksToRoomEightAndFindsTheEvidence)
         << trace;
 }
 
+namespace {
+
+// The trace's lines from the minigame's arrival on, without frames and saves: what the tab bar did.
+std::vector<std::string> panelLines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    bool started = false;
+    for (const std::string& line : linesStarting(trace, "")) {
+        started = started || line.rfind("event 55 ", 0) == 0;
+        if (started && line.rfind("frame ", 0) != 0 && line.rfind("event 10 ", 0) != 0 &&
+            line.rfind("sound stop ", 0) != 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, CaseSixBuysAToolOnTheToolsTabThenSelectsAndCancelsIt)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_buy_tool.txt";
+    const Outcome r = run(std::string(kCaseSix) + "--step 0 --input '" + script + "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(panelLines(trace),
+              (std::vector<std::string>{
+                  "event 55 kEventMinigameLoaded payload=int=0 condition=0,-1",
+                  // the next page
+                  "sound effect 53 snd_053.aac", "event 121 kEventGUICategoryChanged payload=none",
+                  // the buy button: 15 of the case start's 100
+                  "event 5 kEventAbilitySelected payload=data", "event 100 kAchievementGatherMoney payload=int=85",
+                  "sound effect 64 snd_064.aac",
+                  "analytics Buy tool Tool name=104, User level=1, Candies spent=0, Cash spent=15",
+                  "event 7 kEventAbilityWaiting payload=data", "sound effect 63 snd_063.aac",
+                  // the waiting row again
+                  "event 5 kEventAbilitySelected payload=data", "sound effect 63 snd_063.aac",
+                  "event 4 kEventAbilityCancelled payload=data"}))
+        << trace;
+    // The bought unit is in stock: its rows (skills and tools tabs) count one use left.
+    const std::string nodes = file("n.txt");
+    EXPECT_TRUE(contains(nodes, "text=\"Left: 1\"")) << nodes;
+}
+
+TEST_F(GameEndToEnd, CaseSixsCityMapSelectsAndCancelsItsFinalAbilityFromTheTabBar)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_final_ability.txt";
+    const Outcome r = run(std::string(kCaseSix) + "--step 1 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(panelLines(trace),
+              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
+                                        "event 5 kEventAbilitySelected payload=data",
+                                        "event 7 kEventAbilityWaiting payload=data", "sound effect 22 snd_022.aac",
+                                        "event 5 kEventAbilitySelected payload=data",
+                                        "event 4 kEventAbilityCancelled payload=data"}))
+        << trace;
+}
+
 TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)
 {
     Outcome r = run("--headless --fixed-step --frames 5 --start-case 999");
