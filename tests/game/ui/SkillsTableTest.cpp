@@ -23,6 +23,8 @@
 #include "game/ui/MinigameScene.h"
 #include "game/ui/SkillsTable.h"
 #include "game/ui/TabbedGUI.h"
+#include "platform/AnalyticsEvent.h"
+#include "platform/IOSWrapper.h"
 
 using namespace screen_test;
 using namespace engine;
@@ -234,11 +236,25 @@ TEST_F(SkillsTableTest, AnEmptyToolIsBoughtWithTheMoneyPriceFactor)
     if (scene->getCurrentPopup())
         scene->closePopup(scene->getCurrentPopup());
 
+    static std::vector<SentAnalyticsRecord> records;
+    records.clear();
+    IOSWrapper::resetAnalyticsSession();
+    IOSWrapper::beginAnalyticsSession();
+    IOSWrapper::setAnalyticsObserver([](const SentAnalyticsRecord& record) { records.push_back(record); });
     profile->setInt(ProfileValueMoney, price + 5);
     ASSERT_TRUE(tapBuyButton(tools, tool));
+    IOSWrapper::setAnalyticsObserver(nullptr);
+    IOSWrapper::resetAnalyticsSession();
     EXPECT_EQ(tool->getQuantity(), 1);
     EXPECT_EQ(profile->getInt(ProfileValueMoney), 5);
     EXPECT_EQ(probe.ids.size(), tool->canUse() ? 1u : 0u) << "sent on only when it can act";
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, "Buy tool");
+    EXPECT_EQ(records[0].type, kAnalyticsBuyTool);
+    const std::map<std::string, std::string> sent(records[0].parameters.begin(), records[0].parameters.end());
+    EXPECT_EQ(sent.at("Cash spent"), std::to_string(price));
+    EXPECT_EQ(sent.at("Candies spent"), "0");
+    EXPECT_EQ(sent.at("Tool name"), tool->getAnalyticsName());
 }
 
 TEST_F(SkillsTableTest, APurchaseWithNoRoomOrForAToolThatCannotActIsNotSentOn)
