@@ -36,15 +36,21 @@ std::string readCaseFileText(const std::string& fileName, const char* entryKey, 
     if (fileName.empty() || !entryKey)
         return std::string();
     StringDatabase* strings = StringDatabase::getInstance();
-    const std::vector<DialogLine>* lines = findLines(strings, fileName, entryKey);
+    const DialogText* text = firstLineText(findLines(strings, fileName, entryKey));
+    if (!text)
+        return std::string();
+    return (female && text->hasFemale) ? text->femaleText : text->maleText;
+}
+
+const DialogText* firstLineText(const std::vector<DialogLine>* lines)
+{
     if (!lines || lines->empty())
-        return std::string();
+        return nullptr;
     const DialogLine& first = lines->front();
-    const int language = strings->getLanguage();
+    const int language = StringDatabase::getInstance()->getLanguage();
     if (language < 0 || language >= static_cast<int>(first.texts.size()))
-        return std::string();
-    const DialogText& text = first.texts[static_cast<size_t>(language)];
-    return (female && text.hasFemale) ? text.femaleText : text.maleText;
+        return nullptr;
+    return &first.texts[static_cast<size_t>(language)];
 }
 
 void clearCaseFileTexts()

@@ -16,6 +16,7 @@
 #include "game/caseflow/DialogScript.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
+#include "game/foundation/CaseTexts.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/EventData.h"
 #include "game/foundation/MinigameEvent.h"
@@ -316,16 +317,9 @@ std::string TabbedGUI::objectiveText(int abilityId) const
     } else {
         return std::string();
     }
-    StringDatabase* strings = StringDatabase::getInstance();
-    const std::vector<DialogLine>* lines = strings->findCaseText(key);
     // A missing entry or one without a line shows no objective.
-    if (!lines || lines->empty())
-        return std::string();
-    const DialogLine& first = lines->front();
-    const int language = strings->getLanguage();
-    if (language < 0 || language >= static_cast<int>(first.texts.size()))
-        return std::string();
-    return getGenderText(first.texts[static_cast<size_t>(language)]);
+    const DialogText* text = firstLineText(StringDatabase::getInstance()->findCaseText(key));
+    return text ? getGenderText(*text) : std::string();
 }
 
 void TabbedGUI::removeObjectiveLabels()
