@@ -108,11 +108,6 @@ TabbedGUI::TabbedGUI()
     registerEvents();
 }
 
-TabbedGUI::~TabbedGUI()
-{
-    releaseTouch();
-}
-
 TabbedGUI* TabbedGUI::create(Case* caseRecord, int minigameType, float topBarHeight)
 {
     auto* panel = new TabbedGUI();

@@ -45,13 +45,13 @@ public:
     // A panel with no pieces yet: the owner of tables and parts made on their own (tests). Subscribes to its
     // events like any panel.
     TabbedGUI();
-    ~TabbedGUI() override;
 
     void registerEvents() override;
     bool handleEvent(MinigameEvent* event) override;
     // Only while the final ability is selected: a tap on the panel cancels it and is kept.
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
-    // Takes the panel's and its parts' handlers out of the touch dispatcher (which holds them).
+    // Takes the panel's and its parts' handlers out of the touch dispatcher: it holds them, so the panel cannot
+    // go before this has run (the scene's destruction runs it).
     void releaseTouch();
 
     void refresh(bool top, bool bottom);
