@@ -134,6 +134,9 @@ bool TabbedGUI::init(Case* caseRecord, int minigameType, float topBarHeight)
     setAnchorPoint(CCPoint2D(0, 0));
     const CCSize2D win = CCDirector::instance()->getWinSize();
     const float d = win.width - kPlayAreaWidth;
+    // A window no wider than the play area leaves no room for the panel.
+    if (d <= 0)
+        return false;
     setContentSize(CCSize2D(d, win.height - topBarHeight));
 
     // The title strip with the page buttons at its ends.

@@ -51,8 +51,18 @@ bool TabbedGUIBotPart::initPart()
         if (!toolsTable_->getAbilities().empty())
             categories_.push_back(TabCategoryTools);
     }
-    const int tables = (skillsTable_ ? 1 : 0) + (toolsTable_ ? 1 : 0);
-    for (SkillsTable* table : {skillsTable_, toolsTable_}) {
+    HintsTableMaker makeHints = hintsTableMaker();
+    if (minigameType_ == MinigameTypeCity && makeHints) {
+        hintsTable_ = makeHints(case_, minigameType_, width_, height_);
+        if (hintsTable_) {
+            hintsTable_->setSwipeDetection(true);
+            // The hints are a tab even without a row.
+            categories_.push_back(TabCategoryHints);
+        }
+    }
+    const int tables = (skillsTable_ ? 1 : 0) + (toolsTable_ ? 1 : 0) + (hintsTable_ ? 1 : 0);
+    for (DetectiveTableNode* table : {static_cast<DetectiveTableNode*>(skillsTable_),
+                                      static_cast<DetectiveTableNode*>(toolsTable_), hintsTable_}) {
         if (!table)
             continue;
         table->setVisible(false);
@@ -64,6 +74,12 @@ bool TabbedGUIBotPart::initPart()
     showCategoryAt(0, false);
     registerEvents();
     return true;
+}
+
+TabbedGUIBotPart::HintsTableMaker& TabbedGUIBotPart::hintsTableMaker()
+{
+    static HintsTableMaker maker = nullptr;
+    return maker;
 }
 
 void TabbedGUIBotPart::registerEvents()
@@ -94,6 +110,7 @@ DetectiveTableNode* TabbedGUIBotPart::tableOf(int category) const
     switch (category) {
     case TabCategorySkills: return skillsTable_;
     case TabCategoryTools: return toolsTable_;
+    case TabCategoryHints: return hintsTable_;
     default: return nullptr;
     }
 }
@@ -167,6 +184,11 @@ void TabbedGUIBotPart::rebuildCategories()
         if (!toolsTable_->getAbilities().empty())
             categories_.push_back(TabCategoryTools);
     }
+    if (hintsTable_) {
+        hintsTable_->reloadTable();
+        if (minigameType_ == MinigameTypeCity || minigameType_ == MinigameTypeSuspects)
+            categories_.push_back(TabCategoryHints);
+    }
     for (int i = 0; i < getCategoryCount(); ++i)
         if (categories_[static_cast<size_t>(i)] == currentCategory_)
             currentIndex_ = i;
@@ -186,7 +208,8 @@ void TabbedGUIBotPart::setTableTouchEnabled(bool on)
 
 void TabbedGUIBotPart::setSwipeAllowed(bool allowed)
 {
-    for (SkillsTable* table : {skillsTable_, toolsTable_})
+    for (DetectiveTableNode* table : {static_cast<DetectiveTableNode*>(skillsTable_),
+                                      static_cast<DetectiveTableNode*>(toolsTable_), hintsTable_})
         if (table)
             table->setSwipeAllowed(allowed);
 }

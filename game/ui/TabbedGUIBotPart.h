@@ -1,6 +1,6 @@
 // The lower half of the minigame tab bar: the skills and tools tables, one shown at a time, switched like pages
-// by the page buttons or a horizontal swipe over a table (with wrap-around). The hints and questions tab
-// (category 2) comes with the city and suspect scenes.
+// by the page buttons or a horizontal swipe over a table (with wrap-around). The city map's hints make a third
+// tab; the suspects' questions tab comes with their scene.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,6 +18,11 @@ enum TabCategory { TabCategorySkills = 0, TabCategoryTools = 1, TabCategoryHints
 
 class TabbedGUIBotPart : public engine::CCNode, public engine::CCTouchDelegate, public MinigameEventListener {
 public:
+    // Makes the hints tab's table for a minigame type (null for none). The city map's library registers its
+    // hints table here before it builds its scene; the interface cannot reach that library itself.
+    using HintsTableMaker = DetectiveTableNode* (*)(Case* caseRecord, int minigameType, float width, float height);
+    static HintsTableMaker& hintsTableMaker();
+
     // Null without a case.
     static TabbedGUIBotPart* create(TabbedGUI* panel, Case* caseRecord, int minigameType, float width, float height);
 
@@ -53,6 +58,7 @@ public:
     DetectiveTableNode* getCurrentTable() const { return currentTable_; }
     SkillsTable* getSkillsTable() const { return skillsTable_; }
     SkillsTable* getToolsTable() const { return toolsTable_; }
+    DetectiveTableNode* getHintsTable() const { return hintsTable_; }
 
 private:
     TabbedGUIBotPart(TabbedGUI* panel, Case* caseRecord, int minigameType, float width, float height);
@@ -68,6 +74,7 @@ private:
     float height_;
     SkillsTable* skillsTable_ = nullptr;
     SkillsTable* toolsTable_ = nullptr;
+    DetectiveTableNode* hintsTable_ = nullptr;
     DetectiveTableNode* currentTable_ = nullptr;
     int currentIndex_ = 0;
     int currentCategory_ = -1;

@@ -651,6 +651,8 @@ TEST_F(GameEndToEnd, CaseSixsCityMapSelectsAndCancelsItsFinalAbilityFromTheTabBa
     const std::string trace = file("t.txt");
     EXPECT_EQ(panelLines(trace),
               (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
+                                        "dialogue CityStart",
+                                        "event 49 kEventDialogSectionFinished payload=text=CityStart",
                                         "event 5 kEventAbilitySelected payload=data",
                                         "event 7 kEventAbilityWaiting payload=data", "sound effect 22 snd_022.aac",
                                         "event 5 kEventAbilitySelected payload=data",

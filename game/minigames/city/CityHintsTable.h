@@ -34,6 +34,8 @@ public:
     static CityHintsTable* create(Case* caseRecord, CityScene* scene, const std::vector<Hint*>& hints, float width,
                                   float height);
 
+    // The scene whose picks and icons the table serves (the tab bar makes it before the scene is built).
+    void setScene(CityScene* scene) { scene_ = scene; }
     void registerEvents() override {}
     bool handleEvent(MinigameEvent*) override { return false; }
 

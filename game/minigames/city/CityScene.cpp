@@ -108,6 +108,12 @@ CityScene::CityScene(Case* caseRecord, bool fillFlag) : MinigameScene(MinigameTy
 
 CityScene* CityScene::create(Case* caseRecord, bool fillFlag)
 {
+    // The tab bar's hints tab holds the case's hints; the scene takes the table over once it is built.
+    TabbedGUIBotPart::hintsTableMaker() = [](Case* c, int, float width, float height) -> DetectiveTableNode* {
+        CityMapDefinition* definition = c->getCityMapDefinition();
+        const std::vector<Hint*> hints = definition ? definition->getHints() : std::vector<Hint*>();
+        return CityHintsTable::create(c, nullptr, hints, width, height);
+    };
     auto* scene = new CityScene(caseRecord, fillFlag);
     if (scene->init()) {
         scene->autorelease();
@@ -193,8 +199,10 @@ void CityScene::buildHintsTable()
         if (TabbedGUIBotPart* bottom = bar->getBotPart()) {
             bottom->selectCategory(TabCategoryHints, false);
             hintsTable_ = dynamic_cast<CityHintsTable*>(bottom->getCurrentTable());
-            if (hintsTable_)
+            if (hintsTable_) {
+                hintsTable_->setScene(this);
                 return;
+            }
         }
     const float height = guiSize_.height - getTopBarHeight();
     hintsTable_ = CityHintsTable::create(getCase(), this, hints, guiSize_.width, height);

@@ -63,6 +63,8 @@ protected:
         ASSERT_NE(caseSix, nullptr);
         StringDatabase::getInstance()->loadCaseTexts(caseSix->textFile);
         MinigameScene::leaveHandler() = nullptr;
+        // The city map's hints tab stays out of these panels (a city scene built earlier registers it).
+        TabbedGUIBotPart::hintsTableMaker() = nullptr;
     }
 
     TabbedGUI* showPanel(int type, Case* c = nullptr)
@@ -380,4 +382,32 @@ TEST_F(TabbedGUITest, ANewspapersResourcesFlyIntoTheirIconsOneUnitEach)
     // Nothing to fly: input goes off and on, nothing plays.
     scene->flyResourcesToGui();
     EXPECT_EQ(countSound(109), 1);
+}
+
+TEST_F(TabbedGUITest, TheCityMapsHintsMakeAThirdTabEvenWithoutARow)
+{
+    static int made = 0;
+    made = 0;
+    // A table without rows stands in for the city's hints.
+    TabbedGUIBotPart::hintsTableMaker() = [](Case* c, int, float width, float height) -> DetectiveTableNode* {
+        ++made;
+        return SkillsTable::create(width, height, nullptr, -1, c, SkillsTable::kTools);
+    };
+    TabbedGUI* board = showPanel(MinigameTypeBoard);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(made, 0) << "only the city map has hints";
+    EXPECT_EQ(board->getBotPart()->getHintsTable(), nullptr);
+
+    TabbedGUI* city = showPanel(MinigameTypeCity);
+    ASSERT_NE(city, nullptr);
+    TabbedGUIBotPart* bottom = city->getBotPart();
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(bottom->getHintsTable(), nullptr);
+    EXPECT_EQ(bottom->getCategories().back(), TabCategoryHints);
+    EXPECT_EQ(city->getPageIndicators().size(), bottom->getCategories().size());
+    city->selectCategory(TabCategoryHints);
+    frames(16);
+    EXPECT_EQ(bottom->getCurrentTable(), bottom->getHintsTable());
+    EXPECT_EQ(city->getTabTitle()->getKey(), "TAB_HINTS");
+    TabbedGUIBotPart::hintsTableMaker() = nullptr;
 }
