@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
+#include <type_traits>
 
 namespace app {
 
@@ -31,6 +33,16 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// The value type an option field holds, optional or not.
+template <class T>
+struct StoredAs {
+    using type = T;
+};
+template <class T>
+struct StoredAs<std::optional<T>> {
+    using type = T;
+};
+
 } // namespace
 
 bool parseCommandLine(int argc, const char* const argv[], Options& o, std::string& error) {
@@ -41,39 +53,24 @@ bool parseCommandLine(int argc, const char* const argv[], Options& o, std::strin
             return !v.empty();
         });
     };
+    // A whole number within [min, max] stored in the field's own type.
+    auto integer = [](int64_t min, int64_t max, auto& field) {
+        return Setter([min, max, &field](const std::string& v) {
+            int64_t n = 0;
+            if (!parseInteger(v, min, max, n)) return false;
+            field = static_cast<typename StoredAs<std::remove_reference_t<decltype(field)>>::type>(n);
+            return true;
+        });
+    };
     const std::map<std::string, Setter> withValue = {
         {"--content", text(o.contentDir)},
         {"--data-dir", text(o.dataDir)},
         {"--platform-config", text(o.platformConfig)},
         {"--window", [&](const std::string& v) { return parseSize(v, o.windowWidth, o.windowHeight); }},
-        {"--frames",
-         [&](const std::string& v) {
-             int64_t n = 0;
-             if (!parseInteger(v, 1, INT64_MAX, n)) return false;
-             o.frames = n;
-             return true;
-         }},
-        {"--seed",
-         [&](const std::string& v) {
-             int64_t n = 0;
-             if (!parseInteger(v, 0, UINT32_MAX, n)) return false;
-             o.seed = static_cast<uint32_t>(n);
-             return true;
-         }},
-        {"--start-case",
-         [&](const std::string& v) {
-             int64_t n = 0;
-             if (!parseInteger(v, 0, INT32_MAX, n)) return false;
-             o.startCase = static_cast<int>(n);
-             return true;
-         }},
-        {"--step",
-         [&](const std::string& v) {
-             int64_t n = 0;
-             if (!parseInteger(v, 0, INT32_MAX, n)) return false;
-             o.startStep = static_cast<int>(n);
-             return true;
-         }},
+        {"--frames", integer(1, INT64_MAX, o.frames)},
+        {"--seed", integer(0, UINT32_MAX, o.seed)},
+        {"--start-case", integer(0, INT32_MAX, o.startCase)},
+        {"--step", integer(0, INT32_MAX, o.startStep)},
         {"--input", text(o.inputFile)},
         {"--screenshot", text(o.screenshotFile)},
         {"--trace", text(o.traceFile)},
