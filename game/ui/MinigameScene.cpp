@@ -11,6 +11,7 @@
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
+#include "engine/core/CCLayer.h"
 #include "engine/core/CCScene.h"
 #include "engine/render/CCTextureCache.h"
 #include "game/foundation/AudioManager.h"
@@ -33,6 +34,7 @@
 #include "game/minigames/suspects/BossFightDialogue.h"
 #include "game/ui/ConfirmPopup.h"
 #include "game/ui/DetSprite.h"
+#include "game/caseflow/DialogFrame.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
 #include "game/ui/SummaryPopup.h"
 #include "game/ui/TabbedGUI.h"
@@ -269,6 +271,10 @@ bool MinigameScene::handleEvent(MinigameEvent* event)
     case kEventBoingTutorialNote:
         if (CCNode* note = findChildByTag(80001))
             note->startAction(CCSequence::createFromPair(CCScaleTo::create(0.1f, 1.1f), CCScaleTo::create(0.1f, 1.0f)));
+        return false;
+    case kEventDialogueSkipped:
+        // The skip button moves the dialogue on as a tap does.
+        advanceDialogue();
         return false;
     case kEventBossFightAnswer:
         if (auto* payload = event->payloadAs<EventData<bool>>())
@@ -724,20 +730,19 @@ void MinigameScene::contact(int contactKind, int price, int balanceKey, int coun
     removeCurrentPopupByTag(kBuybackPopupTag);
     if (caseRecord && caseRecord->getCurrentMinigameType() == kNoFurtherStep)
         caseRecord->lastGameBoughtBack = true;
-    (void)contactKind;
-    openDialogue(textKey, 0);
+    showContactLine(contactKind, textKey);
     endStep(5);
 }
 
 void MinigameScene::contactPolice()
 {
-    contact(0, caseRecord ? caseRecord->getPoliceBuybackPrice() : 0, ProfileValueSugar, TopBarCandy,
+    contact(DialogFrame::kContactPolice, caseRecord ? caseRecord->getPoliceBuybackPrice() : 0, ProfileValueSugar, TopBarCandy,
             "SOLVE_CONTACT_POLICE");
 }
 
 void MinigameScene::contactCriminals()
 {
-    contact(1, caseRecord ? caseRecord->getThiefBuybackPrice() : 0, ProfileValueMoney, TopBarMoney,
+    contact(DialogFrame::kContactCriminal, caseRecord ? caseRecord->getThiefBuybackPrice() : 0, ProfileValueMoney, TopBarMoney,
             "SOLVE_CONTACT_CRIME");
 }
 
@@ -774,31 +779,113 @@ void MinigameScene::leaveFor(int destination, Case* forCase, int officeMode, int
 
 // ---- dialogue ----
 
+namespace {
+
+// Over the minigame while a dialogue is open: every tap reaches the frame, none the play below it. Popups opened
+// over the dialogue still come first.
+class DialogTapLayer : public CCLayer {
+public:
+    explicit DialogTapLayer(MinigameScene* owner) : owner(owner) {}
+    static DialogTapLayer* create(MinigameScene* owner)
+    {
+        auto* layer = new DialogTapLayer(owner);
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        layer->setTouchMode(kCCTouchesOneByOne);
+        layer->setTouchPriority(MinigameScene::kDialogTouchPriority);
+        layer->setTouchEnabled(true);
+        return layer;
+    }
+    bool touchBegan(CCTouch*, CCEvent*) override
+    {
+        owner->advanceDialogue();
+        return true;
+    }
+
+private:
+    MinigameScene* owner;
+};
+
+} // namespace
+
 void MinigameScene::showDialogSection(const std::string& section, int index)
 {
     if (index == shownDialogIndex || dialogFrame || dialogPending || isNewspaperCase())
         return;
     if (caseRecord)
         StringDatabase::getInstance()->loadCaseTexts(caseRecord->textFile);
-    if (!StringDatabase::getInstance()->findCaseText(section))
+    const std::vector<DialogLine>* lines = StringDatabase::getInstance()->findCaseText(section);
+    if (!lines) {
+        // The end steps wait for the section's end: a missing one ends on the next frame, as if read.
         gameLog("minigame: dialogue section %s is missing; it ends at once", section.c_str());
-    openDialogue(section, index);
+        openDialogue(section, index, nullptr);
+        return;
+    }
+    if (DialogFrame* frame = openDialogue(section, index, lines))
+        frame->setDialogue(lines, false);
 }
 
-void MinigameScene::openDialogue(const std::string& name, int index)
+DialogFrame* MinigameScene::openDialogue(const std::string& name, int index, const std::vector<DialogLine>* lines)
 {
     TopBar::disableMenu();
     TopBar::closeOptions();
     setFinalAbilityEnabled(false);
     shownDialogIndex = index;
     shownDialogSection = name;
-    writeGameTrace("dialogue " + name);
-    dialogPending = true;
     pendingDialogIndex = index;
-    // An action, not a one-shot timer: a dialogue opened while the last one ends keeps its own.
+    writeGameTrace("dialogue " + name);
+    DialogFrame* frame = lines ? DialogFrame::create(DialogFrame::kStyleDarken, kDialogWidth, kDialogHeight) : nullptr;
+    if (!frame) {
+        dialogPending = true;
+        // An action, not a one-shot timer: a dialogue opened while the last one ends keeps its own.
+        startAction(CCSequence::createFromPair(
+            CCDelayTime::create(0.0f),
+            CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MinigameScene::runPendingDialogEnd))));
+        return nullptr;
+    }
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    frame->setPosition(CCPoint2D(win.width / 2, win.height / 2));
+    if (DialogTapLayer* taps = DialogTapLayer::create(this)) {
+        taps->setPosition(CCPoint2D(-win.width / 2, -win.height / 2));
+        frame->addChild(taps, -10);
+    }
+    addChild(frame, kDialogZ);
+    dialogFrame = frame;
+    dialogClosing = false;
+    return frame;
+}
+
+void MinigameScene::showContactLine(int contact, const char* textKey)
+{
+    static const std::vector<DialogLine> noLines;
+    // The contact speaks one literal line; the frame is the same as a section's.
+    if (DialogFrame* frame = openDialogue(textKey, 0, &noLines))
+        frame->showSingleLine(contact, StringDatabase::getInstance()->getText(textKey));
+}
+
+void MinigameScene::advanceDialogue()
+{
+    if (!dialogFrame || dialogClosing || !dialogFrame->advance())
+        return;
+    // The frame goes on the next frame: the tap or the skip button that ended it is still being served.
+    dialogClosing = true;
+    dialogFrame->setVisible(false);
     startAction(CCSequence::createFromPair(
         CCDelayTime::create(0.0f),
-        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MinigameScene::runPendingDialogEnd))));
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MinigameScene::closeDialogFrame))));
+}
+
+void MinigameScene::closeDialogFrame()
+{
+    if (!dialogFrame)
+        return;
+    dialogFrame->removeFromParent(true);
+    dialogFrame = nullptr;
+    dialogClosing = false;
+    finishDialogSection();
 }
 
 void MinigameScene::runPendingDialogEnd()
@@ -812,7 +899,6 @@ void MinigameScene::finishDialogSection()
     dialogPending = false;
     const int index = pendingDialogIndex;
     const std::string section = shownDialogSection;
-    dialogFrame = nullptr;
     shownDialogIndex = 0;
     MinigameEventBus::post(new MinigameEventDialogSectionFinished(
         new MinigameEventDialogSectionFinished::Payload(section)));
@@ -833,13 +919,12 @@ void MinigameScene::onDialogClosed()
         setFinalAbilityEnabled(true);
         return;
     }
+    // The frame has gone already (closeDialogFrame).
     if (lastBossDialogue) {
         shownDialogIndex = 0;
-        dialogFrame = nullptr;
         endStep(8);
         return;
     }
-    dialogFrame = nullptr;
     showBossFightDialogue();
 }
 

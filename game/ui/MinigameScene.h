@@ -17,7 +17,9 @@ class CCScene;
 
 class Ability;
 class Case;
+class DialogFrame;
 class GameFlowFile;
+struct DialogLine;
 class TabbedGUI;
 class Task;
 
@@ -36,6 +38,10 @@ public:
     static constexpr int kConfirmPopupZ = 15;
     static constexpr int kBossFightTag = 1501;
     static constexpr int kDialogZ = 10;
+    static constexpr float kDialogWidth = 882.0f;
+    static constexpr float kDialogHeight = 268.0f;
+    // Dialogue taps come before the tab bar and the play, after every popup.
+    static constexpr int kDialogTouchPriority = -6000;
     static constexpr int kAbilityWaitTag = 123;
     static constexpr int kTopBarZ = 7;
     static constexpr int kTabBarZ = 5;
@@ -160,8 +166,10 @@ public:
     // Shows a section of the case's dialogue file over the scene. A missing section is logged and ends on the
     // next frame, as if read.
     virtual void showDialogSection(const std::string& section, int index);
-    // The dialogue on screen has been read to its end: the frame goes, 49 is posted with the section's name and
-    // the end steps go on by the step they are at.
+    // A tap on the open dialogue: the next line, or the frame closes once the last one has been read.
+    void advanceDialogue();
+    // The dialogue on screen has been read to its end: 49 is posted with the section's name and the end steps go
+    // on by the step they are at.
     void finishDialogSection();
     void startBossDialog();
     void showBossFightDialogue();
@@ -257,10 +265,13 @@ private:
     void runPendingDialogEnd();
     void stepFinish();
     void contact(int contactKind, int price, int balanceKey, int counter, const char* textKey);
-    // Opens a dialogue over the scene; until the dialogue frame is built it ends on the next frame, as if read.
-    void openDialogue(const std::string& name, int index);
+    // Opens the dialogue frame over the scene (null lines: none, it ends on the next frame, as if read).
+    DialogFrame* openDialogue(const std::string& name, int index, const std::vector<DialogLine>* lines);
+    void showContactLine(int contact, const char* textKey);
+    void closeDialogFrame();
 
     bool dialogueOpen = false;
+    bool dialogClosing = false;
     bool dialogPending = false;
     int pendingDialogIndex = 0;
     Departure departure;

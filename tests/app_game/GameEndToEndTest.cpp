@@ -401,7 +401,7 @@ const tinyxml2::XMLElement* savedCurrentCase(const tinyxml2::XMLDocument& save)
     return current ? current->FirstChildElement("CaseInfo") : nullptr;
 }
 
-const char* const kCaseSix = "--headless --fixed-step --frames 300 --start-case 6 ";
+const char* const kCaseSix = "--headless --fixed-step --frames 400 --start-case 6 ";
 
 } // namespace
 

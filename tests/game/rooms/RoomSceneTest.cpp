@@ -102,8 +102,12 @@ protected:
             return nullptr;
         scene->addChild(room);
         room->onEnterTransitionDone();
-        room->onDialogClosed();
         frame();
+        // Taps read the start dialogue to its end; its frame goes on the next frame.
+        for (int taps = 0; room->getDialogFrame() && taps < 20; ++taps) {
+            room->advanceDialogue();
+            frame();
+        }
         return room;
     }
 

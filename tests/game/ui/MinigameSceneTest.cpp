@@ -1,5 +1,6 @@
 // The minigame scene base over the demo content: what a case's scene collects, how a used ability is paid and
 // counted, popups over popups, and the end steps with the buyback, the confirmations and the boss sequence.
+#include "game/caseflow/DialogFrame.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
@@ -51,6 +52,16 @@ protected:
             if (ability->isTool() == tool && ability->getResourceCosts().empty() != withCosts)
                 return ability;
         return nullptr;
+    }
+    // Taps through every dialogue the scene opens, one after another, until none is open.
+    int readDialogues(MinigameScene* scene)
+    {
+        int taps = 0;
+        for (; scene->getDialogFrame() && taps < 20; ++taps) {
+            tap(512, 384);
+            frames(2);
+        }
+        return taps;
     }
     static void setCaseSixSolved(bool solved) { Case::getCase(6)->solved = solved; }
     void SetUp() override
@@ -183,6 +194,9 @@ TEST_F(MinigameSceneTest, SolvedAllTasksDoneGoesThroughTheSuccessDialogueToTheNe
     scene->getCase()->setCurrentStep(1);
     scene->onSolveButton(nullptr);
     frames(4);
+    ASSERT_NE(scene->getDialogFrame(), nullptr);
+    EXPECT_EQ(scene->getCurrentEndStep(), 4) << "the result dialogue waits to be read";
+    EXPECT_GT(readDialogues(scene), 0);
     EXPECT_EQ(scene->getCurrentEndStep(), 8);
     EXPECT_EQ(scene->getLastDialogSection(), "PuzzleSuccess");
     EXPECT_EQ(scene->getDeparture().destination, MinigameTypeCity);
@@ -196,6 +210,7 @@ TEST_F(MinigameSceneTest, BeforeCaseSixIsSolvedAFailureStandsAndTheCaseFails)
     scene->getCase()->setFailed(false);
     scene->onGiveUpButton(nullptr);
     frames(4);
+    readDialogues(scene);
     EXPECT_TRUE(scene->isFailurePath());
     EXPECT_TRUE(scene->doesFailureStand());
     EXPECT_EQ(scene->getLastDialogSection(), "PuzzleFail");
@@ -240,6 +255,11 @@ TEST_F(MinigameSceneTest, RefusingTheBuybackAsksAgainUntilYesAndAPaidBuybackDone
     EXPECT_NE(scene->getCurrentPopup(), static_cast<OfficePopup*>(buyback)) << "removed by its tag: forgotten";
     EXPECT_NE(scene->getSuspendedPopup(), static_cast<OfficePopup*>(buyback));
     frames(4);
+    // The contact's line, then the success dialogue.
+    ASSERT_NE(scene->getDialogFrame(), nullptr);
+    EXPECT_EQ(scene->getLastDialogSection(), "SOLVE_CONTACT_POLICE");
+    EXPECT_EQ(scene->getCurrentEndStep(), 5);
+    readDialogues(scene);
     EXPECT_EQ(scene->getCurrentEndStep(), 8);
     for (Task* task : scene->getJudgedTasks())
         EXPECT_TRUE(task->done) << task->id;
@@ -264,6 +284,7 @@ TEST_F(MinigameSceneTest, YesToTheRefusalEndsTheMinigameAsFailedOnce)
     EXPECT_TRUE(scene->doesFailureStand());
     EXPECT_EQ(scene->getCurrentPopup(), nullptr);
     frames(4);
+    readDialogues(scene);
     EXPECT_EQ(scene->getCurrentEndStep(), 8);
 }
 
@@ -328,4 +349,42 @@ TEST_F(MinigameSceneTest, TheFactoryAnnouncesOnlyTheScenesItMakes)
     EXPECT_EQ(events.counts[kEventMinigameLoaded], 0);
     EXPECT_NE(MinigameScene::createForType(Case::getCase(6), MinigameTypeSuspects, false), nullptr);
     EXPECT_EQ(events.counts[kEventMinigameLoaded], 1);
+}
+
+TEST_F(MinigameSceneTest, ADialogueTakesEveryTapUntilItsLastLineHasBeenRead)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    EventCounter events{kEventDialogSectionFinished};
+    scene->showDialogSection("PuzzleSuccess", 3);
+    DialogFrame* frame = scene->getDialogFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getZOrder(), MinigameScene::kDialogZ);
+    EXPECT_FLOAT_EQ(frame->getPosition().x, 512.0f);
+    EXPECT_FLOAT_EQ(frame->getPosition().y, 384.0f);
+    EXPECT_FALSE(TopBar::isMenuEnabled());
+    // A tap on the "solve" button under the dialogue only completes the typing line.
+    tap(PlaceholderMinigame::kSolveX, PlaceholderMinigame::kButtonY);
+    frames(2);
+    EXPECT_FALSE(scene->getJudgedTasks().front()->done);
+    EXPECT_EQ(scene->getDialogFrame(), frame);
+    EXPECT_EQ(events.counts[kEventDialogSectionFinished], 0);
+    // The skip button moves on as a tap does: the last line has been read, the frame goes.
+    MinigameEventBus::post(new MinigameEventDialogueSkipped());
+    frames(2);
+    EXPECT_EQ(scene->getDialogFrame(), nullptr);
+    EXPECT_EQ(scene->getShownDialogIndex(), 0);
+    EXPECT_EQ(events.counts[kEventDialogSectionFinished], 1);
+    EXPECT_TRUE(TopBar::isMenuEnabled());
+    EXPECT_EQ(scene->getCurrentEndStep(), 0) << "outside the end steps nothing follows";
+}
+
+TEST_F(MinigameSceneTest, AMissingSectionEndsOnTheNextFrameWithoutAFrame)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    EventCounter events{kEventDialogSectionFinished};
+    scene->showDialogSection("NoSuchSection", 2);
+    EXPECT_EQ(scene->getDialogFrame(), nullptr);
+    EXPECT_EQ(events.counts[kEventDialogSectionFinished], 0);
+    frames(2);
+    EXPECT_EQ(events.counts[kEventDialogSectionFinished], 1);
 }
