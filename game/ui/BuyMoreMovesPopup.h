@@ -16,8 +16,8 @@ class BuyMoreMovesPopup : public StandardOfficePopup {
 public:
     static constexpr int kBuySound = 35;
     static constexpr int kDeclineSound = 36;
-    static constexpr int kTouchPriority = -8499;
-    static constexpr int kMenuTouchPriority = -8500;
+    static constexpr int kTouchPriority = -8500;
+    static constexpr int kMenuTouchPriority = -8501;
 
     // Null when the owner is not a puzzle board or a room search. The offer number raises the board's price.
     static BuyMoreMovesPopup* create(MinigameScene* owner, int offerNumber);

@@ -120,9 +120,10 @@ SUSPECT_PIECES = {
     "rejected_stamp.png": ("gfx_suspects", 120, 60), "list_element_001.png": ("gfx_suspects", 400, 60),
     "searching_thumb_bg.png": ("gfx_suspects", 48, 48), "searching_thumb.png": ("gfx_suspects", 48, 48),
 }
-# The end popups' paper-note buttons.
+# The end popups' paper-note buttons and the final answer's thumb.
 END_POPUP_PIECES = {
     "kartka_settings_001.png": ("gfx_gui", 160, 64), "kartka_musicfx_001.png": ("gfx_gui", 160, 64),
+    "finger_common.png": ("gfx_gui", 96, 96),
 }
 # The minigame tab bar: its frame (a stretched column of three), the title strip with the page buttons at its
 # ends, the tab rows (the board's and the other minigames'), the page dots and the final-ability button (normal,
