@@ -34,6 +34,9 @@ const float kTextSize = 20.0f;
 const float kLetterDelay = 0.01f;
 const CCColorRGB8 kTextColor{55, 42, 26};
 const CCColorRGB8 kSkipColor{97, 85, 71};
+// The label sits across the frame's dark border: a light plate under it keeps the dark text readable (about 6:1).
+const CCColorRGBA8 kSkipPlate{240, 232, 208, 255};
+const float kSkipPlateMargin = 6.0f;
 const int kPulseActionTag = 4101;
 // Marks the portraits of speakers other than the detective (user data).
 void* const kPortraitMark = reinterpret_cast<void*>(static_cast<intptr_t>(1));
@@ -123,6 +126,11 @@ bool DialogFrame::init(int style, float w, float h)
         skipMenu = CCMenu::create();
         if (item && skipMenu) {
             const CCSize2D labelSize = skipLabel->getContentSize();
+            if (CCLayerColor* plate = CCLayerColor::create(kSkipPlate, labelSize.width + 2 * kSkipPlateMargin,
+                                                           labelSize.height + 2 * kSkipPlateMargin)) {
+                plate->setPosition(CCPoint2D(-kSkipPlateMargin, -kSkipPlateMargin));
+                item->addChild(plate, -1);
+            }
             item->setPosition(CCPoint2D(w / 2 - 20.0f - labelSize.width / 2, -h / 2 + labelSize.height));
             skipMenu->addChild(item);
             skipMenu->setPosition(CCPoint2D(0, 0));

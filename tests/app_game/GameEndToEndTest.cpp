@@ -31,22 +31,6 @@ struct Outcome {
 const det::test::Rgba kText{55, 46, 29, 255};
 const det::test::Rgba kWhite{255, 255, 255, 255};
 
-// WCAG contrast ratio of two opaque colours.
-double luminance(const det::test::Rgba& c)
-{
-    auto channel = [](uint8_t value) {
-        const double v = value / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(const det::test::Rgba& a, const det::test::Rgba& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 struct Screenshot {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
@@ -194,7 +178,7 @@ TEST_F(GameEndToEnd, MenuItemsAreLegibleOverTheBackdrop)
             for (int x = left - margin; x < right + margin; ++x) {
                 if (x >= left - 1 && x <= right && y >= top - 1 && y <= bottom)
                     continue;  // the item's own box (and one pixel of antialiasing) holds the text
-                const double ratio = contrast(shot.at(x, y), kText);
+                const double ratio = det::test::contrastRatio(shot.at(x, y), kText);
                 if (ratio < worst) {
                     worst = ratio;
                     worstColour = shot.at(x, y);

@@ -44,6 +44,8 @@ private:
 // True when every channel differs by at most tolerance.
 bool near(const Rgba& a, const Rgba& b, int tolerance = 2);
 std::string toString(const Rgba& c);
+// WCAG contrast ratio of two opaque colours (1 to 21).
+double contrastRatio(const Rgba& a, const Rgba& b);
 
 // RGBA rows top-down to a PNG file; returns false on failure.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);

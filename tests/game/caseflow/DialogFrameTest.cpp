@@ -369,3 +369,24 @@ TEST_F(DialogFrameTest, AWordThatWrapsIsTypedOnItsNewLineBySpillLabel)
     EXPECT_EQ(std::string(label->getString()), text);
     EXPECT_EQ(scene->childCount(), 1u);
 }
+
+TEST_F(DialogFrameTest, TheSkipLabelStandsOutFromTheFrameBehindIt)
+{
+    DialogFrame* dialog = addFrame();
+    dialog->setDialogue(caseStart(), false);
+    auto* item = static_cast<engine::CCMenuItemLabel*>(dialog->getSkipMenu()->getChildren()->objectAtIndex(0));
+    auto* label = dynamic_cast<engine::CCRGBAProtocol*>(item->getLabel());
+    ASSERT_NE(label, nullptr);
+    const engine::CCColorRGB8 tone = label->getColor();
+    const det::test::Rgba text{tone.r, tone.g, tone.b, 255};
+    // What the label covers, drawn without it: every pixel keeps 4.5:1 against the label's colour.
+    item->getLabel()->setVisible(false);
+    screenshot("skip_background.png");
+    const engine::CCSize2D size = item->getContentSize();
+    const engine::CCPoint2D corner = onScreen(item->getPositionX() - size.width / 2, item->getPositionY() - size.height / 2);
+    double worst = 21.0;
+    for (int y = static_cast<int>(corner.y); y < static_cast<int>(corner.y + size.height); ++y)
+        for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x + size.width); ++x)
+            worst = std::min(worst, det::test::contrastRatio(view.presentedAt(x, y), text));
+    EXPECT_GE(worst, 4.5) << det::test::toString(text);
+}
