@@ -35,6 +35,7 @@
 #include "game/ui/ConfirmPopup.h"
 #include "game/ui/DetSprite.h"
 #include "game/caseflow/DialogFrame.h"
+#include "game/caseflow/GameFlowFile.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
 #include "game/ui/SummaryPopup.h"
 #include "game/ui/TabbedGUI.h"
@@ -446,7 +447,17 @@ void MinigameScene::removeOverlays()
 
 void MinigameScene::openCaseFile()
 {
-    // The case file comes with the case flow.
+    if (caseFile || !caseRecord)
+        return;
+    MinigameScene* running = current();
+    if (!running)
+        return;
+    caseFile = GameFlowFile::create(caseRecord, GameFlowFile::kModeMinigame);
+    if (!caseFile)
+        return;
+    running->addChild(caseFile, kCaseFileZ);
+    caseFile->prepareSlideIn();
+    caseFile->slideIn();
 }
 
 void MinigameScene::flyResourcesToGui()

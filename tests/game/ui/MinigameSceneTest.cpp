@@ -1,6 +1,7 @@
 // The minigame scene base over the demo content: what a case's scene collects, how a used ability is paid and
 // counted, popups over popups, and the end steps with the buyback, the confirmations and the boss sequence.
 #include "game/caseflow/DialogFrame.h"
+#include "game/caseflow/GameFlowFile.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
@@ -387,4 +388,34 @@ TEST_F(MinigameSceneTest, AMissingSectionEndsOnTheNextFrameWithoutAFrame)
     EXPECT_EQ(events.counts[kEventDialogSectionFinished], 0);
     frames(2);
     EXPECT_EQ(events.counts[kEventDialogSectionFinished], 1);
+}
+
+TEST_F(MinigameSceneTest, TheCaseFileSlidesUpOnceAndATapSlidesItAwayAndForgetsIt)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    scene->openCaseFile();
+    GameFlowFile* file = scene->getCaseFile();
+    ASSERT_NE(file, nullptr);
+    scene->openCaseFile();
+    EXPECT_EQ(scene->getCaseFile(), file) << "one file at a time";
+    EXPECT_EQ(file->getParent(), scene);
+    EXPECT_EQ(file->getZOrder(), MinigameScene::kCaseFileZ);
+    EXPECT_EQ(file->getMode(), GameFlowFile::kModeMinigame);
+    // Taps while it slides in are swallowed.
+    tap(PlaceholderMinigame::kSolveX, PlaceholderMinigame::kButtonY);
+    EXPECT_FALSE(file->isSlidingOut());
+    frames(20);
+    EXPECT_FLOAT_EQ(file->getPositionY(), file->getShownPosition().y);
+    EXPECT_FALSE(scene->getJudgedTasks().front()->done) << "the tap did not reach the minigame";
+    file->retain();
+    tap(PlaceholderMinigame::kSolveX, PlaceholderMinigame::kButtonY);
+    EXPECT_TRUE(file->isSlidingOut());
+    EXPECT_FALSE(scene->getJudgedTasks().front()->done);
+    frames(20);
+    EXPECT_EQ(scene->getCaseFile(), nullptr);
+    EXPECT_EQ(file->getParent(), nullptr);
+    EXPECT_EQ(file->getDimmer(), nullptr);
+    file->release();
+    scene->openCaseFile();
+    EXPECT_NE(scene->getCaseFile(), nullptr) << "it opens again";
 }
