@@ -1,7 +1,11 @@
 // The minigame scene base over the demo content: what a case's scene collects, how a used ability is paid and
 // counted, popups over popups, and the end steps with the buyback, the confirmations and the boss sequence.
 #include "game/caseflow/DialogFrame.h"
+#include "game/caseflow/GameCharacter.h"
 #include "game/caseflow/GameFlowFile.h"
+#include "engine/core/CCArray.h"
+#include "engine/core/CCMenuItem.h"
+#include "engine/render/CCLabelTTF.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
@@ -418,4 +422,40 @@ TEST_F(MinigameSceneTest, TheCaseFileSlidesUpOnceAndATapSlidesItAwayAndForgetsIt
     file->release();
     scene->openCaseFile();
     EXPECT_NE(scene->getCaseFile(), nullptr) << "it opens again";
+}
+
+TEST_F(MinigameSceneTest, TheBuybackShowsBothContactsWithTheirPricesAndVeilsOneTheCaseDoesNotAllow)
+{
+    struct Row {
+        int caseId;
+        bool police;
+        bool criminals;
+    };
+    for (const Row& row : {Row{6, true, true}, Row{218, false, true}, Row{219, true, false}}) {
+        Case* c = Case::getCase(row.caseId);
+        ASSERT_NE(c, nullptr) << row.caseId;
+        PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeCity, c, false));
+        MinigameBuybackPopup* popup = MinigameBuybackPopup::create(c, scene);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->isPoliceAvailable(), row.police) << row.caseId;
+        EXPECT_EQ(popup->isCriminalAvailable(), row.criminals) << row.caseId;
+        EXPECT_EQ(popup->getTapLabel(), nullptr) << "a contact is there to call";
+        const int prices[] = {popup->getPolicePrice(), popup->getCriminalPrice()};
+        const bool available[] = {row.police, row.criminals};
+        for (int contact : {0, 1}) {
+            ASSERT_NE(popup->getPortrait(contact), nullptr);
+            engine::CCMenuItemSprite* button = popup->getPriceButton(contact);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isEnabled(), available[contact]) << row.caseId << " " << contact;
+            engine::CCNode* group = button->getNormalImage()->findChildByTag(MinigameBuybackPopup::kPriceGroupTag);
+            ASSERT_NE(group, nullptr);
+            auto* price = dynamic_cast<engine::CCLabelTTF*>(
+                static_cast<engine::CCNode*>(group->getChildren()->objectAtIndex(0)));
+            ASSERT_NE(price, nullptr);
+            EXPECT_EQ(std::string(price->getString()), std::to_string(prices[contact]));
+        }
+        EXPECT_EQ(popup->getPortrait(0)->getCharacterId(), MinigameBuybackPopup::kPoliceCharacter);
+        EXPECT_EQ(popup->getPortrait(1)->getCharacterId(), MinigameBuybackPopup::kCriminalCharacter);
+        EXPECT_LT(popup->getPortrait(0)->getPositionX(), popup->getPortrait(1)->getPositionX()) << "police left";
+    }
 }
