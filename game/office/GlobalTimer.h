@@ -11,6 +11,12 @@ public:
     // Adds a frame's seconds to the total and, while a minigame is timed, to the minigame accumulator.
     void advance(float seconds);
     void startMinigame() { minigameRunning = true; }
+    // A minigame has appeared: its play time counts from zero.
+    void restartSegment()
+    {
+        minigameTime = 0.0f;
+        minigameRunning = true;
+    }
     void stopMinigame() { minigameRunning = false; }
     // Stops both accumulations and sets both accumulators to 0.
     void reset();

@@ -436,7 +436,7 @@ void MinigameScene::onEnterTransitionDone()
 {
     OfficeScene::onEnterTransitionDone();
     if (minigameType != MinigameTypeMainMenu)
-        GlobalTimer::sharedTimer()->startMinigame();
+        GlobalTimer::sharedTimer()->restartSegment();
 }
 
 void MinigameScene::removeOverlays()

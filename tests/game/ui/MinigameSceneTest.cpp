@@ -12,6 +12,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/minigames/suspects/BossFightDialogue.h"
+#include "game/office/GlobalTimer.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Task.h"
 #include "game/ui/ConfirmPopup.h"
@@ -458,4 +459,18 @@ TEST_F(MinigameSceneTest, TheBuybackShowsBothContactsWithTheirPricesAndVeilsOneT
         EXPECT_EQ(popup->getPortrait(1)->getCharacterId(), MinigameBuybackPopup::kCriminalCharacter);
         EXPECT_LT(popup->getPortrait(0)->getPositionX(), popup->getPortrait(1)->getPositionX()) << "police left";
     }
+}
+
+TEST_F(MinigameSceneTest, AMinigameOnScreenCountsItsPlayTimeFromZero)
+{
+    GlobalTimer* timer = GlobalTimer::sharedTimer();
+    timer->startMinigame();
+    timer->advance(30.0f);
+    ASSERT_GT(timer->getMinigameTime(), 0.0f);
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    scene->onEnterTransitionDone();
+    EXPECT_EQ(timer->getMinigameTime(), 0.0f);
+    timer->advance(2.0f);
+    EXPECT_FLOAT_EQ(timer->getMinigameTime(), 2.0f);
+    timer->reset();
 }
