@@ -270,24 +270,33 @@ unsigned Case::computeCashIn(int group)
     PlayerProfile* profile = currentProfile();
     if (!profile || !profile->isCashInEnabled())
         return 0;
-    double sum = 0.0;
-    for (int kind = 1; kind <= kHighestPieceKind; ++kind) {
-        const PuzzleDefinition* definition = getPuzzleDefinition(kind);
-        if (!definition || definition->level != group)
-            continue;   // a kind missing from "puzzle_def" pays nothing
-        auto counter = counters.find(kind);
-        if (counter == counters.end() || counter->second <= 0)
-            continue;
-        sum += std::ceil(snapToWhole(counter->second * static_cast<double>(definition->cashInRate)));
-    }
     double factor = 1.0;
     if (cashInBoost) {
         factor = TunableValues::cashInFactor();
         if (caseTypeId != 2)
             factor += starCount;
     }
-    double money = snapToWhole(sum * factor);
-    if (cashInCap != -1 && money > cashInCap)
+    return cashInFor({group}, factor);
+}
+
+unsigned Case::cashInFor(const std::vector<int>& levels, double factor, bool* capped) const
+{
+    double sum = 0.0;
+    for (int kind = 1; kind <= kHighestPieceKind; ++kind) {
+        const PuzzleDefinition* definition = getPuzzleDefinition(kind);
+        if (!definition || std::find(levels.begin(), levels.end(), definition->level) == levels.end())
+            continue;   // a kind missing from "puzzle_def" pays nothing
+        auto counter = counters.find(kind);
+        if (counter == counters.end() || counter->second <= 0)
+            continue;
+        sum += std::ceil(snapToWhole(counter->second * static_cast<double>(definition->cashInRate)));
+    }
+    // The whole number is what is shown and paid; only a whole number above the cap is cut.
+    double money = std::floor(snapToWhole(sum * factor));
+    const bool cut = cashInCap != -1 && money > cashInCap;
+    if (capped)
+        *capped = cut;
+    if (cut)
         money = cashInCap;
     if (!(money > 0.0))
         return 0;

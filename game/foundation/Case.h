@@ -79,6 +79,10 @@ public:
     // ---- money and prices ----
     int getRewardMoney() const;
     unsigned computeCashIn(int group);
+    // The cash-in of the collected evidence of the levels: each kind's count times its rate, rounded up, summed,
+    // times the factor, cut to a whole number and to the case's cap (`capped`: the cap cut it). The office pays
+    // it and the summary shows it.
+    unsigned cashInFor(const std::vector<int>& levels, double factor, bool* capped = nullptr) const;
     void addBuybackDiscount(int kind, float fraction) { buybackDiscounts[kind] += fraction; }
     int getBuybackPrice(int kind) const;
     int getPoliceBuybackPrice() const { return getBuybackPrice(0); }

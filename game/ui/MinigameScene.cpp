@@ -679,7 +679,7 @@ void MinigameScene::stepFinish()
         if (summary) {
             addChild(summary, popupZ());
             currentPopup = summary;
-            summary->open(0.0f);
+            summary->open();
         }
         return;
     }

@@ -1,18 +1,483 @@
 #include "game/ui/SummaryPopup.h"
 
+#include "engine/core/CCActionInstant.h"
+#include "engine/core/CCActionInterval.h"
+#include "engine/core/CCActionProperty.h"
+#include "engine/core/CCDirector.h"
+#include "engine/core/CCLayer.h"
+#include "engine/core/CCTouch.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCSprite.h"
+#include "game/foundation/AudioManager.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/DetLocalizedLabelTTF.h"
+#include "game/foundation/FontNames.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/foundation/CaseDefinitions.h"
+#include "game/minigames/board/PuzzleDefinition.h"
+#include "game/foundation/TunableValues.h"
+#include "game/rules/Task.h"
+#include "game/ui/MinigameScene.h"
+#include "game/ui/RVKLabelTTF.h"
+#include "game/ui/ResourceGUINode.h"
 
-SummaryPopup* SummaryPopup::create(OfficeScene* owner, Case* caseRecord, const std::vector<int>&, bool)
+#include <algorithm>
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+const CCColorRGB8 kCaptionColour{66, 53, 50};
+const CCColorRGB8 kFigureColour{82, 67, 112};
+const CCColorRGB8 kMultiplierColour{188, 87, 27};
+const CCColorRGB8 kReplayColour{131, 131, 131};
+constexpr int kLastResource = 21;
+constexpr int kMultiplierTag = 123;
+constexpr float kCaptionRight = 162.0f;
+constexpr float kFigureLeft = 177.0f;
+const float kRowBelowTop[3] = {103.0f, 189.0f, 264.0f};
+
+PlayerProfile* profile()
 {
-    auto* popup = new SummaryPopup(owner, caseRecord);
-    return engine::finishCreate(popup, popup->initPopup("P_SUMMARY_H"));
+    return ProfileManager::getInstance()->getCurrentProfile();
 }
 
-void SummaryPopup::onClosed(engine::CCNode* node)
+float heightOf(CCSprite* sprite)
 {
+    return sprite ? sprite->getContentSize().height : 0.0f;
+}
+
+} // namespace
+
+SummaryPopup::SummaryPopup(OfficeScene* owner, Case* caseRecord, const std::vector<int>& levels, bool replay)
+    : OfficePopup(owner), caseRecord(caseRecord), cashInLevels(levels), replay(replay)
+{
+}
+
+SummaryPopup* SummaryPopup::create(OfficeScene* owner, Case* caseRecord, const std::vector<int>& cashInLevels,
+                                   bool replay)
+{
+    auto* popup = new SummaryPopup(owner, caseRecord, cashInLevels, replay);
+    return finishCreate(popup, popup->init());
+}
+
+bool SummaryPopup::init()
+{
+    if (!CCLayer::init())
+        return false;
+    newspaper = caseRecord && caseRecord->caseTypeId == MinigameScene::kNewspaperCaseType;
+    evaluateOutcome();
+    computeFigures();
+    setTouchPriority(kTouchPriority);
+    setTouchMode(kCCTouchesOneByOne);
+    setTouchEnabled(true);
+    buildFrame();
+    return true;
+}
+
+void SummaryPopup::evaluateOutcome()
+{
+    success = false;
+    if (!caseRecord)
+        return;
+    if (!newspaper) {
+        // The final minigame follows the story minigames.
+        const std::deque<int>& sequence = caseRecord->getMinigameSequence();
+        const size_t finalStep = static_cast<size_t>(std::max(0, caseRecord->countStoryMinigames()));
+        const bool completed = finalStep < sequence.size() && caseRecord->isMinigameCompleted(sequence[finalStep]);
+        success = completed || caseRecord->lastGameBoughtBack;
+        return;
+    }
+    auto* scene = dynamic_cast<MinigameScene*>(getOwner());
+    if (!scene)
+        return;
+    if (scene->getMinigameType() != MinigameTypeBoard) {
+        success = !caseRecord->failed;
+        return;
+    }
+    success = true;
+    for (const Task* task : scene->getTasks())
+        if (task->level == 1 && task->type != 0 && !task->done)
+            success = false;
+}
+
+void SummaryPopup::computeFigures()
+{
+    PlayerProfile* player = profile();
+    cashInFlag = player && player->isCashInEnabled();
+    if (!caseRecord)
+        return;
+    // The cash-in of these two cases counts as already had.
+    if (caseRecord->id == 150 || caseRecord->id == 3)
+        caseRecord->hadCashIn = true;
+    for (int id = 1; id <= kLastResource; ++id) {
+        if (cashInFlag && !caseRecord->hadCashIn) {
+            const PuzzleDefinition* definition = getPuzzleDefinition(id);
+            if (definition &&
+                std::find(cashInLevels.begin(), cashInLevels.end(), definition->level) != cashInLevels.end() &&
+                caseRecord->getResource(id) >= 1)
+                cashInList.push_back(id);
+        }
+        if (player && player->getHigherResourceMax(id) > 0) {
+            canStore = true;
+            if (success && caseRecord->getResource(id) != 0)
+                savedList.push_back(id);
+        }
+    }
+    multiplier = 1.0f;
+    if (success)
+        multiplier = TunableValues::cashInFactor() + (newspaper ? 0 : caseRecord->starCount);
+    const int bonusPercent = player ? player->getBonusCaseReward() : 0;
+    reward = !success ? 0 : bonusPercent >= 1 ? caseRecord->getRewardMoney() : caseRecord->baseReward;
+    bonus = 0;
+    if (!cashInList.empty())
+        // The office pays the same computation.
+        bonus = static_cast<int>(std::min<unsigned>(caseRecord->cashInFor(cashInLevels, multiplier, &capped), 0x7fffffffu));
+}
+
+void SummaryPopup::buildFrame()
+{
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    if (CCLayerColor* dim = CCLayerColor::create(CCColorRGBA8{0, 0, 0, 125}, win.width, win.height))
+        addChild(dim, -5);
+    frame = CCNode::create();
+    if (!frame)
+        return;
+    addChild(frame, 0);
+    CCSprite* pieces[8] = {};
+    for (int n = 1; n <= 7; ++n) {
+        if (n == 7 && !canStore)
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "final_case_popup_%02d.png", n);
+        pieces[n] = CCSprite::createFromFrameName(name);
+        if (pieces[n])
+            frame->addChild(pieces[n], n <= 4 ? -4 : -3);
+    }
+    CCSprite* bottom = pieces[4];
+    const float width = bottom ? bottom->getContentSize().width : 440.0f;
+    const float x = width / 2;
+    const float lowerHeight = canStore ? 270.0f : 161.0f;
+    const float halfDivider = heightOf(pieces[6]) / 2;
+    float y = 0.0f;
+    if (bottom) {
+        bottom->setPosition(CCPoint2D(x, heightOf(bottom) / 2));
+        y = heightOf(bottom);
+    }
+    if (CCSprite* lower = pieces[3]) {
+        const float stretch = std::max(0.0f, lowerHeight - heightOf(bottom) - halfDivider);
+        lower->setScaleY(heightOf(lower) > 0 ? stretch / heightOf(lower) : 1.0f);
+        lower->setPosition(CCPoint2D(x, y + stretch / 2));
+        y += stretch;
+    }
+    if (pieces[6])
+        pieces[6]->setPosition(CCPoint2D(x, y));
+    if (CCSprite* middle = pieces[2]) {
+        const float stretch = std::max(0.0f, 227.0f - heightOf(pieces[1]) - halfDivider);
+        middle->setScaleY(heightOf(middle) > 0 ? stretch / heightOf(middle) : 1.0f);
+        middle->setPosition(CCPoint2D(x, y + stretch / 2));
+        y += stretch;
+    }
+    if (pieces[1]) {
+        pieces[1]->setPosition(CCPoint2D(x, y + heightOf(pieces[1]) / 2));
+        y += heightOf(pieces[1]);
+    }
+    const float height = lowerHeight + 227.0f - heightOf(pieces[6]);
+    if (pieces[5])
+        pieces[5]->setPosition(CCPoint2D(x, height - 146.0f));
+    savedPanel = pieces[7];
+    if (savedPanel) {
+        savedPanel->setPosition(CCPoint2D(x, heightOf(bottom) / 2 - heightOf(bottom) / 2 + 120.0f));
+        savedPanel->setRotation(-2.64f);
+    }
+    if (DetLocalizedLabelTTF* title = DetLocalizedLabelTTF::createCentered("S_SUMMARY", getBoldFontName(), 30.0f)) {
+        title->setColor(CCColorRGB8{237, 237, 237});
+        title->setPosition(CCPoint2D(x, height - 41.0f));
+        frame->addChild(title, -3);
+    }
+    frame->setContentSize(CCSize2D(width, height));
+    frame->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
+    frame->setPosition(CCPoint2D(win.width / 2, win.height / 2));
+}
+
+void SummaryPopup::playEffect(int sound)
+{
+    if (!replay)
+        AudioManager::getInstance()->playEffect(sound);
+}
+
+void SummaryPopup::addRow(int row, const char* captionKey, int figure)
+{
+    if (!frame)
+        return;
+    if (!captions[row]) {
+        captions[row] = DetLocalizedLabelTTF::createCentered(captionKey, getTypewriterFontName(), 30.0f);
+        if (captions[row]) {
+            static_cast<DetLocalizedLabelTTF*>(captions[row])->setColor(kCaptionColour);
+            captions[row]->setAnchorPoint(CCPoint2D(1.0f, 0.5f));
+            frame->addChild(captions[row], 0);
+        }
+        figures[row] = RVKLabelTTF::createCentered("0", row == kTotalRow ? getBoldFontName() : getRegularFontName(),
+                                                   42.0f);
+        if (figures[row]) {
+            figures[row]->setAnchorPoint(CCPoint2D(0.0f, 0.5f));
+            figures[row]->setColor(replay ? kReplayColour : kFigureColour);
+            if (replay)
+                figures[row]->setOpacity(128);
+            frame->addChild(figures[row], 0);
+        }
+        icons[row] = CCSprite::createFromFrameName("dolar_icon.png");
+        if (icons[row]) {
+            icons[row]->setScale(0.8f);
+            if (replay) {
+                icons[row]->setOpacity(204);
+                if (CCGLProgram* grey = CCShaderCache::instance()->getProgram(kShaderGrey))
+                    icons[row]->setShaderProgram(grey);
+            }
+            frame->addChild(icons[row], 0);
+        }
+    }
+    if (figures[row])
+        figures[row]->setString(std::to_string(figure).c_str());
+    layoutRow(row);
+    playEffect(kFigureSound);
+}
+
+void SummaryPopup::layoutRow(int row)
+{
+    const float y = frame->getContentSize().height - kRowBelowTop[row];
+    if (captions[row])
+        captions[row]->setPosition(CCPoint2D(kCaptionRight, y));
+    if (figures[row])
+        figures[row]->setPosition(CCPoint2D(kFigureLeft, y));
+    if (icons[row]) {
+        const float figureRight = kFigureLeft + (figures[row] ? figures[row]->getContentSize().width : 0.0f);
+        const float halfIcon = icons[row]->getContentSize().width * (row == kBonusRow ? 0.8f : 1.0f) / 2;
+        icons[row]->setPosition(CCPoint2D(figureRight + 5.0f + halfIcon, y));
+    }
+}
+
+void SummaryPopup::open()
+{
+    step = 0;
+    if (!instant) {
+        busy = true;
+        AudioManager::getInstance()->playEffect(kOpenSound);
+        if (frame) {
+            frame->setScale(0.5f);
+            frame->startAction(CCSequence::createFromPair(CCScaleTo::create(0.1f, 1.05f), CCScaleTo::create(0.1f, 1.0f)));
+        }
+    }
+    runStep();
+}
+
+void SummaryPopup::runStep()
+{
+    // The rows appear one a step; skipped, they all appear at once.
+    switch (step++) {
+    case 0:
+        showRewardRow();
+        break;
+    case 1:
+        showBonusRow();
+        break;
+    case 2:
+        showTotalRow();
+        break;
+    case 3:
+        showSavedEvidence();
+        break;
+    default:
+        finish();
+        return;
+    }
+    if (instant) {
+        runStep();
+        return;
+    }
+    startAction(CCSequence::createFromPair(CCDelayTime::create(kStepSeconds),
+                                           CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::runStep))));
+}
+
+void SummaryPopup::showRewardRow()
+{
+    addRow(kRewardRow, success ? "S_SUCCESS" : "S_FAIL", reward);
+}
+
+void SummaryPopup::showBonusRow()
+{
+    addRow(kBonusRow, "MM_BONUS", bonus);
+    if (!frame || cashInList.empty())
+        return;
+    const float y = frame->getContentSize().height - kRowBelowTop[kBonusRow];
+    if (multiplier > 1.0f) {
+        char text[16];
+        std::snprintf(text, sizeof text, "x%i", static_cast<int>(multiplier));
+        if (RVKLabelTTF* label = RVKLabelTTF::createCentered(text, getRegularFontName(), 42.0f)) {
+            label->setColor(kMultiplierColour);
+            label->setScale(0.27f);
+            label->setPosition(CCPoint2D(icons[kBonusRow] ? icons[kBonusRow]->getPositionX() + 30.0f : 345.0f, y + 20.0f));
+            frame->addChild(label, -1, kMultiplierTag);
+            multiplierLabel = label;
+        }
+    }
+    if (!capped)
+        return;
+    if (!maxReached) {
+        maxReached = true;
+        MinigameEventBus::post(new MinigameEvent("", kAchievementMaxBonusAchieved, nullptr));
+    }
+    stamp = CCSprite::createFromFrameName("stamp_max.png");
+    if (stamp && icons[kBonusRow]) {
+        stamp->setPosition(CCPoint2D(icons[kBonusRow]->getPositionX() + 20.0f, icons[kBonusRow]->getPositionY()));
+        stamp->setRotation(-7.2f);
+        frame->addChild(stamp, icons[kBonusRow]->getZOrder());
+        icons[kBonusRow]->setVisible(false);
+    }
+}
+
+void SummaryPopup::showTotalRow()
+{
+    // The total is what the two rows show.
+    addRow(kTotalRow, "MM_TOTAL", reward + bonus);
+    if (!replay || !success)
+        AudioManager::getInstance()->playEffect(success ? kSuccessSound : kFailureSound);
+}
+
+void SummaryPopup::showSavedEvidence()
+{
+    if (!canStore || !savedPanel)
+        return;
+    const CCSize2D panel = savedPanel->getContentSize();
+    const bool none = savedList.empty();
+    if (DetLocalizedLabelTTF* caption = DetLocalizedLabelTTF::createCentered(
+            none ? "MM_NOSAVED_EVID" : "MM_SAVED_EVID", getTypewriterFontName(), none ? 24.0f : 22.0f)) {
+        caption->setColor(kCaptionColour);
+        caption->setPosition(CCPoint2D(panel.width / 2, panel.height / 2 + (none ? 0.0f : 42.0f)));
+        savedPanel->addChild(caption);
+    }
+    PlayerProfile* player = profile();
+    std::vector<ResourceGUINode*> items;
+    for (int id : savedList) {
+        const int kept = std::min(std::max(player ? player->getHigherResourceMax(id) : 0, 0), caseRecord->getResource(id));
+        if (ResourceGUINode* item = ResourceGUINode::create(id, kept, false, true)) {
+            item->setScale(0.9f);
+            items.push_back(item);
+        }
+    }
+    if (items.empty())
+        return;
+    const float itemWidth = items.front()->getContentSize().width * 0.9f;
+    const float rowWidth = items.size() * itemWidth + (items.size() - 1) * 15.0f;
+    float x = panel.width / 2 - rowWidth / 2 + itemWidth / 2;
+    for (ResourceGUINode* item : items) {
+        item->setPosition(CCPoint2D(x, panel.height / 2 - 18.0f));
+        savedPanel->addChild(item);
+        x += itemWidth + 15.0f;
+    }
+}
+
+void SummaryPopup::finish()
+{
+    if (finished)
+        return;
+    finished = true;
+    if (CCNode* tap = OfficePopup::createTapToContinueLabel()) {
+        if (auto* label = dynamic_cast<DetLocalizedLabelTTF*>(tap))
+            label->setFontSize(18.0f);
+        if (frame) {
+            tap->setPosition(CCPoint2D(frame->getContentSize().width / 2, 41.0f));
+            frame->addChild(tap, 1);
+        }
+    }
+    busy = false;
+}
+
+void SummaryPopup::skipToEnd()
+{
+    if (instant)
+        return;
+    instant = true;
+    busy = false;
+    closing = false;
+    stopAllActions();
+    removeAllChildren(true);
+    for (int row = 0; row < 3; ++row) {
+        captions[row] = nullptr;
+        figures[row] = nullptr;
+        icons[row] = nullptr;
+    }
+    multiplierLabel = nullptr;
+    stamp = nullptr;
+    savedPanel = nullptr;
+    frame = nullptr;
+    finished = false;
+    buildFrame();
+    open();
+}
+
+bool SummaryPopup::touchBegan(CCTouch* touch, CCEvent*)
+{
+    if (!touch || !frame)
+        return true;
+    const CCPoint2D at = worldToLocal(touch->getLocation());
+    if (!frame->getBoundingBox().containsPoint(at))
+        return true;
+    AudioManager::getInstance()->playEffect(kTapSound);
+    // A tap during the chain, or during the close before the end was shown, shows the end; the next closes.
+    if (busy && !instant)
+        skipToEnd();
+    else
+        close();
+    return true;
+}
+
+void SummaryPopup::setTouchEnabled(bool enabled)
+{
+    CCLayer::setTouchEnabled(enabled);
+}
+
+void SummaryPopup::close()
+{
+    if (busy || closing)
+        return;
+    closing = true;
+    busy = true;
+    if (!frame) {
+        onCloseFinished();
+        return;
+    }
+    frame->startAction(CCSequence::createFromPair(
+        CCScaleTo::create(0.1f, 0.5f),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::onCloseFinished))));
+}
+
+void SummaryPopup::onCloseFinished()
+{
+    // The owner removes the popup; it stays alive until 37 has been posted.
     retain();
-    TapClosingPopup::onClosed(node);
+    if (getOwner())
+        getOwner()->onPopupClosed(this);
     MinigameEventBus::post(new MinigameEventSummaryPopupClosed());
     release();
+}
+
+std::string SummaryPopup::figureText(int row) const
+{
+    return row >= 0 && row < 3 && figures[row] ? figures[row]->getString() : "";
+}
+
+std::string SummaryPopup::multiplierText() const
+{
+    auto* label = dynamic_cast<RVKLabelTTF*>(multiplierLabel);
+    return label ? label->getString() : "";
+}
+
+bool SummaryPopup::isStampShown() const
+{
+    return stamp != nullptr;
 }

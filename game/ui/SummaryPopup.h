@@ -1,21 +1,103 @@
-// The summary after a newspaper case's minigame. Least form: the framed popup that a tap closes; once closed it
-// posts "Reward Popup Closed", which sends the minigame on to the office.
+// The reckoning at the end of a case: whether it succeeded, the reward with the player's bonus percent, the cash-in
+// bonus of the collected evidence with its multiplier and cap, the total, and the higher-type evidence kept for
+// later cases. The rows appear one after another; a tap on the frame shows the end at once, the next tap closes.
+// Closing tells the owner and then posts "Reward Popup Closed". A replayed case shows grey figures, silently.
+// The figures land without the cash-in items' flight to the bonus row.
 #pragma once
 #include <vector>
 
-#include "game/ui/TapClosingPopup.h"
+#include "game/ui/OfficePopup.h"
+
+namespace engine {
+class CCSprite;
+}
 
 class Case;
+class RVKLabelTTF;
 
-class SummaryPopup : public TapClosingPopup {
+class SummaryPopup : public OfficePopup {
 public:
-    static SummaryPopup* create(OfficeScene* owner, Case* caseRecord, const std::vector<int>& puzzleLevels = {1},
+    static constexpr int kTouchPriority = -9500;
+    static constexpr int kOpenSound = 105;
+    static constexpr int kTapSound = 63;
+    static constexpr int kFigureSound = 103;
+    static constexpr int kSuccessSound = 26;
+    static constexpr int kFailureSound = 98;
+    static constexpr float kStepSeconds = 0.3f;
+    enum Row { kRewardRow, kBonusRow, kTotalRow };
+
+    static SummaryPopup* create(OfficeScene* owner, Case* caseRecord, const std::vector<int>& cashInLevels = {1},
                                 bool replay = false);
-    void onClosed(engine::CCNode* node) override;
+
+    int getPopupType() override { return OfficePopupSummary; }
+    bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void setTouchEnabled(bool enabled) override;
+    // Starts the rows' chain.
+    void open();
+    // Nothing while the chain runs or the popup closes.
+    void close() override;
+    // Once: every row in its final state at once.
+    void skipToEnd();
+
     Case* getCase() const { return caseRecord; }
+    bool isSuccess() const { return success; }
+    bool isBusy() const { return busy; }
+    bool isInstant() const { return instant; }
+    bool canStoreEvidence() const { return canStore; }
+    bool isMaxReached() const { return maxReached; }
+    float getMultiplier() const { return multiplier; }
+    const std::vector<int>& getCashInList() const { return cashInList; }
+    const std::vector<int>& getSavedList() const { return savedList; }
+    engine::CCNode* getFrame() const { return frame; }
+    engine::CCSprite* getSavedPanel() const { return savedPanel; }
+    // The shown figure of a row ("" before the row has appeared), and the multiplier's label ("" for none).
+    std::string figureText(int row) const;
+    std::string multiplierText() const;
+    bool isStampShown() const;
+    bool isFinished() const { return finished; }
 
 private:
-    SummaryPopup(OfficeScene* owner, Case* caseRecord) : TapClosingPopup(owner, OfficePopupSummary), caseRecord(caseRecord) {}
+    SummaryPopup(OfficeScene* owner, Case* caseRecord, const std::vector<int>& levels, bool replay);
+    bool init() override;
+    void evaluateOutcome();
+    void computeFigures();
+    void buildFrame();
+    void layoutRow(int row);
+    void addRow(int row, const char* captionKey, int figure);
+    void runStep();
+    void showRewardRow();
+    void showBonusRow();
+    void showTotalRow();
+    void showSavedEvidence();
+    void finish();
+    void playEffect(int sound);
+    void onCloseFinished();
 
     Case* caseRecord;
+    std::vector<int> cashInLevels;
+    bool replay;
+    bool success = false;
+    bool newspaper = false;
+    engine::CCSprite* savedPanel = nullptr;
+    engine::CCNode* captions[3] = {};
+    RVKLabelTTF* figures[3] = {};
+    engine::CCSprite* icons[3] = {};
+    engine::CCNode* multiplierLabel = nullptr;
+    engine::CCSprite* stamp = nullptr;
+    std::vector<int> cashInList;
+    std::vector<int> savedList;
+    int reward = 0;
+    int bonus = 0;
+    float multiplier = 1.0f;
+    bool canStore = false;
+    engine::CCNode* frame = nullptr;
+    bool busy = false;
+    bool cashInFlag = false;
+    bool instant = false;
+    bool maxReached = false;
+    // The cash-in was cut to the case's cap.
+    bool capped = false;
+    bool finished = false;
+    bool closing = false;
+    int step = 0;
 };

@@ -313,7 +313,9 @@ TEST_F(MinigameSceneTest, ANewspaperCaseOffersNoBuybackAndEndsInItsSummary)
     EXPECT_TRUE(scene->getBonusCandySources().empty()) << "sent with the records";
     ASSERT_NE(scene->getCurrentPopup(), nullptr);
     EXPECT_EQ(scene->getCurrentPopup()->getPopupType(), OfficePopupSummary);
-    tap(512, 384);
+    tap(512, 384);  // shows the end at once
+    frames(2);
+    tap(512, 384);  // closes
     frames(12);
     EXPECT_EQ(events.counts[kEventRewardPopupClosed], 1);
     EXPECT_EQ(scene->getDeparture().officeMode, 4);

@@ -124,6 +124,11 @@ SUSPECT_PIECES = {
 END_POPUP_PIECES = {
     "kartka_settings_001.png": ("gfx_gui", 160, 64), "kartka_musicfx_001.png": ("gfx_gui", 160, 64),
     "finger_common.png": ("gfx_gui", 96, 96),
+    # The summary popup's frame (top, middle, lower middle, bottom, rule, divider, saved panel) and its stamp.
+    "final_case_popup_01.png": ("gfx_gui", 440, 60), "final_case_popup_02.png": ("gfx_gui", 440, 32),
+    "final_case_popup_03.png": ("gfx_gui", 440, 32), "final_case_popup_04.png": ("gfx_gui", 440, 60),
+    "final_case_popup_05.png": ("gfx_gui", 380, 8), "final_case_popup_06.png": ("gfx_gui", 440, 16),
+    "final_case_popup_07.png": ("gfx_gui", 360, 110), "stamp_max.png": ("gfx_gui", 110, 56),
 }
 # The minigame tab bar: its frame (a stretched column of three), the title strip with the page buttons at its
 # ends, the tab rows (the board's and the other minigames'), the page dots and the final-ability button (normal,

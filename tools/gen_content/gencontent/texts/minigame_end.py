@@ -22,6 +22,7 @@ def strings(registry):
         ("SOLVE_CONTACT_CRIME_BUTTON", "Criminals"),
         ("GF_MINIGAME_FAIL_HEADER", "Lead lost"),
         ("GF_MINIGAME_CONTACTS_DESCRIPTION", "A contact can still solve it for you."),
+        ("GF_MINIGAME_FAIL_DESCRIPTION", "No contact will take this case."),
         ("P_SUMMARY_H", "Summary"),
         ("MG_SOLVE", "Solve"),
         ("MG_GIVE_UP", "Give up"),

@@ -1,0 +1,191 @@
+// The summary at a newspaper case's end: its figures by outcome, the cash-in cap shared with the office's payout,
+// the skip and the close, and the frame's two heights.
+#include "game/foundation/Case.h"
+#include "game/foundation/CaseDefinitions.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
+#include "game/minigames/board/PuzzleDefinition.h"
+#include "game/ui/PlaceholderMinigame.h"
+#include "game/ui/SummaryPopup.h"
+#include "tests/game/ui/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace screen_test;
+
+namespace {
+
+class Recorder : public MinigameEventListener {
+public:
+    Recorder()
+    {
+        for (int id : {kEventRewardPopupClosed, static_cast<int>(kAchievementMaxBonusAchieved)})
+            MinigameEventBus::subscribe(this, id);
+    }
+    ~Recorder() override { MinigameEventBus::unsubscribeAll(this); }
+    bool handleEvent(MinigameEvent* event) override
+    {
+        ++counts[event->getId()];
+        return false;
+    }
+    void registerEvents() override {}
+    std::map<int, int> counts;
+};
+
+class SummaryPopupTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        MinigameScene::leaveHandler() = nullptr;
+        for (Case* c : getCasesOfType(MinigameScene::kNewspaperCaseType))
+            if (!c->getMinigameSequence().empty()) {
+                newspaper = c;
+                break;
+            }
+        ASSERT_NE(newspaper, nullptr);
+        for (int kind = 1; kind <= 21; ++kind) {
+            const PuzzleDefinition* definition = getPuzzleDefinition(kind);
+            if (definition && definition->level == 1 && definition->cashInRate > 0) {
+                evidence = kind;
+                break;
+            }
+        }
+        ASSERT_GT(evidence, 0);
+        newspaper->failed = false;
+        newspaper->hadCashIn = false;
+        newspaper->cashInCap = -1;
+        for (int kind = 1; kind <= 21; ++kind)
+            newspaper->setResource(kind, 0);
+        newspaper->setResource(evidence, 4);
+        profile->setCashIn(true);
+        scene = show(PlaceholderMinigame::create(MinigameTypeCity, newspaper, false));
+    }
+    SummaryPopup* summary(Case* c)
+    {
+        SummaryPopup* popup = SummaryPopup::create(scene, c);
+        scene->addChild(popup, scene->popupZ());
+        return popup;
+    }
+    // The cash-in of the collected evidence before the multiplier.
+    int evidenceMoney() const
+    {
+        return static_cast<int>(std::ceil(4 * getPuzzleDefinition(evidence)->cashInRate - 1e-6));
+    }
+
+    Case* newspaper = nullptr;
+    int evidence = 0;
+    PlaceholderMinigame* scene = nullptr;
+};
+
+} // namespace
+
+TEST_F(SummaryPopupTest, TheFiguresFollowTheOutcomeAndTheTotalIsWhatTheRowsShow)
+{
+    for (bool failed : {true, false}) {
+        newspaper->failed = failed;
+        newspaper->hadCashIn = false;
+        SummaryPopup* popup = summary(newspaper);
+        EXPECT_EQ(popup->isSuccess(), !failed);
+        sounds.clear();
+        popup->open();
+        frames(45);
+        ASSERT_TRUE(popup->isFinished()) << failed;
+        EXPECT_FALSE(popup->isBusy());
+        const int reward = failed ? 0 : newspaper->baseReward;
+        EXPECT_EQ(popup->figureText(SummaryPopup::kRewardRow), std::to_string(reward)) << failed;
+        if (failed) {
+            EXPECT_FLOAT_EQ(popup->getMultiplier(), 1.0f);
+            EXPECT_EQ(popup->multiplierText(), "");
+            EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), std::to_string(evidenceMoney()))
+                << "a failure still cashes in the evidence";
+        }
+        const int bonus = std::stoi(popup->figureText(SummaryPopup::kBonusRow));
+        EXPECT_EQ(static_cast<unsigned>(bonus), newspaper->cashInFor({1}, popup->getMultiplier()))
+            << "the office pays what the summary shows";
+        EXPECT_EQ(popup->figureText(SummaryPopup::kTotalRow), std::to_string(reward + bonus));
+        EXPECT_EQ(countSound(failed ? SummaryPopup::kFailureSound : SummaryPopup::kSuccessSound), 1);
+        popup->removeFromParent(true);
+    }
+}
+
+TEST_F(SummaryPopupTest, OnlyAWholeNumberAboveTheCapIsCut)
+{
+    const double sum = evidenceMoney();
+    newspaper->cashInCap = 50;
+    struct Row {
+        double total;
+        unsigned shown;
+        bool capped;
+    };
+    for (const Row& row : {Row{50.9, 50, false}, Row{51.0, 50, true}, Row{49.5, 49, false}}) {
+        bool capped = !row.capped;
+        EXPECT_EQ(newspaper->cashInFor({1}, row.total / sum, &capped), row.shown) << row.total;
+        EXPECT_EQ(capped, row.capped) << row.total;
+    }
+    newspaper->cashInCap = -1;
+    bool capped = true;
+    EXPECT_EQ(newspaper->cashInFor({1}, 1000.0 / sum, &capped), 1000u);
+    EXPECT_FALSE(capped) << "-1 never caps";
+}
+
+TEST_F(SummaryPopupTest, ATapShowsTheEndWithTheSameFiguresAndNoSecondMaxEventAndTheNextTapCloses)
+{
+    newspaper->cashInCap = 1;
+    Recorder events;
+    SummaryPopup* popup = summary(newspaper);
+    popup->open();
+    frames(10);
+    ASSERT_TRUE(popup->isMaxReached());
+    EXPECT_EQ(events.counts[kAchievementMaxBonusAchieved], 1);
+    EXPECT_TRUE(popup->isBusy());
+    tap(512, 384);
+    EXPECT_TRUE(popup->isInstant());
+    EXPECT_TRUE(popup->isFinished());
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "1");
+    EXPECT_TRUE(popup->isStampShown());
+    EXPECT_EQ(events.counts[kAchievementMaxBonusAchieved], 1) << "the skip keeps the figures, not the event";
+    tap(5, 5);  // outside the frame: nothing
+    frames(6);
+    EXPECT_EQ(events.counts[kEventRewardPopupClosed], 0);
+    tap(512, 384);
+    tap(512, 384);  // a second tap while it closes
+    frames(6);
+    EXPECT_EQ(events.counts[kEventRewardPopupClosed], 1);
+}
+
+TEST_F(SummaryPopupTest, CasesThreeAndOneHundredFiftyCashInNothingAndMarkItHad)
+{
+    for (int id : {3, 150}) {
+        Case* c = Case::getCase(id);
+        ASSERT_NE(c, nullptr) << id;
+        c->hadCashIn = false;
+        c->setResource(evidence, 4);
+        SummaryPopup* popup = summary(c);
+        EXPECT_TRUE(c->hadCashIn) << id;
+        EXPECT_TRUE(popup->getCashInList().empty()) << id;
+        popup->removeFromParent(true);
+    }
+}
+
+TEST_F(SummaryPopupTest, AProfileThatKeepsEvidenceGetsTheTallFrameWithItsPanel)
+{
+    SummaryPopup* shortFrame = summary(newspaper);
+    EXPECT_FALSE(shortFrame->canStoreEvidence());
+    EXPECT_EQ(shortFrame->getSavedPanel(), nullptr);
+    const float shortHeight = shortFrame->getFrame()->getContentSize().height;
+    int kept = 0;
+    for (int id = 1; id <= 21 && !kept; ++id)
+        if (profile->getHigherResourceMax(id) >= 0)
+            kept = id;
+    ASSERT_GT(kept, 0);
+    profile->addHigherResourceMax(kept, 3 - std::max(0, profile->getHigherResourceMax(kept)));
+    newspaper->setResource(kept, 2);
+    SummaryPopup* tall = summary(newspaper);
+    EXPECT_TRUE(tall->canStoreEvidence());
+    EXPECT_NE(tall->getSavedPanel(), nullptr);
+    EXPECT_FLOAT_EQ(tall->getFrame()->getContentSize().height - shortHeight, 270.0f - 161.0f);
+    EXPECT_EQ(tall->getSavedList(), std::vector<int>{kept});
+}
