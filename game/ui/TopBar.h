@@ -53,6 +53,12 @@ public:
 
     // The pause buttons: the options popup on the bar (once).
     void openOptions();
+    // The options popup has gone (resumed or abandoned).
+    void forgetOptions(OptionsPopup* popup)
+    {
+        if (optionsPopup_ == popup)
+            optionsPopup_ = nullptr;
+    }
 
     // ---- on the current bar ----
     static TopBar* current();

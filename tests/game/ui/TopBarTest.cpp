@@ -318,7 +318,7 @@ TEST_F(TopBarTest, BackAndPauseButtons)
     TopBar::openCurrentOptions();  // once only
     EXPECT_EQ(bar->getOptionsPopup(), options);
     frames(10);
-    tap(512, 384);  // closes: removes itself and the game resumes
+    options->onResume(nullptr);  // closes: removes itself and the game resumes
     frames(5);
     EXPECT_FALSE(TopBar::isOptionsOpen());
 

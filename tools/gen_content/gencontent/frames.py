@@ -129,6 +129,8 @@ END_POPUP_PIECES = {
     "final_case_popup_03.png": ("gfx_gui", 440, 32), "final_case_popup_04.png": ("gfx_gui", 440, 60),
     "final_case_popup_05.png": ("gfx_gui", 380, 8), "final_case_popup_06.png": ("gfx_gui", 440, 16),
     "final_case_popup_07.png": ("gfx_gui", 360, 110), "stamp_max.png": ("gfx_gui", 110, 56),
+    # The pause menu's music and sound toggles and the mark over a switched-off one.
+    "music_ico.png": ("gfx_gui", 40, 40), "fx_ico.png": ("gfx_gui", 40, 40), "off_001.png": ("gfx_gui", 40, 40),
 }
 # The minigame tab bar: its frame (a stretched column of three), the title strip with the page buttons at its
 # ends, the tab rows (the board's and the other minigames'), the page dots and the final-ability button (normal,
