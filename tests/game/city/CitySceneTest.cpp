@@ -89,10 +89,19 @@ protected:
         EXPECT_NE(city, nullptr);
         if (city)
             stageScene->addChild(city);
-        frames(2);  // the start dialogue ends
+        frames(2);
+        readDialogues(city);  // the start dialogue ends
         g_ids.clear();
         sounds.clear();
         return city;
+    }
+    // Taps through every dialogue the scene opens, one after another, until none is open.
+    void readDialogues(CityScene* city)
+    {
+        for (int taps = 0; city && city->getDialogFrame() && taps < 20; ++taps) {
+            city->advanceDialogue();
+            frames(2);
+        }
     }
     static CityBlock* target(CityScene* city)
     {
@@ -114,6 +123,7 @@ protected:
         ASSERT_EQ(city->getPickTargetKind(), 12);
         MinigameEventBus::post(new MinigameEventCityBlockSelected(new EventData<CityBlock*>(block)));
         frames(30);
+        readDialogues(city);
     }
 
     CCScene* stageScene = nullptr;
@@ -204,6 +214,7 @@ TEST_F(CitySceneTest, AStepWithoutATaskEndsFailedInsteadOfStickingOnTheMap)
     ASSERT_TRUE(city->getTasks().empty());
     city->showFinalSolution(target(city));
     frames(2);
+    readDialogues(city);
     EXPECT_TRUE(Case::getCase(92)->failed);
     EXPECT_EQ(city->getLastDialogSection(), "CityFail");
     EXPECT_EQ(city->getCurrentEndStep(), 8);
