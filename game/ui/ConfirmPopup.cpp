@@ -85,13 +85,7 @@ bool ConfirmPopup::touchBegan(CCTouch*, CCEvent*)
 
 bool ConfirmPopup::takeAnswer()
 {
-    if (answered)
-        return false;
-    answered = true;
-    if (menu)
-        menu->setEnabled(false);
-    AudioManager::getInstance()->playEffect(kAnswerSound);
-    return true;
+    return takeFirstAnswer(answered, menu, kAnswerSound);
 }
 
 void ConfirmPopup::onYes(CCObject*)

@@ -1,5 +1,7 @@
 #include "game/ui/OfficePopup.h"
 
+#include "engine/core/CCMenu.h"
+
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
@@ -32,6 +34,18 @@ CCNode* OfficePopup::createTapToContinueLabel()
 }
 
 void StandardOfficePopup::onOpened(CCNode*) {}
+
+bool StandardOfficePopup::takeFirstAnswer(bool& answered, CCMenu* menu, int sound)
+{
+    if (answered)
+        return false;
+    answered = true;
+    if (menu)
+        menu->setEnabled(false);
+    if (sound >= 0)
+        AudioManager::getInstance()->playEffect(sound);
+    return true;
+}
 
 void StandardOfficePopup::onClosed(CCNode*)
 {

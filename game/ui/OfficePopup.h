@@ -7,6 +7,7 @@
 
 namespace engine {
 class CCLayerColor;
+class CCMenu;
 class CCNode;
 }
 
@@ -98,6 +99,10 @@ public:
     engine::CCLayerColor* getDimmer() const { return dimmer_; }
 
 protected:
+    // The first answer only: switches the menu off (a second tap while the popup closes does nothing) and plays
+    // the sound (none below 0). False for every later answer.
+    static bool takeFirstAnswer(bool& answered, engine::CCMenu* menu, int sound);
+
     PopupBackgroundNode* frame_ = nullptr;
     engine::CCLayerColor* dimmer_ = nullptr;
 };

@@ -224,13 +224,7 @@ void OptionsPopup::setTouchEnabled(bool enabled)
 
 bool OptionsPopup::takeAnswer()
 {
-    if (answered)
-        return false;
-    answered = true;
-    if (menu)
-        menu->setEnabled(false);
-    AudioManager::getInstance()->playEffect(kTapSound);
-    return true;
+    return takeFirstAnswer(answered, menu, kTapSound);
 }
 
 void OptionsPopup::removeAndTell(bool resumed)
