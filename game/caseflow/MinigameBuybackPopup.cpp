@@ -58,11 +58,8 @@ void MinigameBuybackPopup::buildContent()
     const CCSize2D size = frame_->getContentSize();
     const CCSize2D inner = frame_->getInnerSize();
     const float innerBottom = frame_->getInnerCentre().y - inner.height / 2;
-    menu = CCMenu::create();
+    menu = addFrameMenu(kMenuTouchPriority);
     if (menu) {
-        menu->setPosition(CCPoint2D(0, 0));
-        menu->setTouchPriority(kMenuTouchPriority);
-        frame_->addChild(menu, 1);
         CCSprite* closeNormal = CCSprite::createFromFrameName("x_button_01.png");
         CCSprite* closePressed = CCSprite::createFromFrameName("x_button_02.png");
         if (closeNormal && closePressed)

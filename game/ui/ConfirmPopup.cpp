@@ -45,12 +45,9 @@ void ConfirmPopup::buildContent()
     if (!frame_)
         return;
     const CCSize2D size = frame_->getContentSize();
-    menu = CCMenu::create();
+    menu = addFrameMenu(kMenuTouchPriority);
     if (!menu)
         return;
-    menu->setPosition(CCPoint2D(0, 0));
-    menu->setTouchPriority(kMenuTouchPriority);
-    frame_->addChild(menu, 1);
 
     const bool buyback = mode == kModeBuyback;
     if (DetLocalizedLabelTTF* body = DetLocalizedLabelTTF::createWithDimensions(

@@ -35,6 +35,17 @@ CCNode* OfficePopup::createTapToContinueLabel()
 
 void StandardOfficePopup::onOpened(CCNode*) {}
 
+CCMenu* StandardOfficePopup::addFrameMenu(int priority)
+{
+    CCMenu* created = frame_ ? CCMenu::create() : nullptr;
+    if (!created)
+        return nullptr;
+    created->setPosition(CCPoint2D(0, 0));
+    created->setTouchPriority(priority);
+    frame_->addChild(created, 1);
+    return created;
+}
+
 bool StandardOfficePopup::takeFirstAnswer(bool& answered, CCMenu* menu, int sound)
 {
     if (answered)

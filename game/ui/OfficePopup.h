@@ -102,6 +102,8 @@ protected:
     // The first answer only: switches the menu off (a second tap while the popup closes does nothing) and plays
     // the sound (none below 0). False for every later answer.
     static bool takeFirstAnswer(bool& answered, engine::CCMenu* menu, int sound);
+    // A button menu at the frame's origin over its content, served at `priority`; null without a frame.
+    engine::CCMenu* addFrameMenu(int priority);
 
     PopupBackgroundNode* frame_ = nullptr;
     engine::CCLayerColor* dimmer_ = nullptr;

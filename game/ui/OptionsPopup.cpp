@@ -109,12 +109,9 @@ void OptionsPopup::buildButtons()
 {
     if (!frame_)
         return;
-    menu = CCMenu::create();
+    menu = addFrameMenu(kMenuTouchPriority);
     if (!menu)
         return;
-    menu->setPosition(CCPoint2D(0, 0));
-    menu->setTouchPriority(kMenuTouchPriority);
-    frame_->addChild(menu, 1);
     const float x = frame_->getInnerCentre().x;
     CCSprite* topRow = frame_->getPiece(2);
     float top = topRow ? topRow->getPositionY() + topRow->getContentSize().height / 2 - 72.0f
