@@ -414,8 +414,10 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
                                         "end step 4", "dialogue SuspectsSuccess",
                                         "event 49 kEventDialogSectionFinished payload=text=SuspectsSuccess",
                                         "end step 8", "minigame leaves for 3 mode 2 style 5",
-                                        // the taxi brings the room search of step 3, playing from its set-up
-                                        "end step 1", "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1"}))
+                                        // the taxi brings the room search of step 3, playing from its set-up,
+                                        // which opens with its start dialogue
+                                        "end step 1", "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1",
+                                        "dialogue SearchStart"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
@@ -498,7 +500,7 @@ std::vector<std::string> roomLines(const std::string& trace)
 TEST_F(GameEndToEnd, CaseSixtySixWalksBetweenRoomsOnHeldSteps)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case66_walk.txt";
-    const Outcome r = run("--headless --fixed-step --frames 920 --start-case 66 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --frames 945 --start-case 66 --step 0 --input '" + script +
                           "' --trace t.txt --dump-nodes n.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
@@ -548,7 +550,7 @@ std::vector<std::string> searchLines(const std::string& trace)
 TEST_F(GameEndToEnd, CaseSixtySixSearchesTheBookcaseAndCollectsItsCandy)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case66_search.txt";
-    const Outcome r = run("--headless --fixed-step --frames 730 --start-case 66 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --frames 755 --start-case 66 --step 0 --input '" + script +
                           "' --trace t.txt --dump-nodes n.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
@@ -570,7 +572,7 @@ TEST_F(GameEndToEnd, CaseSixtySixSearchesTheBookcaseAndCollectsItsCandy)
 TEST_F(GameEndToEnd, CaseSixtySixWalksToRoomEightAndFindsTheEvidence)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case66_evidence.txt";
-    const Outcome r = run("--headless --fixed-step --frames 1460 --start-case 66 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --frames 1485 --start-case 66 --step 0 --input '" + script +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
@@ -611,6 +613,10 @@ TEST_F(GameEndToEnd, CaseSixBuysAToolOnTheToolsTabThenSelectsAndCancelsIt)
     EXPECT_EQ(panelLines(trace),
               (std::vector<std::string>{
                   "event 55 kEventMinigameLoaded payload=int=0 condition=0,-1",
+                  // the start dialogue skipped, then the moves panel
+                  "dialogue PuzzleStart", "sound effect 25 snd_025.aac", "sound effect 42 snd_042_2.aac",
+                  "event 122 kEventDialogueSkipped payload=none",
+                  "event 49 kEventDialogSectionFinished payload=text=PuzzleStart", "sound effect 134 snd_134.aac",
                   // the next page
                   "sound effect 53 snd_053.aac", "event 121 kEventGUICategoryChanged payload=none",
                   // the buy button: 15 of the case start's 100
@@ -635,7 +641,8 @@ TEST_F(GameEndToEnd, CaseSixsCityMapSelectsAndCancelsItsFinalAbilityFromTheTabBa
     const std::string trace = file("t.txt");
     EXPECT_EQ(panelLines(trace),
               (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
-                                        "dialogue CityStart",
+                                        "dialogue CityStart", "sound effect 25 snd_025.aac",
+                                        "sound effect 42 snd_042_2.aac", "event 122 kEventDialogueSkipped payload=none",
                                         "event 49 kEventDialogSectionFinished payload=text=CityStart",
                                         "event 5 kEventAbilitySelected payload=data",
                                         "event 7 kEventAbilityWaiting payload=data", "sound effect 22 snd_022.aac",
@@ -813,8 +820,10 @@ TEST_F(GameEndToEnd, CaseTwosBoardTakesTheFirstChainAfterTheStartDialogueAndRefi
 
 TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
 {
-    // While the panel shows, before it flies into the hidden counter.
-    Outcome r = run("--headless --fixed-step --frames 72 --seed 1 --start-case 4 --step 0 --trace t.txt --dump-nodes n.txt");
+    // Once the start dialogue is skipped, while the panel shows, before it flies into the hidden counter.
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_move.txt";
+    Outcome r = run("--headless --fixed-step --frames 95 --seed 1 --start-case 4 --step 0 --input '" + script +
+                    "' --trace t.txt --dump-nodes n.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(file("t.txt"), "sound effect 134")) << file("t.txt");
     std::string dump = file("n.txt");
@@ -822,8 +831,7 @@ TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
     EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=0[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"12\"")))
         << dump;
 
-    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_move.txt";
-    r = run("--headless --fixed-step --frames 160 --seed 1 --start-case 4 --step 0 --input '" + script +
+    r = run("--headless --fixed-step --frames 200 --seed 1 --start-case 4 --step 0 --input '" + script +
             "' --trace t.txt --dump-nodes n.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     dump = file("n.txt");

@@ -37,6 +37,14 @@ protected:
         EXPECT_NE(scene, nullptr);
         return scene;
     }
+    // Taps through the open dialogue, as the player does.
+    void readDialogues(MinigameScene* scene)
+    {
+        for (int taps = 0; scene && scene->getDialogFrame() && taps < 20; ++taps) {
+            scene->advanceDialogue();
+            frames(2);
+        }
+    }
     static Ability* abilityWithFirstAction(int typeId)
     {
         for (const auto& [id, ability] : Ability::getRegistry())
@@ -59,7 +67,7 @@ TEST_F(BoardSceneTest, CaseTwoHasUnlimitedMovesAndStartsWhenTheStartDialogueClos
     EXPECT_EQ(scene->getMoveCounter(), nullptr);
     EXPECT_EQ(scene->getLastDialogSection(), "PuzzleStart");
     EXPECT_FALSE(scene->isStarted()) << "the dialogue is open";
-    frames(2);
+    readDialogues(scene);
     EXPECT_TRUE(scene->isStarted());
     EXPECT_EQ(scene->getMovesPanel(), nullptr);
     EXPECT_EQ(countSound(134), 0);
@@ -74,7 +82,7 @@ TEST_F(BoardSceneTest, LimitedMovesShowThePanelWhichFliesIntoTheCounter)
     ASSERT_NE(scene->getMoveCounter(), nullptr);
     EXPECT_FALSE(scene->getMoveCounter()->isVisible());
     EXPECT_EQ(labelText(scene->getMoveCounter()->getLabel()), "12");
-    frames(2);
+    readDialogues(scene);
     ASSERT_NE(scene->getMovesPanel(), nullptr);
     EXPECT_EQ(countSound(134), 1);
     EXPECT_FALSE(scene->isStarted()) << "the board waits for the panel";
