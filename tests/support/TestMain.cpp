@@ -1,5 +1,7 @@
 // main() of every test executable: the headless environment is set here, so a test binary run by hand
 // behaves as under CTest (no display, software GLES 2.0, silent OpenAL).
+#include "engine/audio/SimpleAudioEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     if (ownHome) setenv("XDG_CONFIG_HOME", dataHome, 1);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // Close the sound device as the game does on quitting: its mixer thread, left running, can crash
+    // LeakSanitizer's thread tracer at exit.
+    engine::SimpleAudioEngine::end();
     if (ownHome) {
         std::error_code ec;
         std::filesystem::remove_all(dataHome, ec);
