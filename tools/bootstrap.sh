@@ -127,7 +127,10 @@ main() {
       build "$ROOT/build-asan" "${SANITIZE_OPTIONS[@]}"
       # llvmpipe without its raster threads keeps LeakSanitizer's stop-the-world pass reliable; a test
       # whose leak check itself crashes (a tracer fault, not a test failure) gets two more runs.
-      LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      # The sanitizer's guess at where a dynamic TLS block starts can read a stray header and send the
+      # leak check's tracer into unmapped memory; those blocks are heap blocks reached through the thread's
+      # own table anyway, so the guess is switched off.
+      LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
         run_tests "$ROOT/build-asan" --repeat until-pass:3
       if [ -f "$ROOT/tools/gen_content/generate.py" ]; then
         /usr/bin/python3 "$ROOT/tools/gen_content/generate.py" --check
