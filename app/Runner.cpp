@@ -38,6 +38,7 @@
 #include "host/defaults/UserDefaults.h"
 #include "host/dispatch/MainQueue.h"
 #include "host/files/DataFiles.h"
+#include "host/net/FtpsClient.h"
 #include "host/net/HttpsClient.h"
 #include "host/notifications/LocalNotifications.h"
 #include "host/settings/PlatformSettings.h"
@@ -439,6 +440,7 @@ int Runner::run() {
         host::audio::MusicPlayer::updateAll();
         // Network answers and work queued to the main thread run once a frame, after the scene's update.
         host::net::HttpsClient::poll();
+        host::net::FtpsClient::poll();
         host::dispatch::drainMain();
         afterFrame(frame, m_controller->view()->presentedFrames() != presentedBefore);
         ++frame;

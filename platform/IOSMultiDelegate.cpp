@@ -4,8 +4,10 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/Settings.h"
 #include "game/shop/PromoConfig.h"
+#include "host/adtrove/RemoteConfigService.h"
 #include "host/notifications/LocalNotifications.h"
 #include "host/settings/PlatformSettings.h"
+#include "platform/GameCenterViews.h"
 #include "platform/IOSWrapper.h"
 
 #include <cstdlib>
@@ -50,6 +52,7 @@ void IOSMultiDelegate::resetForTests()
     _completionHandler = nullptr;
     _completionProductHandler = nullptr;
     _completionRestorHandler = nullptr;
+    _gameCenterManager.reset();
 }
 
 void IOSMultiDelegate::StartTerms()
@@ -80,8 +83,9 @@ void IOSMultiDelegate::ageVerificationCriteriaMet()
     mbStarted = true;
     StartFlurry();
     // The advert mediation session needs its application key; without one it stays off.
-    if (!setting("ads.mediation_key").empty())
-        gameLog("Ad mediation session started");
+    const std::string key = setting("ads.mediation_key");
+    if (!key.empty())
+        host::adtrove::RemoteConfigService::shared().startSession(key, this);
     if (!PromoConfig::instance())
         PromoConfig::create();
 }
@@ -274,4 +278,73 @@ void IOSMultiDelegate::rewardedVideoDidReward(int amount)
 void IOSMultiDelegate::OpenRateGame()
 {
     IOSWrapper::openLink(setting("links.rate_game"));
+}
+
+void IOSMultiDelegate::initGameCenter()
+{
+    if (!_gameCenterManager) {
+        _gameCenterManager = std::make_unique<GameCenterManager>();
+        _gameCenterManager->setDelegate(this);
+    }
+    _gameCenterManager->authenticateLocalUser();
+}
+
+bool IOSMultiDelegate::ISUserLoggedToGC() const
+{
+    return _gameCenterManager && _gameCenterManager->UserLoged;
+}
+
+void IOSMultiDelegate::ReportScore(const std::string& leaderboard, int points)
+{
+    if (_gameCenterManager)
+        _gameCenterManager->reportScore(points, leaderboard);
+}
+
+void IOSMultiDelegate::ReportAchievement(const std::string& achievement, int percent)
+{
+    if (_gameCenterManager)
+        _gameCenterManager->submitAchievement(achievement, static_cast<double>(percent));
+}
+
+void IOSMultiDelegate::processGameCenterAuth(const std::string& error)
+{
+    if (_gameCenterManager)
+        _gameCenterManager->UserLoged = error.empty();
+}
+
+void IOSMultiDelegate::ShowLeaderboards()
+{
+    GameCenterViews::showLeaderboards([this] { leaderboardViewControllerDidFinish(); });
+}
+
+void IOSMultiDelegate::ShowAchievements()
+{
+    GameCenterViews::showAchievements([this] { achievementViewControllerDidFinish(); });
+}
+
+void IOSMultiDelegate::leaderboardViewControllerDidFinish()
+{
+    DismissModalViewCintroller();
+}
+
+void IOSMultiDelegate::achievementViewControllerDidFinish()
+{
+    DismissModalViewCintroller();
+}
+
+void IOSMultiDelegate::DismissModalViewCintroller()
+{
+    // The page has closed itself by the time it says it finished.
+    if (GameCenterViews* page = GameCenterViews::current())
+        page->removeFromParent(true);
+}
+
+void IOSMultiDelegate::sessionStarted()
+{
+    gameLog("Ad mediation session started");
+}
+
+void IOSMultiDelegate::sessionLoginFailed(long code)
+{
+    gameLog("Ad mediation session failed: %ld", code);
 }

@@ -3,7 +3,9 @@
 // criteria are met), the rewarded-video service's delegate and the scheduler of local notifications.
 // One shared instance for the run. Main thread only.
 #pragma once
+#include "host/adtrove/RemoteConfigService.h"
 #include "host/store/Store.h"
+#include "platform/GameCenterManager.h"
 #include "platform/terms/Terms.h"
 
 #include <cstdint>
@@ -15,7 +17,10 @@
 
 class IOSWrapper;
 
-class IOSMultiDelegate : public terms::TermsDelegate, public host::store::StoreObserver {
+class IOSMultiDelegate : public terms::TermsDelegate,
+                         public host::store::StoreObserver,
+                         public GameCenterManagerDelegate,
+                         public host::adtrove::SessionDelegate {
 public:
     using ProductsCompletion = std::function<void(bool success, const std::vector<host::store::Product>& products)>;
     using PurchaseCompletion =
@@ -69,6 +74,23 @@ public:
 
     void OpenRateGame();
 
+    // Game service: one manager for the run, made by the first call; later calls authenticate again.
+    void initGameCenter();
+    GameCenterManager* getGameCenterManager() const { return _gameCenterManager.get(); }
+    bool ISUserLoggedToGC() const;
+    void ReportScore(const std::string& leaderboard, int points);
+    void ReportAchievement(const std::string& achievement, int percent);
+    void processGameCenterAuth(const std::string& error) override;
+    void ShowLeaderboards();
+    void ShowAchievements();
+    void leaderboardViewControllerDidFinish();
+    void achievementViewControllerDidFinish();
+    void DismissModalViewCintroller();
+
+    // Ad-mediation session callbacks: logged.
+    void sessionStarted() override;
+    void sessionLoginFailed(long code) override;
+
     // Tests: a fresh state (no terms, not started, no completions).
     void resetForTests();
 
@@ -79,6 +101,7 @@ private:
     void restoreTransactions(const std::vector<host::store::Transaction>& transactions);
 
     std::unique_ptr<terms::Terms> mpTerms;
+    std::unique_ptr<GameCenterManager> _gameCenterManager;
     bool mbStarted = false;
     bool productsRequestRunning = false;
     ProductsCompletion _completionHandler;

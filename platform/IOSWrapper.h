@@ -57,6 +57,27 @@ public:
     static void setIconBadgeNumber(int value);
 
 
+    // ---- game service ----
+    // Makes the one manager of the run (or asks it to authenticate again) and signs the player in.
+    static void initGameCenter();
+    static bool isGameCenterLoggedIn();
+    // A leaderboard score, and an achievement at 100 percent; dropped by the service while signed out.
+    static void reportScore(int points, const char* leaderboardId);
+    static void reportAchievement(const std::string& achievementId);
+    static void showAchievements();
+    static void showLeaderboards();
+
+    // ---- cloud copy of the profile ----
+    // 0 idle, 1 uploaded, 2 downloaded and imported, 3 document not made, 4 downloaded text refused,
+    // 5 no cloud account, 6 upload failed, 7 document not opened, 8 working.
+    static bool isICloudAvailable();
+    static void uploadSaveToICloud();
+    // Before an import the current save is copied aside ("<save>.before-icloud").
+    static void downloadSaveFromICloud();
+    static int getICloudStatus();
+    // Back to idle; a transfer still running is forgotten and its answer dropped.
+    static void resetICloudStatus();
+
     // ---- terms ----
     // A new terms session (the main menu starts one every time it opens).
     static void startTerms();
@@ -132,9 +153,6 @@ public:
     // Appends a line to the crash reporter's log ("crashlog.txt" in the data folder), after the reporter's
     // "<function> line <n> $ CLS_LOG: " prefix.
     static void CrashlyticsLog(const std::string& line);
-    // Reports a score to a Game Center leaderboard; this host has no Game Center and keeps the last report.
-    static void reportScore(int points, const char* leaderboardId);
-    static int lastReportedScore();
     // Observer of every record as it is sent (tests); null for none.
     using AnalyticsObserver = void (*)(const SentAnalyticsRecord& record);
     static void setAnalyticsObserver(AnalyticsObserver observer);

@@ -11,7 +11,6 @@
 namespace {
 
 IOSWrapper::AnalyticsObserver analyticsObserver = nullptr;
-int reportedScore = -1;
 bool sessionBegun = false;
 std::deque<SentAnalyticsRecord> waitingRecords;
 // Records kept in memory until the session begins; the oldest go first when a session never comes.
@@ -123,14 +122,4 @@ void IOSWrapper::CrashlyticsLog(const std::string& line)
 void IOSWrapper::setAnalyticsObserver(AnalyticsObserver observer)
 {
     analyticsObserver = observer;
-}
-
-void IOSWrapper::reportScore(int points, const char*)
-{
-    reportedScore = points;
-}
-
-int IOSWrapper::lastReportedScore()
-{
-    return reportedScore;
 }

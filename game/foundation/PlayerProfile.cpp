@@ -23,6 +23,7 @@
 #include "game/shop/SkillStars.h"
 #include "game/shop/SlotsRewardDefinition.h"
 #include "platform/AnalyticsEvent.h"
+#include "host/settings/PlatformSettings.h"
 #include "platform/IOSWrapper.h"
 
 #include <algorithm>
@@ -34,8 +35,6 @@ namespace {
 // Text cells hold at most 2047 bytes.
 constexpr size_t kMaxTextBytes = 2047;
 constexpr int64_t kSecondsPerDay = 86400;
-// The Game Center leaderboard of solved cases.
-constexpr const char* kSolvedCasesLeaderboard = "org.example.demo.solved";
 
 std::function<PlayerProfile*()>& providerSlot()
 {
@@ -355,7 +354,9 @@ void PlayerProfile::onCaseSolved()
 {
     MinigameEventBus::post(new AchievementEventCaseSolved());
     ++solvedCases;
-    IOSWrapper::reportScore(solvedCases, kSolvedCasesLeaderboard);
+    // The leaderboard of solved cases is a setting of the game service.
+    IOSWrapper::reportScore(solvedCases,
+                            host::settings::PlatformSettings::current().value("gamecenter.leaderboard").c_str());
 }
 
 void PlayerProfile::addBonusProbability(int rewardId, float amount)

@@ -3,6 +3,7 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/shop/AchievementDefinition.h"
+#include "platform/IOSWrapper.h"
 
 #include <algorithm>
 #include <tinyxml2.h>
@@ -22,6 +23,7 @@ void AchievementManager::onAchievementGained(AchievementDefinition* definition)
 {
     if (!definition)
         return;
+    IOSWrapper::reportAchievement(definition->gameCenterId);
     MinigameEventBus::post(new MinigameEventQueueAchievementPopup(
         new MinigameEventQueueAchievementPopup::Payload(definition)));
 }

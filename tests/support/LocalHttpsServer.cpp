@@ -37,20 +37,24 @@ const std::string& testCertificateFolder()
     return path;
 }
 
-LocalHttpsServer::LocalHttpsServer(const std::string& certificate) : m_folder(std::make_unique<TempDir>())
+LoopbackProcess startLoopbackServer(const std::vector<std::string>& arguments)
 {
-    const std::string certs = testCertificateFolder();
-    const std::string cert = certs + "/" + certificate + ".pem";
-    const std::string key = certs + "/" + certificate + ".key";
-    const std::string script = serverScript();
+    LoopbackProcess process;
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0)
-        return;
+        return process;
     if (pipe(fromChild) != 0) {
         close(toChild[0]);
         close(toChild[1]);
-        return;
+        return process;
     }
+    std::vector<char*> argv;
+    std::string program = "python3";
+    argv.push_back(&program[0]);
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies)
+        argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(toChild[0], 0);
@@ -59,14 +63,13 @@ LocalHttpsServer::LocalHttpsServer(const std::string& certificate) : m_folder(st
         close(toChild[1]);
         close(fromChild[0]);
         close(fromChild[1]);
-        execl("/usr/bin/python3", "python3", script.c_str(), "serve", m_folder->path().c_str(), cert.c_str(),
-              key.c_str(), static_cast<char*>(nullptr));
+        execv("/usr/bin/python3", argv.data());
         _exit(127);
     }
     close(toChild[0]);
     close(fromChild[1]);
-    m_pid = pid;
-    m_stdin = toChild[1];
+    process.pid = pid;
+    process.stdinFd = toChild[1];
     // The port line, waited for at most 10 s.
     std::string line;
     pollfd ready{fromChild[0], POLLIN, 0};
@@ -79,23 +82,37 @@ LocalHttpsServer::LocalHttpsServer(const std::string& certificate) : m_folder(st
     }
     close(fromChild[0]);
     if (line.compare(0, 5, "PORT ") == 0)
-        m_port = std::atoi(line.c_str() + 5);
+        process.port = std::atoi(line.c_str() + 5);
+    return process;
+}
+
+void stopLoopbackServer(LoopbackProcess& process)
+{
+    if (process.stdinFd >= 0)
+        close(process.stdinFd);
+    if (process.pid > 0) {
+        kill(process.pid, SIGTERM);
+        int status = 0;
+        waitpid(process.pid, &status, 0);
+    }
+    process = LoopbackProcess();
+}
+
+LocalHttpsServer::LocalHttpsServer(const std::string& certificate) : m_folder(std::make_unique<TempDir>())
+{
+    const std::string certs = testCertificateFolder();
+    m_process = startLoopbackServer({serverScript(), "serve", m_folder->path(), certs + "/" + certificate + ".pem",
+                                     certs + "/" + certificate + ".key"});
 }
 
 LocalHttpsServer::~LocalHttpsServer()
 {
-    if (m_stdin >= 0)
-        close(m_stdin);
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
+    stopLoopbackServer(m_process);
 }
 
 std::string LocalHttpsServer::host() const
 {
-    return "127.0.0.1:" + std::to_string(m_port);
+    return "127.0.0.1:" + std::to_string(m_process.port);
 }
 
 void LocalHttpsServer::script(int status, const std::string& body, double delaySeconds, int repeat,

@@ -15,6 +15,17 @@ class TempDir;
 // 127.0.0.1), "othername" (from the CA, for another name) and "rogue" (for 127.0.0.1 from another CA).
 const std::string& testCertificateFolder();
 
+// A loopback server script run by /usr/bin/python3 that prints "PORT <n>" once it listens and stops when its
+// standard input closes.
+struct LoopbackProcess {
+    int pid = -1;
+    int stdinFd = -1;
+    int port = 0;
+};
+// Starts the script with the arguments and waits (at most 10 s) for its port; port 0 when it failed.
+LoopbackProcess startLoopbackServer(const std::vector<std::string>& arguments);
+void stopLoopbackServer(LoopbackProcess& process);
+
 struct RecordedRequest {
     std::string path;
     std::map<std::string, std::string> headers; // names in lower case
@@ -28,8 +39,8 @@ public:
     LocalHttpsServer(const LocalHttpsServer&) = delete;
     LocalHttpsServer& operator=(const LocalHttpsServer&) = delete;
 
-    bool running() const { return m_port > 0; }
-    int port() const { return m_port; }
+    bool running() const { return m_process.port > 0; }
+    int port() const { return m_process.port; }
     // "127.0.0.1:<port>"
     std::string host() const;
     // The next answers: status, body (repeated `repeat` times), a delay before answering, extra headers.
@@ -39,9 +50,7 @@ public:
 
 private:
     std::unique_ptr<TempDir> m_folder;
-    int m_pid = -1;
-    int m_stdin = -1;
-    int m_port = 0;
+    LoopbackProcess m_process;
 };
 
 } // namespace det::test
