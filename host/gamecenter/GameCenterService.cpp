@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace host::gamecenter {
 
@@ -211,7 +210,8 @@ void GameCenterService::resetAchievements(ErrorAnswer answer)
 std::map<std::string, int64_t> GameCenterService::scores() const
 {
     std::map<std::string, int64_t> result;
-    for (const auto& item : readRecord()["scores"].items())
+    const nlohmann::json record = readRecord();
+    for (const auto& item : record["scores"].items())
         if (item.value().is_number_integer())
             result[item.key()] = item.value().get<int64_t>();
     return result;
@@ -220,7 +220,8 @@ std::map<std::string, int64_t> GameCenterService::scores() const
 std::map<std::string, double> GameCenterService::achievements() const
 {
     std::map<std::string, double> result;
-    for (const auto& item : readRecord()["achievements"].items())
+    const nlohmann::json record = readRecord();
+    for (const auto& item : record["achievements"].items())
         if (item.value().is_number())
             result[item.key()] = item.value().get<double>();
     return result;
