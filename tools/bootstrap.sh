@@ -20,7 +20,7 @@ PACKAGES=(
   libtinyxml2-dev libminizip-dev uthash-dev zlib1g-dev
   libpng-dev libjpeg-dev libtiff-dev libcurl4-openssl-dev nlohmann-json3-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  python3 python3-pil ffmpeg
+  python3 python3-pil python3-pyftpdlib python3-openssl ffmpeg
 )
 
 install_missing() {

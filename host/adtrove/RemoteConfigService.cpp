@@ -92,7 +92,7 @@ void RemoteConfigService::startSession(const std::string& appKey, SessionDelegat
     }
     m_started = true;
     dispatch::postToMain([this, generation] {
-        if (generation == m_generation && m_delegate && isConnected())
+        if (generation == m_generation && m_delegate)
             m_delegate->sessionStarted();
     });
     const int passes = std::atoi(setting("remote_config.delay_frames").c_str());

@@ -160,6 +160,7 @@ TEST_F(DelegateTest, AnAdvertKeyIsNeverLogged)
     settings->set("ads.mediation_key", "12345678-1234-1234-1234-123456789abc");
     settings->set("analytics.key", "ABCDEFGHIJKLMNOPQRST");
     delegate->ageVerificationCriteriaMet();
+    host::dispatch::drainMain(); // the session's answer
     EXPECT_TRUE(logged("Ad mediation session started"));
     for (const std::string& line : log) {
         EXPECT_EQ(line.find("12345678"), std::string::npos);

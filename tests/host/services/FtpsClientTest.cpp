@@ -64,6 +64,7 @@ TEST(MlsdListing, KeepsFilesAndFoldersAndDropsWhatMustNotBecomeAPath)
                                 "type=file; \r\n"
                                 "type=file; spaced  name.bin\n"
                                 "type=file; last";
+    det::test::writeFuzzSeed("fuzz_mlsd_listing", "mixed", listing);
     const std::vector<FtpEntry> entries = parseMlsdListing(listing);
     const std::vector<std::pair<std::string, int>> expected = {
         {"a.txt", FtpEntryFile}, {"sub folder", FtpEntryFolder}, {"link", FtpEntryOther},

@@ -24,6 +24,16 @@ links.crosspromo1_store = https://store.example.invalid/app/tinkerloom
 links.crosspromo2_store = https://store.example.invalid/app/tinkerloom2
 links.social_page = https://social.example.invalid/detective
 links.impressum = https://legal.example.invalid/impressum
+gamecenter.player = Detective
+gamecenter.leaderboard = org.example.demo.solved
+ads.mediation_key = 00000000-0000-4000-8000-000000000000
+remote_config.connected = 1
+remote_config.file = content/host/remote_config.json
+"""
+
+REMOTE_CONFIG = """{
+  "mainmenu_crosspromo": "tl1"
+}
 """
 
 
@@ -46,5 +56,6 @@ def files(context):
     return {
         "host/store_catalogue.txt": catalogue(),
         "host/platform.demo.conf": DEMO_SETTINGS,
+        "host/remote_config.json": REMOTE_CONFIG,
         "ipad/rate_our_game.jpg": jpeg_bytes(roles.picture("rate_our_game.jpg", 360, 260)),
     }

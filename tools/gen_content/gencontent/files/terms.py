@@ -53,6 +53,31 @@ links.crosspromo1_store =
 links.crosspromo2_store =
 links.social_page =
 links.impressum =
+
+# Game service: the signed-in player's name (empty: nobody signs in), "view" to sign in on its own page, and
+# the leaderboard of solved cases. Scores and achievements are kept in gamecenter.json in the data folder.
+gamecenter.player =
+gamecenter.sign_in =
+gamecenter.leaderboard =
+
+# Cloud copy of the profile: the folder standing in for the cloud container (empty: no cloud account) and how
+# many frames a transfer takes.
+icloud.folder =
+icloud.delay_frames =
+
+# Remote configuration (with the advert mediation session): connected (1), the configuration file (JSON
+# object of texts) and how many frames it takes to arrive.
+remote_config.connected =
+remote_config.file =
+remote_config.delay_frames =
+
+# File mirror (FTPS, TLS required): host[:port], the download folder, the account, and the certificates to
+# trust instead of the system's.
+ftp.host =
+ftp.folder =
+ftp.user =
+ftp.password =
+ftp.ca_file =
 """
 
 
