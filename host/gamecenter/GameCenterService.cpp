@@ -21,23 +21,22 @@ std::string recordPath()
     return files::dataFilePath("gamecenter.json");
 }
 
-// The record, or an empty object when it is missing, too large or not an object of the expected shape.
+// The record with its "scores" and "achievements" objects; a missing, too large or unreadable record gives an
+// empty one.
 nlohmann::json readRecord()
 {
+    nlohmann::json record = nlohmann::json::object();
     std::ifstream in(recordPath(), std::ios::binary);
-    if (!in)
-        return nlohmann::json::object();
-    std::string text(kMaxRecordBytes + 1, '\0');
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxRecordBytes) {
-        std::fprintf(stderr, "gamecenter: the record is too large; starting a new one\n");
-        return nlohmann::json::object();
-    }
-    nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
-    if (!record.is_object()) {
-        std::fprintf(stderr, "gamecenter: the record is unreadable; starting a new one\n");
-        return nlohmann::json::object();
+    if (in) {
+        std::string text(kMaxRecordBytes + 1, '\0');
+        in.read(&text[0], static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        nlohmann::json parsed =
+            text.size() > kMaxRecordBytes ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+        if (parsed.is_object())
+            record = std::move(parsed);
+        else
+            std::fprintf(stderr, "gamecenter: the record is unreadable; starting a new one\n");
     }
     for (const char* key : {"scores", "achievements"})
         if (!record.contains(key) || !record[key].is_object())
