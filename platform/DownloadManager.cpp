@@ -92,15 +92,7 @@ bool writeFileUnder(const std::string& root, const std::string& relative, const 
     bool ok = false;
     const int fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
-        ok = ::fchmod(fd, 0644) == 0;
-        for (size_t written = 0; ok && written < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (n > 0)
-                written += static_cast<size_t>(n);
-            else
-                ok = false;
-        }
-        ok = ::fsync(fd) == 0 && ok;
+        ok = ::fchmod(fd, 0644) == 0 && host::files::writeAllAndSync(fd, bytes);
         ok = ::close(fd) == 0 && ok;
         ok = ok && ::renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
         if (!ok)

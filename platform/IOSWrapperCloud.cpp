@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -59,6 +60,19 @@ bool copyCurrentSaveAside()
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return host::files::replaceFile(path + ".before-icloud", bytes.str(), "icloud");
+}
+
+// A new transfer (working, status 8) that makes any running one stale; none without a cloud account (status 5).
+std::optional<unsigned> startTransfer()
+{
+    CloudState& state = cloud();
+    const unsigned transfer = ++state.transfer;
+    state.status = kICloudWorking;
+    if (!IOSWrapper::isICloudAvailable()) {
+        state.status = kICloudUnavailable;
+        return std::nullopt;
+    }
+    return transfer;
 }
 
 } // namespace
@@ -110,19 +124,16 @@ bool IOSWrapper::isICloudAvailable()
 
 void IOSWrapper::uploadSaveToICloud()
 {
-    CloudState& state = cloud();
-    const unsigned transfer = ++state.transfer;
-    state.status = kICloudWorking;
-    if (!isICloudAvailable()) {
-        state.status = kICloudUnavailable;
+    const std::optional<unsigned> started = startTransfer();
+    if (!started)
         return;
-    }
+    const unsigned transfer = *started;
     auto document = std::make_shared<SaveDocument>(documentPath());
     const std::string text = readCurrentSaveText();
     if (text.empty()) {
         // No save to send: the cloud copy is kept rather than replaced by nothing.
         gameLog("iCloud: no current save to upload");
-        state.status = kICloudUploadFailed;
+        cloud().status = kICloudUploadFailed;
         return;
     }
     document->setMpData(text);
@@ -135,16 +146,13 @@ void IOSWrapper::uploadSaveToICloud()
 
 void IOSWrapper::downloadSaveFromICloud()
 {
-    CloudState& state = cloud();
-    const unsigned transfer = ++state.transfer;
-    state.status = kICloudWorking;
-    if (!isICloudAvailable()) {
-        state.status = kICloudUnavailable;
+    const std::optional<unsigned> started = startTransfer();
+    if (!started)
         return;
-    }
+    const unsigned transfer = *started;
     const std::string path = documentPath();
     if (path.empty()) {
-        state.status = kICloudNotMade;
+        cloud().status = kICloudNotMade;
         return;
     }
     auto document = std::make_shared<SaveDocument>(path);

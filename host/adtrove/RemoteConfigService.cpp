@@ -19,14 +19,6 @@ std::string setting(const char* key)
     return settings::PlatformSettings::current().value(key);
 }
 
-void afterPasses(int passes, std::function<void()> task)
-{
-    if (passes <= 0) {
-        dispatch::postToMain(std::move(task));
-        return;
-    }
-    dispatch::postToMain([passes, task = std::move(task)]() mutable { afterPasses(passes - 1, std::move(task)); });
-}
 
 } // namespace
 
@@ -96,7 +88,7 @@ void RemoteConfigService::startSession(const std::string& appKey, SessionDelegat
             m_delegate->sessionStarted();
     });
     const int passes = std::atoi(setting("remote_config.delay_frames").c_str());
-    afterPasses(passes, [this, generation] { loadConfiguration(generation); });
+    dispatch::postToMainAfterPasses(passes, [this, generation] { loadConfiguration(generation); });
 }
 
 void RemoteConfigService::loadConfiguration(unsigned generation)

@@ -18,15 +18,6 @@ int delayPasses()
     return passes > 0 ? passes : 0;
 }
 
-// Runs the task after the given number of further passes of the main loop (one at least).
-void afterPasses(int passes, std::function<void()> task)
-{
-    if (passes <= 0) {
-        dispatch::postToMain(std::move(task));
-        return;
-    }
-    dispatch::postToMain([passes, task = std::move(task)]() mutable { afterPasses(passes - 1, std::move(task)); });
-}
 
 } // namespace
 
@@ -38,7 +29,7 @@ std::string containerPath()
 void writeDocument(const std::string& path, const std::string& bytes, WriteAnswer answer)
 {
     const bool ok = !path.empty() && files::replaceFile(path, bytes, "icloud");
-    afterPasses(delayPasses(), [answer = std::move(answer), ok] {
+    dispatch::postToMainAfterPasses(delayPasses(), [answer = std::move(answer), ok] {
         if (answer)
             answer(ok);
     });
@@ -57,7 +48,7 @@ void readDocument(const std::string& path, size_t maxBytes, ReadAnswer answer)
         if (!ok)
             bytes->clear();
     }
-    afterPasses(delayPasses(), [answer = std::move(answer), ok, bytes] {
+    dispatch::postToMainAfterPasses(delayPasses(), [answer = std::move(answer), ok, bytes] {
         if (answer)
             answer(ok, *bytes);
     });

@@ -45,4 +45,13 @@ void discardMain()
     dropped.swap(g_tasks);
 }
 
+void postToMainAfterPasses(int passes, std::function<void()> task)
+{
+    if (passes <= 0) {
+        postToMain(std::move(task));
+        return;
+    }
+    postToMain([passes, task = std::move(task)]() mutable { postToMainAfterPasses(passes - 1, std::move(task)); });
+}
+
 } // namespace host::dispatch

@@ -8,6 +8,10 @@ namespace host::dispatch {
 
 void postToMain(std::function<void()> task);
 
+// Posts the task so that it runs that many drains later than a plain post would (0: as postToMain). Main
+// thread only.
+void postToMainAfterPasses(int passes, std::function<void()> task);
+
 // Runs the tasks queued before this call, in posting order (tasks they post wait for the next drain).
 // Main thread only. Returns how many ran.
 size_t drainMain();

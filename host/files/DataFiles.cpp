@@ -34,6 +34,17 @@ void makeParentFolders(const std::string& path)
 
 } // namespace
 
+bool writeAllAndSync(int fd, const std::string& bytes)
+{
+    for (size_t written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            return false;
+        written += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
 bool replaceFile(const std::string& path, const std::string& bytes, const char* logPrefix)
 {
     makeParentFolders(path);
@@ -43,15 +54,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, const char* 
         std::fprintf(stderr, "%s: cannot write '%s'\n", logPrefix, temp.c_str());
         return false;
     }
-    bool ok = true;
-    for (size_t written = 0; ok && written < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n > 0)
-            written += static_cast<size_t>(n);
-        else
-            ok = false;
-    }
-    ok = ::fsync(fd) == 0 && ok;
+    bool ok = writeAllAndSync(fd, bytes);
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());

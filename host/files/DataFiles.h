@@ -12,6 +12,9 @@ std::string dataFolder();
 // "<data folder>/<name>".
 std::string dataFilePath(const std::string& name);
 
+// Writes all the bytes to the open file and flushes them to disk; false on any failure (the file stays open).
+bool writeAllAndSync(int fd, const std::string& bytes);
+
 // Writes bytes to a temporary file beside path (creating missing folders), flushes it to disk and renames
 // it into place, so a crash leaves the old file or the new one whole. Logs "<logPrefix>: ..." on failure.
 bool replaceFile(const std::string& path, const std::string& bytes, const char* logPrefix);

@@ -2,7 +2,7 @@
 
 #include "host/net/HttpsClient.h"
 
-#include <curl/curl.h>
+#include "host/net/CurlMulti.h"
 
 #include <map>
 #include <memory>
@@ -28,21 +28,14 @@ struct Transfer {
 };
 
 struct Client {
-    CURLM* multi = nullptr;
+    CurlMulti multi;
     FtpsRequestId nextId = 1;
     std::map<FtpsRequestId, std::unique_ptr<Transfer>> transfers;
-    Client()
-    {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
-    }
     ~Client()
     {
         for (auto& entry : transfers)
             if (entry.second->easy && !entry.second->refused)
-                curl_multi_remove_handle(multi, entry.second->easy);
-        transfers.clear();
-        curl_multi_cleanup(multi);
+                multi.remove(entry.second->easy);
     }
 };
 
@@ -110,7 +103,7 @@ void finish(Client& c, FtpsRequestId id)
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     c.transfers.erase(it);
     if (transfer->easy && !transfer->refused)
-        curl_multi_remove_handle(c.multi, transfer->easy);
+        c.multi.remove(transfer->easy);
     if (transfer->done)
         transfer->done(transfer->result);
 }
@@ -169,8 +162,7 @@ FtpsRequestId start(const FtpsServer& server, const std::string& path, bool list
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
-    if (curl_multi_add_handle(c.multi, easy) != CURLM_OK) {
+    if (!c.multi.add(easy, id)) {
         transfer->refused = true;
         transfer->result.error = "the transfer could not be started";
     }
@@ -270,7 +262,7 @@ void FtpsClient::cancel(FtpsRequestId id)
     if (it == c.transfers.end())
         return;
     if (it->second->easy && !it->second->refused)
-        curl_multi_remove_handle(c.multi, it->second->easy);
+        c.multi.remove(it->second->easy);
     c.transfers.erase(it);
 }
 
@@ -293,20 +285,13 @@ void FtpsClient::poll()
     for (const auto& entry : c.transfers)
         if (entry.second->refused)
             finished.push_back(entry.first);
-    int running = 0;
-    curl_multi_perform(c.multi, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(c.multi, &left)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        void* privateData = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
-        const auto id = static_cast<FtpsRequestId>(reinterpret_cast<uintptr_t>(privateData));
+    for (const CurlMulti::Finished& done : c.multi.perform()) {
+        const auto id = static_cast<FtpsRequestId>(done.id);
         auto it = c.transfers.find(id);
         if (it == c.transfers.end())
             continue;
         Transfer& transfer = *it->second;
-        const CURLcode result = message->data.result;
+        const CURLcode result = done.result;
         if (transfer.overflow)
             transfer.result.error = "the answer is too long";
         else if (result != CURLE_OK)
@@ -329,8 +314,7 @@ void FtpsClient::pollWaiting(int timeoutMs)
     for (const auto& entry : c.transfers)
         if (entry.second->refused)
             return poll();
-    int ready = 0;
-    curl_multi_poll(c.multi, nullptr, 0, timeoutMs, &ready);
+    c.multi.wait(timeoutMs);
     poll();
 }
 

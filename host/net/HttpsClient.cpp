@@ -1,6 +1,6 @@
 #include "host/net/HttpsClient.h"
 
-#include <curl/curl.h>
+#include "host/net/CurlMulti.h"
 
 #include <map>
 #include <memory>
@@ -28,21 +28,14 @@ struct Transfer {
 };
 
 struct Client {
-    CURLM* multi = nullptr;
+    CurlMulti multi;
     HttpsRequestId nextId = 1;
     std::map<HttpsRequestId, std::unique_ptr<Transfer>> transfers;
-    Client()
-    {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
-    }
     ~Client()
     {
         for (auto& entry : transfers)
             if (entry.second->easy && !entry.second->refused)
-                curl_multi_remove_handle(multi, entry.second->easy);
-        transfers.clear();
-        curl_multi_cleanup(multi);
+                multi.remove(entry.second->easy);
     }
 };
 
@@ -80,7 +73,7 @@ void finish(Client& c, HttpsRequestId id)
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     c.transfers.erase(it);
     if (transfer->easy && !transfer->refused)
-        curl_multi_remove_handle(c.multi, transfer->easy);
+        c.multi.remove(transfer->easy);
     if (transfer->done)
         transfer->done(transfer->response);
 }
@@ -152,7 +145,6 @@ HttpsRequestId HttpsClient::get(const HttpsRequest& request, const HttpsOptions&
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
     if (!request.user.empty() || !request.password.empty()) {
         // Sent with the first request, without waiting for a challenge.
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
@@ -163,7 +155,7 @@ HttpsRequestId HttpsClient::get(const HttpsRequest& request, const HttpsOptions&
         transfer->headers = curl_slist_append(transfer->headers, (header.first + ": " + header.second).c_str());
     if (transfer->headers)
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    if (curl_multi_add_handle(c.multi, easy) != CURLM_OK) {
+    if (!c.multi.add(easy, id)) {
         transfer->refused = true;
         transfer->response.error = "the transfer could not be started";
     }
@@ -178,7 +170,7 @@ void HttpsClient::cancel(HttpsRequestId id)
     if (it == c.transfers.end())
         return;
     if (it->second->easy && !it->second->refused)
-        curl_multi_remove_handle(c.multi, it->second->easy);
+        c.multi.remove(it->second->easy);
     c.transfers.erase(it);
 }
 
@@ -201,15 +193,8 @@ void HttpsClient::poll()
     for (const auto& entry : c.transfers)
         if (entry.second->refused)
             finished.push_back(entry.first);
-    int running = 0;
-    curl_multi_perform(c.multi, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(c.multi, &left)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        void* privateData = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
-        const auto id = static_cast<HttpsRequestId>(reinterpret_cast<uintptr_t>(privateData));
+    for (const CurlMulti::Finished& done : c.multi.perform()) {
+        const auto id = static_cast<HttpsRequestId>(done.id);
         auto it = c.transfers.find(id);
         if (it == c.transfers.end())
             continue;
@@ -217,7 +202,7 @@ void HttpsClient::poll()
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         transfer.response.status = status;
-        const CURLcode result = message->data.result;
+        const CURLcode result = done.result;
         if (transfer.overflow)
             transfer.response.error = "the answer is too long";
         else if (result != CURLE_OK)
@@ -242,8 +227,7 @@ void HttpsClient::pollWaiting(int timeoutMs)
     for (const auto& entry : c.transfers)
         if (entry.second->refused)
             return poll();
-    int ready = 0;
-    curl_multi_poll(c.multi, nullptr, 0, timeoutMs, &ready);
+    c.multi.wait(timeoutMs);
     poll();
 }
 
