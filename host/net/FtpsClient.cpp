@@ -1,60 +1,19 @@
 #include "host/net/FtpsClient.h"
 
-#include "host/net/HttpsClient.h"
-
 #include "host/net/CurlMulti.h"
-
-#include <map>
-#include <memory>
+#include "host/net/HttpsClient.h"
 
 namespace host::net {
 
 namespace {
 
-struct Transfer {
-    FtpsRequestId id = 0;
-    CURL* easy = nullptr;
-    FtpsDone done;
-    FtpsProgress progress;
-    FtpsResult result;
-    size_t maxBody = 0;
-    bool overflow = false;
-    bool refused = false; // never started: completes at the next poll
-    ~Transfer()
-    {
-        if (easy)
-            curl_easy_cleanup(easy);
-    }
-};
+using Transfers = CurlTransfers<FtpsResult>;
+using Transfer = Transfers::Transfer;
 
-struct Client {
-    CurlMulti multi;
-    FtpsRequestId nextId = 1;
-    std::map<FtpsRequestId, std::unique_ptr<Transfer>> transfers;
-    ~Client()
-    {
-        for (auto& entry : transfers)
-            if (entry.second->easy && !entry.second->refused)
-                multi.remove(entry.second->easy);
-    }
-};
-
-Client& client()
+Transfers& client()
 {
-    static Client instance;
-    return instance;
-}
-
-size_t collectBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    if (transfer->result.body.size() + bytes > transfer->maxBody) {
-        transfer->overflow = true;
-        return 0;
-    }
-    transfer->result.body.append(data, bytes);
-    return bytes;
+    static Transfers transfers;
+    return transfers;
 }
 
 int reportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
@@ -95,46 +54,23 @@ bool appendSegments(std::string& url, const std::string& path)
     return true;
 }
 
-void finish(Client& c, FtpsRequestId id)
-{
-    auto it = c.transfers.find(id);
-    if (it == c.transfers.end())
-        return;
-    std::unique_ptr<Transfer> transfer = std::move(it->second);
-    c.transfers.erase(it);
-    if (transfer->easy && !transfer->refused)
-        c.multi.remove(transfer->easy);
-    if (transfer->done)
-        transfer->done(transfer->result);
-}
-
 FtpsRequestId start(const FtpsServer& server, const std::string& path, bool listing, FtpsDone done,
                     FtpsProgress progress)
 {
-    Client& c = client();
-    auto transfer = std::make_unique<Transfer>();
-    transfer->id = c.nextId++;
-    transfer->done = std::move(done);
-    transfer->progress = std::move(progress);
-    transfer->maxBody = listing ? server.maxListingBytes : server.maxFileBytes;
-    const FtpsRequestId id = transfer->id;
+    Transfers& c = client();
+    Transfer& transfer = c.make(std::move(done));
+    transfer.progress = std::move(progress);
+    transfer.maxBody = listing ? server.maxListingBytes : server.maxFileBytes;
 
     const std::string url = ftpsUrl(server, path, listing);
-    std::string problem;
     if (server.user.empty() || server.password.empty())
-        problem = "no account is set";
+        Transfers::refuse(transfer, "no account is set");
     else if (url.empty())
-        problem = "the address is not plain";
-    else if (!(transfer->easy = curl_easy_init()))
-        problem = "no transfer could be made";
-    if (!problem.empty()) {
-        transfer->refused = true;
-        transfer->result.error = problem;
-        c.transfers.emplace(id, std::move(transfer));
-        return id;
-    }
+        Transfers::refuse(transfer, "the address is not plain");
+    if (transfer.refused)
+        return transfer.id;
 
-    CURL* easy = transfer->easy;
+    CURL* easy = transfer.easy;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "ftp");
@@ -157,17 +93,26 @@ FtpsRequestId start(const FtpsServer& server, const std::string& path, bool list
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     if (listing)
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "MLSD");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Transfer::collectBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, reportProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-    if (!c.multi.add(easy, id)) {
-        transfer->refused = true;
-        transfer->result.error = "the transfer could not be started";
-    }
-    c.transfers.emplace(id, std::move(transfer));
-    return id;
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    c.start(transfer);
+    return transfer.id;
+}
+
+// A failed request keeps no body.
+void settle(Transfer& transfer, CURLcode result)
+{
+    if (transfer.overflow)
+        transfer.result.error = "the answer is too long";
+    else if (result != CURLE_OK)
+        transfer.result.error = curl_easy_strerror(result);
+    else
+        transfer.result.ok = true;
+    if (!transfer.result.ok)
+        transfer.result.body.clear();
 }
 
 std::string lowered(std::string text)
@@ -257,65 +202,27 @@ FtpsRequestId FtpsClient::download(const FtpsServer& server, const std::string& 
 
 void FtpsClient::cancel(FtpsRequestId id)
 {
-    Client& c = client();
-    auto it = c.transfers.find(id);
-    if (it == c.transfers.end())
-        return;
-    if (it->second->easy && !it->second->refused)
-        c.multi.remove(it->second->easy);
-    c.transfers.erase(it);
+    client().cancel(id);
 }
 
 bool FtpsClient::isPending(FtpsRequestId id)
 {
-    return client().transfers.count(id) != 0;
+    return client().isPending(id);
 }
 
 size_t FtpsClient::pendingCount()
 {
-    return client().transfers.size();
+    return client().count();
 }
 
 void FtpsClient::poll()
 {
-    Client& c = client();
-    if (c.transfers.empty())
-        return;
-    std::vector<FtpsRequestId> finished;
-    for (const auto& entry : c.transfers)
-        if (entry.second->refused)
-            finished.push_back(entry.first);
-    for (const CurlMulti::Finished& done : c.multi.perform()) {
-        const auto id = static_cast<FtpsRequestId>(done.id);
-        auto it = c.transfers.find(id);
-        if (it == c.transfers.end())
-            continue;
-        Transfer& transfer = *it->second;
-        const CURLcode result = done.result;
-        if (transfer.overflow)
-            transfer.result.error = "the answer is too long";
-        else if (result != CURLE_OK)
-            transfer.result.error = curl_easy_strerror(result);
-        else
-            transfer.result.ok = true;
-        if (!transfer.result.ok)
-            transfer.result.body.clear();
-        finished.push_back(id);
-    }
-    for (const FtpsRequestId id : finished)
-        finish(c, id);
+    client().poll(settle);
 }
 
 void FtpsClient::pollWaiting(int timeoutMs)
 {
-    Client& c = client();
-    if (c.transfers.empty())
-        return;
-    for (const auto& entry : c.transfers)
-        if (entry.second->refused)
-            return poll();
-    c.multi.wait(timeoutMs);
-    poll();
+    client().pollWaiting(timeoutMs, settle);
 }
 
 } // namespace host::net
