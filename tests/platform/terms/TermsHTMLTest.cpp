@@ -1,6 +1,8 @@
 // The declaration's HTML helpers: escaping, links that never break each other, styled paragraphs and
 // divisions, CSS colours, link navigation and label shrinking.
+#include "platform/terms/StringsFile.h"
 #include "platform/terms/TermsHTML.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +104,36 @@ TEST(TermsHTML, ShrinkingStopsAtFourAndTakesOneStepMore)
     EXPECT_EQ(autoShrinkSize(6, truncated, &neverFits), 3);
     EXPECT_EQ(autoShrinkSize(4, truncated, &neverFits), 4);
     EXPECT_EQ(autoShrinkSize(8, truncated, &fitsAtTen), 8);
+}
+
+// Every language of the content's bundle has every dialog text, and both declarations can carry both links.
+TEST(TermsHTML, ContentBundleDeclarationsHoldBothLinkPhrases)
+{
+    const char* keys[] = {"pellmarrow_userAgreementButton", "pellmarrow_privacyPolicyButton",
+                          "pellmarrow_acceptButtonNoTerms", "pellmarrow_acceptButton EU", "pellmarrow_acceptButton ROW",
+                          "pellmarrow_ageLabel", "pellmarrow_criteriaNotMetDescription", "pellmarrow_loading",
+                          "pellmarrow_unableToConnect", "pellmarrow_retry", "pellmarrow_healthAdvisoryDialogTitle",
+                          "pellmarrow_healthAdvisoryDialogText", "pellmarrow_declaration_fontSize",
+                          "pellmarrow_textDirection"};
+    for (const char* language : {"en", "de", "pl", "zh"}) {
+        const std::string path =
+            det::test::sourceDir() + "/content/ipad/AgeVerification.bundle/" + language + ".strings";
+        std::string problem;
+        const auto texts = parseStringsFile(det::test::readFile(path), &problem);
+        EXPECT_TRUE(problem.empty()) << language << ": " << problem;
+        for (const char* key : keys)
+            EXPECT_FALSE(texts.count(key) == 0 || (texts.at(key).empty())) << language << " " << key;
+        const std::string privacy = texts.at("pellmarrow_inlineLink_privacyPolicy");
+        const std::string agreement = texts.at("pellmarrow_inlineLink_userAgreement");
+        for (const char* declaration : {"pellmarrow_iAcceptLabel EU", "pellmarrow_iAcceptLabel ROW"}) {
+            const std::string html = markUpDeclaration(texts.at(declaration), {privacy, "https://p.invalid/"},
+                                                       {agreement, "https://u.invalid/"}, std::nullopt);
+            EXPECT_NE(html.find("https://p.invalid/"), std::string::npos) << language << " " << declaration;
+            EXPECT_NE(html.find("https://u.invalid/"), std::string::npos) << language << " " << declaration;
+        }
+    }
+    for (const char* image : {"button_bg_accept", "background", "input_box", "seekthumb", "white_track"})
+        EXPECT_TRUE(det::test::fileExists(det::test::sourceDir() + "/content/ipad/AgeVerification.bundle/images/" +
+                                          image + ".png"))
+            << image;
 }

@@ -1,12 +1,116 @@
-"""The terms module's files: the default policy addresses of "AgeVerification.bundle" (example.invalid pages)
-and the template of the platform settings file with the terms module's keys. Secrets and hosts stay empty: an
+"""The terms module's files: "AgeVerification.bundle" with the dialog's texts in four languages (the default
+policy addresses are example.invalid pages) and its images, and the template of the platform settings file with the terms module's keys. Secrets and hosts stay empty: an
 empty key leaves its service off (the country then comes from the device's region)."""
+
+from ..art import roles
+from ..images import png_bytes
 
 BUNDLE_STRINGS = """/* Default addresses of the two policies, used when neither the override bundle nor the last
    country configuration gives one. */
 "pellmarrow_defaultUserAgreementUrl" = "https://legal.example.invalid/user-agreement/en";
 "pellmarrow_defaultPrivacyPolicyUrl" = "https://legal.example.invalid/privacy/en";
 """
+
+# The dialog's texts by language; both declarations hold both link phrases.
+DIALOG_TEXTS = {
+    "en": {
+        "pellmarrow_userAgreementButton": "User Agreement",
+        "pellmarrow_privacyPolicyButton": "Privacy and Cookie Policy",
+        "pellmarrow_realNameSensitive_dialogText": "",
+        "pellmarrow_acceptButtonNoTerms": "CONTINUE",
+        "pellmarrow_acceptButton EU": "I AGREE",
+        "pellmarrow_acceptButton ROW": "ACCEPT",
+        "pellmarrow_ageLabel": "Please enter your age",
+        "pellmarrow_iAcceptLabel EU": "By tapping I AGREE you accept the User Agreement and confirm that you have read the Privacy Policy.",
+        "pellmarrow_iAcceptLabel ROW": "By tapping ACCEPT you accept the User Agreement and the Privacy Policy.",
+        "pellmarrow_inlineLink_privacyPolicy": "Privacy Policy",
+        "pellmarrow_inlineLink_userAgreement": "User Agreement",
+        "pellmarrow_declaration_fontSize": "13",
+        "pellmarrow_textDirection": "ltr",
+        "pellmarrow_criteriaNotMetDescription": "Sorry, you do not meet the age requirement to play this game.",
+        "pellmarrow_loading": "LOADING",
+        "pellmarrow_unableToConnect": "Unable to connect, please check your internet connection.",
+        "pellmarrow_retry": "RETRY",
+        "pellmarrow_healthAdvisoryDialogTitle": "Health Advisory",
+        "pellmarrow_healthAdvisoryDialogText": "Play in moderation and take regular breaks.",
+    },
+    "de": {
+        "pellmarrow_userAgreementButton": "Nutzungsvereinbarung",
+        "pellmarrow_privacyPolicyButton": "Datenschutz- und Cookie-Richtlinie",
+        "pellmarrow_realNameSensitive_dialogText": "",
+        "pellmarrow_acceptButtonNoTerms": "WEITER",
+        "pellmarrow_acceptButton EU": "ICH STIMME ZU",
+        "pellmarrow_acceptButton ROW": "AKZEPTIEREN",
+        "pellmarrow_ageLabel": "Bitte gib dein Alter ein",
+        "pellmarrow_iAcceptLabel EU": "Mit ICH STIMME ZU akzeptierst du die Nutzungsvereinbarung und bestätigst, die Datenschutzrichtlinie gelesen zu haben.",
+        "pellmarrow_iAcceptLabel ROW": "Mit AKZEPTIEREN akzeptierst du die Nutzungsvereinbarung und die Datenschutzrichtlinie.",
+        "pellmarrow_inlineLink_privacyPolicy": "Datenschutzrichtlinie",
+        "pellmarrow_inlineLink_userAgreement": "Nutzungsvereinbarung",
+        "pellmarrow_declaration_fontSize": "13",
+        "pellmarrow_textDirection": "ltr",
+        "pellmarrow_criteriaNotMetDescription": "Leider erfüllst du die Altersvorgabe für dieses Spiel nicht.",
+        "pellmarrow_loading": "LADEN",
+        "pellmarrow_unableToConnect": "Keine Verbindung. Bitte prüfe deine Internetverbindung.",
+        "pellmarrow_retry": "ERNEUT",
+        "pellmarrow_healthAdvisoryDialogTitle": "Gesundheitshinweis",
+        "pellmarrow_healthAdvisoryDialogText": "Spiele in Maßen und mache regelmäßig Pausen.",
+    },
+    "pl": {
+        "pellmarrow_userAgreementButton": "Umowa użytkownika",
+        "pellmarrow_privacyPolicyButton": "Polityka prywatności i plików cookie",
+        "pellmarrow_realNameSensitive_dialogText": "",
+        "pellmarrow_acceptButtonNoTerms": "DALEJ",
+        "pellmarrow_acceptButton EU": "ZGADZAM SIĘ",
+        "pellmarrow_acceptButton ROW": "AKCEPTUJĘ",
+        "pellmarrow_ageLabel": "Podaj swój wiek",
+        "pellmarrow_iAcceptLabel EU": "Dotykając ZGADZAM SIĘ, akceptujesz Umowę użytkownika i potwierdzasz, że przeczytałeś Politykę prywatności.",
+        "pellmarrow_iAcceptLabel ROW": "Dotykając AKCEPTUJĘ, akceptujesz Umowę użytkownika i Politykę prywatności.",
+        "pellmarrow_inlineLink_privacyPolicy": "Politykę prywatności",
+        "pellmarrow_inlineLink_userAgreement": "Umowę użytkownika",
+        "pellmarrow_declaration_fontSize": "13",
+        "pellmarrow_textDirection": "ltr",
+        "pellmarrow_criteriaNotMetDescription": "Niestety nie spełniasz wymagań wiekowych tej gry.",
+        "pellmarrow_loading": "ŁADOWANIE",
+        "pellmarrow_unableToConnect": "Brak połączenia. Sprawdź połączenie z internetem.",
+        "pellmarrow_retry": "PONÓW",
+        "pellmarrow_healthAdvisoryDialogTitle": "Zalecenie zdrowotne",
+        "pellmarrow_healthAdvisoryDialogText": "Graj z umiarem i rób regularne przerwy.",
+    },
+    "zh": {
+        "pellmarrow_userAgreementButton": "用户协议",
+        "pellmarrow_privacyPolicyButton": "隐私和 Cookie 政策",
+        "pellmarrow_realNameSensitive_dialogText": "",
+        "pellmarrow_acceptButtonNoTerms": "继续",
+        "pellmarrow_acceptButton EU": "我同意",
+        "pellmarrow_acceptButton ROW": "接受",
+        "pellmarrow_ageLabel": "请输入您的年龄",
+        "pellmarrow_iAcceptLabel EU": "点击“我同意”即表示您接受用户协议并确认已阅读隐私政策。",
+        "pellmarrow_iAcceptLabel ROW": "点击“接受”即表示您接受用户协议和隐私政策。",
+        "pellmarrow_inlineLink_privacyPolicy": "隐私政策",
+        "pellmarrow_inlineLink_userAgreement": "用户协议",
+        "pellmarrow_declaration_fontSize": "13",
+        "pellmarrow_textDirection": "ltr",
+        "pellmarrow_criteriaNotMetDescription": "抱歉，您不符合本游戏的年龄要求。",
+        "pellmarrow_loading": "加载中",
+        "pellmarrow_unableToConnect": "无法连接，请检查您的网络连接。",
+        "pellmarrow_retry": "重试",
+        "pellmarrow_healthAdvisoryDialogTitle": "健康游戏忠告",
+        "pellmarrow_healthAdvisoryDialogText": "适度游戏益脑，沉迷游戏伤身。",
+    },
+}
+
+# The look's default pictures (name, width, height).
+BUNDLE_IMAGES = (("button_bg_accept", 96, 48), ("background", 64, 256), ("input_box", 72, 48),
+                 ("seekthumb", 40, 40), ("white_track", 32, 12))
+
+
+def strings_file(language):
+    lines = []
+    for key, text in DIALOG_TEXTS[language].items():
+        escaped = text.replace("\\", "\\\\").replace('"', '\\"')
+        lines.append(f'"{key}" = "{escaped}";')
+    return "\n".join(lines) + "\n"
+
 
 SETTINGS_TEMPLATE = """# Settings of the outside services. Copy to $XDG_CONFIG_HOME/detective/platform.conf (or name a file with
 # --platform-config) and fill in what you have. One "key = value" a line; an empty key turns its service off.
@@ -82,7 +186,10 @@ ftp.ca_file =
 
 
 def files(context):
-    return {
-        "ipad/AgeVerification.bundle/en.strings": BUNDLE_STRINGS,
-        "host/platform.conf.template": SETTINGS_TEMPLATE,
-    }
+    out = {"host/platform.conf.template": SETTINGS_TEMPLATE}
+    for language in DIALOG_TEXTS:
+        text = strings_file(language)
+        out[f"ipad/AgeVerification.bundle/{language}.strings"] = (BUNDLE_STRINGS + text) if language == "en" else text
+    for name, width, height in BUNDLE_IMAGES:
+        out[f"ipad/AgeVerification.bundle/images/{name}.png"] = png_bytes(roles.picture(name + ".png", width, height))
+    return out
