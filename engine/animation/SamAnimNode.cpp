@@ -1,7 +1,11 @@
 #include "engine/animation/SamAnimNode.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <cstddef>
+#include <vector>
+
+#include "engine/animation/DetSamAnimNodeListener.h"
 
 #include "engine/animation/ImageSprite.h"
 #include "engine/animation/SamAnimNodeListener.h"
@@ -128,6 +132,7 @@ void SamAnimNode::draw()
     const float widthInPixels = m_contentSize.width * scale;
     const float heightInPixels = m_contentSize.height * scale;
     bool prepared = false;
+    std::vector<DrawnImage> drawn;
     FrameObject object;
     beginFrameObjects(m_handler);
     while (nextFrameObject(m_handler, &object)) {
@@ -154,6 +159,22 @@ void SamAnimNode::draw()
             if (m_flipX) v->position.x = widthInPixels - v->position.x;
             v->color = colour;
         }
+        if (m_drawListener) {
+            // The box of the drawn corners, back in the file's y-down points.
+            float left = quad.tl.position.x, right = left, bottom = quad.tl.position.y, top = bottom;
+            for (const engine::CCQuadVertex* v : {&quad.bl, &quad.tr, &quad.br}) {
+                left = std::min(left, v->position.x);
+                right = std::max(right, v->position.x);
+                bottom = std::min(bottom, v->position.y);
+                top = std::max(top, v->position.y);
+            }
+            DrawnImage image;
+            image.path = object.sprite->path();
+            image.rect = engine::CCRect2D(left / scale, (heightInPixels - top) / scale, (right - left) / scale,
+                                          (top - bottom) / scale);
+            image.imageSize = object.sprite->rect().size;
+            drawn.push_back(image);
+        }
         engine::glStateBindTexture(object.sprite->texture()->glName());
         const char* base = reinterpret_cast<const char*>(&quad.tl);
         glVertexAttribPointer(engine::kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, kStride,
@@ -165,6 +186,7 @@ void SamAnimNode::draw()
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         engine::glStateAddDrawCalls(1);
     }
+    if (m_drawListener && !drawn.empty()) m_drawListener->onImagesDrawn(this, drawn);
 }
 
 } // namespace SamAnim

@@ -1,7 +1,8 @@
 // The node that plays one .sam animation: started by section label, once or looping, advanced in
 // its per-frame update at the file's frame rate times a speed factor, drawn as one textured quad
 // per placed object in ascending object id. Tells its listener (not owned) when a section ends and
-// when it passes a registered time event. Main thread only.
+// when it passes a registered time event, and a second listener (not owned either) which images each
+// draw placed where. Main thread only.
 #pragma once
 #include <map>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "engine/animation/AnimationHandler.h"
 #include "engine/core/CCNode.h"
+
+class DetSamAnimNodeListener;
 
 namespace SamAnim {
 
@@ -60,11 +63,15 @@ public:
     bool isLooping() const { return m_loop; }
     SamAnimNodeListener* getListener() const { return m_listener; }
     void setListener(SamAnimNodeListener* listener) { m_listener = listener; }
+    // Told after each draw which images it drew; null for none.
+    DetSamAnimNodeListener* getDrawListener() const { return m_drawListener; }
+    void setDrawListener(DetSamAnimNodeListener* listener) { m_drawListener = listener; }
     const AnimationHandler& handler() const { return m_handler; }
 
 private:
     int m_id = 0;
     SamAnimNodeListener* m_listener = nullptr;
+    DetSamAnimNodeListener* m_drawListener = nullptr;
     AnimationHandler m_handler;
     bool m_loop = false;
     int m_state = kNoAnimation;

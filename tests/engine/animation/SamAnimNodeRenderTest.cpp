@@ -3,6 +3,7 @@
 // skipped, colours, flip X, interpolation between frames, rotation, and what each state draws.
 #include "SamFixture.h"
 
+#include "engine/animation/DetSamAnimNodeListener.h"
 #include "engine/animation/SamAnimNode.h"
 #include "engine/animation/SamAnimNodeListener.h"
 
@@ -15,6 +16,16 @@ constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 constexpr Rgba kClear{0, 0, 0, 255};  // the director clears to opaque black
+
+struct DrawRecorder : DetSamAnimNodeListener {
+    void onImagesDrawn(SamAnimNode*, const std::vector<DrawnImage>& images) override
+    {
+        ++calls;
+        last = images;
+    }
+    int calls = 0;
+    std::vector<DrawnImage> last;
+};
 
 } // namespace
 
@@ -179,4 +190,53 @@ TEST_F(SamAnimNodeRenderTest, TurnedSheetFrameIsDrawnUpright)
     EXPECT_EQ(at(2, 62), kRed);
     EXPECT_EQ(at(6, 62), kGreen);
     EXPECT_EQ(at(2, 58), kClear);
+}
+
+TEST_F(SamAnimNodeRenderTest, TheDrawListenerHearsEachDrawnImageWithItsBoxFromTheTopLeft)
+{
+    sam::File f = base();
+    f.image("long", 16, 8);  // index 4
+    sam::Move turned = sam::Move::toPixels(4, 32, 16);
+    turned.angle = 1571;  // a quarter turn: the 16x8 image covers x 24..32, y 16..32
+    f.frame().add(2, 1).add(1, 0).add(3, 3).add(4, 4).at(1, 8, 8).at(2, 16, 8).at(3, 40, 40).move(turned)
+        .labelled("still");
+    SamAnimNode* node = show(f, "still");
+    ASSERT_NE(node, nullptr);
+    DrawRecorder recorder;
+    node->setDrawListener(&recorder);
+    draw();
+    ASSERT_EQ(recorder.calls, 1);
+    // In drawing order, named as the file names them beside it; the image that failed to load was not drawn.
+    ASSERT_EQ(recorder.last.size(), 3u);
+    const struct {
+        const char* name;
+        float x, y, w, h, imageW, imageH;
+    } expected[] = {{"Anims/red", 8, 8, 16, 16, 16, 16}, {"Anims/green", 16, 8, 16, 16, 16, 16},
+                    {"Anims/long", 24, 16, 8, 16, 16, 8}};
+    for (size_t i = 0; i < 3; ++i) {
+        const DrawnImage& image = recorder.last[i];
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(image.path, expected[i].name);
+        EXPECT_NEAR(image.rect.origin.x, expected[i].x, 0.01f);
+        EXPECT_NEAR(image.rect.origin.y, expected[i].y, 0.01f);
+        EXPECT_NEAR(image.rect.size.width, expected[i].w, 0.01f);
+        EXPECT_NEAR(image.rect.size.height, expected[i].h, 0.01f);
+        EXPECT_FLOAT_EQ(image.imageSize.width, expected[i].imageW);
+        EXPECT_FLOAT_EQ(image.imageSize.height, expected[i].imageH);
+    }
+
+    // Mirrored, the box is where the image was drawn: x -> 64 - x.
+    node->setFlipX(true);
+    draw();
+    ASSERT_EQ(recorder.calls, 2);
+    EXPECT_NEAR(recorder.last[0].rect.origin.x, 40.0f, 0.01f);
+
+    // A node that draws nothing says nothing.
+    node->setDrawListener(nullptr);
+    draw();
+    EXPECT_EQ(recorder.calls, 2);
+    node->setDrawListener(&recorder);
+    node->playSection("missing section", false);
+    draw();
+    EXPECT_EQ(recorder.calls, 2);
 }
