@@ -42,7 +42,7 @@ bool LoadingScene::init()
     StringDatabase* strings = StringDatabase::getInstance();
     loadGameDefinitions(strings);
     AudioManager::getInstance()->loadSoundTable();
-    TutorialManager::sharedManager();
+    TutorialManager::sharedManager()->loadSteps();
     ProfileManager::getInstance()->loadDefinitions();
     releaseDefinitionsWorkbook();
 

@@ -10,6 +10,10 @@
 #include "engine/core/CCLayer.h"
 #include "engine/core/CCMenu.h"
 #include "engine/core/CCMenuItem.h"
+#include "engine/core/CCActionEase.h"
+#include "engine/core/CCActionProperty.h"
+#include "engine/render/CCClippingNode.h"
+#include "engine/render/CCSprite.h"
 #include "engine/render/CCFileUtils.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/caseflow/DetectiveTransition.h"
@@ -25,6 +29,11 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/MainMenuOptions.h"
+#include "game/frontend/UpdatePopup.h"
+#include "game/ui/ConfirmPopup.h"
+#include "game/shop/PromoConfig.h"
+#include "platform/AnalyticsEvent.h"
 #include "game/office/CandiesInOfficeManager.h"
 #include "game/office/CountdownTimerManager.h"
 #include "game/rules/ActionManager.h"
@@ -48,6 +57,12 @@ const CCColorRGBA8 kMenuBackground{232, 218, 186, 255};
 const char* const kMenuSheets[] = {"ipad/gfx_gui.plist",   "ipad/gfx_gui2.plist",  "ipad/gfx_animations_menu.plist",
                                    "ipad/gfx_animations.plist", "ipad/gfx_icons.plist", "ipad/gfx_suspects.plist"};
 const int kForegroundId = 1;
+// How high the bands are above the design offset that clip the start and the options item.
+const float kStartBand = 390.0f;
+const float kOptionsBand = 247.0f;
+// Where the items rest once the foreground has brought them in, above the design offset.
+const float kOptionsRestY = 180.0f;
+const float kStartRestY = 300.0f;
 
 // A menu animation under "Animations_Export_Menu/", or null when its file is missing.
 SamAnim::SamAnimNode* createMenuAnimation(const char* file, int id, SamAnim::SamAnimNodeListener* listener)
@@ -77,6 +92,9 @@ void resetGameState(bool continuing)
 }
 
 } // namespace
+
+const char* const MainMenu::kItemPlate = "Animations_Export_Menu/mainmenu_280x120.png";
+const char* const MainMenu::kPromoImages[2] = {"main_menu_crosspromo_tl1.png", "main_menu_crosspromo_tl2.png"};
 
 MainMenu::MainMenu() : MinigameScene(MinigameTypeMainMenu) {}
 
@@ -126,6 +144,9 @@ bool MainMenu::init()
             background->setPosition(CCPoint2D(win.width / 2, size.height / 2));
         background->playSection("01", true);
     }
+    startAction(CCSequence::createFromPair(
+        CCDelayTime::create(0.75f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::queryPromo))));
+
     foreground = createMenuAnimation("mainmenu.sam", kForegroundId, this);
     if (foreground) {
         addChild(foreground, 0);
@@ -133,28 +154,59 @@ bool MainMenu::init()
     }
 
     const float offset = verticalOffset();
-    startMenu = CCMenu::create();
-    startMenu->setPosition(CCPoint2D(0, 0));
-    startMenu->setTouchEnabled(false);
-    addChild(startMenu, 5);
+    startMenu = addClippedMenu(offset + kStartBand);
     refreshStartItem();
-
-    optionsMenu = CCMenu::create();
-    optionsMenu->setPosition(CCPoint2D(0, 0));
-    optionsMenu->setTouchEnabled(false);
-    addChild(optionsMenu, 5);
-    if (DetLocalizedLabelTTF* label = DetLocalizedLabelTTF::createCentered("MM_OPTIONS", kMenuFont, kMenuFontSize)) {
-        label->setColor(kMenuTextColor);
-        label->setTag(kOptionsLabelTag);
-        optionsItem = DetLocalizedMenuItemLabel::create(label, this, static_cast<CCMenuCallback>(&MainMenu::onOptionsItem));
-        if (optionsItem) {
-            optionsItem->setPosition(CCPoint2D(win.width / 2, offset + 180.0f));
-            optionsMenu->addChild(optionsItem, 0, kOptionsItemTag);
-        }
+    optionsMenu = addClippedMenu(offset + kOptionsBand);
+    optionsItem = makeItem("MM_OPTIONS", kOptionsLabelTag, static_cast<CCMenuCallback>(&MainMenu::onOptionsItem));
+    if (optionsItem) {
+        optionsItem->setVisible(false);
+        optionsMenu->addChild(optionsItem, 0, kOptionsItemTag);
+    }
+    if (!foreground) {
+        gameLog("frontend: no \"mainmenu.sam\"; the menu's items stand at their places and take touches at once");
+        placeItemsAtRest();
     }
     startAmbientLoops();
     registerEvents();
+    setTouchMode(kCCTouchesOneByOne);
+    setTouchEnabled(true);
     return true;
+}
+
+CCMenu* MainMenu::addClippedMenu(float height)
+{
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    CCClippingNode* band = CCClippingNode::create(CCLayerColor::create(CCColorRGBA8{0, 0, 0, 255}, win.width, height));
+    band->setPosition(CCPoint2D(0, 0));
+    addChild(band, 5);
+    CCMenu* menu = CCMenu::create();
+    menu->setPosition(CCPoint2D(0, 0));
+    menu->setTouchEnabled(false);
+    band->addChild(menu, 2);
+    return menu;
+}
+
+CCMenuItem* MainMenu::makeItem(const char* key, int labelTag, CCMenuCallback callback)
+{
+    DetLocalizedLabelTTF* label = DetLocalizedLabelTTF::createCentered(key, kMenuFont, kMenuFontSize);
+    if (!label)
+        return nullptr;
+    label->setColor(kMenuTextColor);
+    label->setTag(labelTag);
+    return DetLocalizedMenuItemLabel::create(label, this, callback);
+}
+
+void MainMenu::placeItemsAtRest()
+{
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    const float offset = verticalOffset();
+    for (auto [item, y] : {std::pair<CCMenuItem*, float>{optionsItem, kOptionsRestY}, {startItem, kStartRestY}}) {
+        if (!item)
+            continue;
+        item->setPosition(CCPoint2D(win.width / 2, offset + y));
+        item->setScale(1.0f);
+        item->setVisible(true);
+    }
 }
 
 void MainMenu::startAmbientLoops()
@@ -224,24 +276,40 @@ void MainMenu::refreshStartItem()
         return;
     CCNode* old = startMenu->findChildByTag(kStartItemTag);
     saveExists = ProfileManager::getInstance()->profileExists(0);
-    DetLocalizedLabelTTF* label =
-        DetLocalizedLabelTTF::createCentered(saveExists ? "MM_CONTINUE" : "MM_NEW_GAME", kMenuFont, kMenuFontSize);
-    if (!label)
-        return;
-    label->setColor(kMenuTextColor);
-    label->setTag(kStartLabelTag);
-    CCMenuItem* item = DetLocalizedMenuItemLabel::create(label, this, static_cast<CCMenuCallback>(&MainMenu::onStartItem));
+    CCMenuItem* item = makeItem(saveExists ? "MM_CONTINUE" : "MM_NEW_GAME", kStartLabelTag,
+                                static_cast<CCMenuCallback>(&MainMenu::onStartItem));
     if (!item)
         return;
     if (old) {
+        // Where the animation has brought the old one.
         item->setPosition(old->getPosition());
+        item->setScale(old->getScale());
+        item->setVisible(old->isVisible());
         startMenu->removeChild(old, true);
     } else {
-        const CCSize2D win = CCDirector::instance()->getWinSize();
-        item->setPosition(CCPoint2D(win.width / 2, verticalOffset() + 300.0f));
+        item->setVisible(false);
     }
     startMenu->addChild(item, 0, kStartItemTag);
     startItem = item;
+}
+
+void MainMenu::relocalize()
+{
+    refreshStartItem();
+    if (!optionsItem || !optionsMenu)
+        return;
+    auto* oldItem = dynamic_cast<CCMenuItemLabel*>(optionsItem);
+    auto* oldLabel = oldItem ? dynamic_cast<DetLocalizedLabelTTF*>(oldItem->getLabel()) : nullptr;
+    const std::string key = oldLabel ? oldLabel->getKey() : std::string("MM_OPTIONS");
+    CCMenuItem* item = makeItem(key.c_str(), kOptionsLabelTag, static_cast<CCMenuCallback>(&MainMenu::onOptionsItem));
+    if (!item)
+        return;
+    item->setPosition(optionsItem->getPosition());
+    item->setScale(optionsItem->getScale());
+    item->setVisible(optionsItem->isVisible());
+    optionsMenu->removeChild(optionsItem, true);
+    optionsMenu->addChild(item, 0, kOptionsItemTag);
+    optionsItem = item;
 }
 
 void MainMenu::onEnterTransitionDone()
@@ -260,14 +328,55 @@ void MainMenu::onEnterTransitionDone()
 
 void MainMenu::playForeground()
 {
-    if (foreground)
-        foreground->playSection("01", false);
+    if (!foreground)
+        return;
+    foreground->setDrawListener(this);
+    if (!foreground->playSection("01", false)) {
+        gameLog("frontend: \"mainmenu.sam\" has no section \"01\"; the menu's items stand at their places");
+        placeItemsAtRest();
+        enableMenus();
+    }
+}
+
+void MainMenu::onImagesDrawn(SamAnim::SamAnimNode* node, const std::vector<SamAnim::DrawnImage>& images)
+{
+    if (node != foreground)
+        return;
+    const std::string plate = std::string("/") + kItemPlate;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    int instance = 0;
+    for (const SamAnim::DrawnImage& image : images) {
+        const std::string& path = image.path;
+        const bool isPlate = path == kItemPlate || (path.size() > plate.size() &&
+                                                    path.compare(path.size() - plate.size(), plate.size(), plate) == 0);
+        if (!isPlate)
+            continue;
+        // Instance 0 carries Options, instance 1 the start item.
+        CCMenuItem* item = instance == 0 ? optionsItem : instance == 1 ? startItem : nullptr;
+        ++instance;
+        if (!item)
+            continue;
+        const CCRect2D& box = image.rect;
+        CCPoint2D position((win.width - 1024.0f) / 2 + box.origin.x + box.size.width / 2 - 60.0f,
+                           node->getPosition().y - win.height / 2 + (win.height - 768.0f) / 2 + box.origin.y +
+                               box.size.height / 2);
+        if (CCNode* parent = item->getParent())
+            position = CCPoint2D(position.x - parent->getPosition().x, position.y - parent->getPosition().y);
+        item->setVisible(true);
+        item->setPosition(position);
+        if (image.imageSize.height > 0)
+            item->setScale(box.size.height / image.imageSize.height);
+    }
 }
 
 void MainMenu::onSectionFinished(int nodeId, const std::string& sectionLabel)
 {
-    if (nodeId == kForegroundId && sectionLabel == "01")
-        enableMenus();
+    if (nodeId != kForegroundId || sectionLabel != "01")
+        return;
+    // An item whose plate never showed (its image missing) still comes to its place.
+    if ((optionsItem && !optionsItem->isVisible()) || (startItem && !startItem->isVisible()))
+        placeItemsAtRest();
+    enableMenus();
 }
 
 void MainMenu::onTimeEvent(int, const std::string&, int) {}
@@ -275,12 +384,43 @@ void MainMenu::onTimeEvent(int, const std::string&, int) {}
 void MainMenu::enableMenus()
 {
     touchesOn = true;
-    startMenu->setTouchEnabled(true);
-    optionsMenu->setTouchEnabled(true);
+    startMenu->setTouchEnabled(!leaving);
+    optionsMenu->setTouchEnabled(!leaving);
+}
+
+void MainMenu::disableMenus()
+{
+    leaving = true;
+    startMenu->setTouchEnabled(false);
+    optionsMenu->setTouchEnabled(false);
+    if (promoMenu)
+        promoMenu->setTouchEnabled(false);
+}
+
+void MainMenu::stayOnMenu()
+{
+    leaving = false;
+    if (touchesOn)
+        enableMenus();
+    if (promoMenu)
+        promoMenu->setTouchEnabled(true);
+}
+
+bool MainMenu::touchBegan(CCTouch*, CCEvent*)
+{
+    return true;
+}
+
+void MainMenu::touchEnded(CCTouch*, CCEvent*)
+{
+    if (findChildByTag(kCreditsTag))
+        removeChildByTag(kCreditsTag, true);
 }
 
 void MainMenu::onStartItem(CCObject*)
 {
+    if (leaving)
+        return;
     if (saveExists)
         continueGame();
     else
@@ -289,13 +429,43 @@ void MainMenu::onStartItem(CCObject*)
 
 void MainMenu::onOptionsItem(CCObject*)
 {
+    if (leaving)
+        return;
     AudioManager::getInstance()->playEffect(kButtonSound);
-    gameLog("frontend: the options popup is not built yet");
+    openOptions();
+}
+
+void MainMenu::openOptions()
+{
+    if (findChildByTag(kOptionsPopupTag))
+        return;
+    MainMenuOptions* popup = MainMenuOptions::create(this, saveExists);
+    if (!popup)
+        return;
+    addChild(popup, kOptionsPopupZ, kOptionsPopupTag);
+    popup->open(0.0f);
+}
+
+void MainMenu::removeOptions()
+{
+    removeChildByTag(kCreditsTag, true);
+    removeChildByTag(kOptionsPopupTag, true);
+}
+
+void MainMenu::showCredits()
+{
+    gameLog("frontend: the credits roll is not built yet");
+}
+
+void MainMenu::showAbandonConfirm()
+{
+    showConfirm(ConfirmPopup::kModeAbandonContinue);
 }
 
 void MainMenu::startNewGame()
 {
     AudioManager::getInstance()->playEffect(kButtonSound);
+    disableMenus();
     resetGameState(false);
     ProfileManager* profiles = ProfileManager::getInstance();
     for (int pass = 0; pass < 2; ++pass) {
@@ -307,35 +477,38 @@ void MainMenu::startNewGame()
     if (!profile) {
         gameLog("frontend: the new profile could not be read back; staying on the main menu");
         refreshStartItem();
+        stayOnMenu();
         return;
     }
     profile->setInt(ProfileValueSexID, 0);
     profile->setString(ProfileValueName, "Detective");
     setSpentStars(0);
     profile->noName = true;
-    profile->updatePopup = 4;
+    profile->updatePopup = kUpdateMarker;
     profiles->saveCurrentProfile(false);
     refreshStartItem();
-    // The intro comes with the front end; the transition opens the office in its place.
-    goThroughTransition(kTransitionToIntro);
+    goThroughTransition(kTransitionToIntro, true);
 }
 
-void MainMenu::goThroughTransition(int destination)
+void MainMenu::goThroughTransition(int destination, bool saveFlag)
 {
-    if (DetectiveTransition* transition = DetectiveTransition::create(destination, true, nullptr, 0, 1, false))
+    if (DetectiveTransition* transition = DetectiveTransition::create(destination, saveFlag, nullptr, 0, 1, false))
         CCDirector::instance()->replaceScene(transition);
 }
 
 void MainMenu::continueGame()
 {
     AudioManager::getInstance()->playEffect(kButtonSound);
+    disableMenus();
     resetGameState(true);
     ProfileManager* profiles = ProfileManager::getInstance();
     profiles->resetSlotsRewardProbabilities();
     ActionManager::getInstance()->clearFiredFlags();
     if (profiles->switchProfile(0) != ProfileManager::kProfileSwitched) {
+        // The save was set aside; the menu offers a new game instead.
         gameLog("frontend: the saved game could not be read; offering a new game");
         refreshStartItem();
+        stayOnMenu();
         return;
     }
     PlayerProfile* profile = profiles->getCurrentProfile();
@@ -343,10 +516,55 @@ void MainMenu::continueGame()
         StringDatabase::getInstance()->setLanguage(kLanguageChinese, false);
         profile->chineseCheck = true;
     }
-    if (profile->getCurrentCase())
-        gameLog("frontend: continuing; a minigame was interrupted, and its offer to continue is not built yet");
-    else
-        goThroughTransition(kTransitionToOffice);
+    if (profile->updatePopup < kUpdateMarker) {
+        // Saved by an older version: the update notes first.
+        if (currentDeviceLanguage() == kDeviceLanguageGerman)
+            StringDatabase::getInstance()->setLanguage(kLanguageGerman, false);
+        startAction(CCSequence::createFromPair(
+            CCDelayTime::create(0.4f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::showUpdatePopup))));
+        return;
+    }
+    enterGame();
+}
+
+void MainMenu::showUpdatePopup()
+{
+    UpdatePopup* popup = UpdatePopup::create(this);
+    if (!popup) {
+        enterGame();
+        return;
+    }
+    addChild(popup, kUpdatePopupZ);
+    currentPopup = popup;
+    popup->open(0.0f);
+}
+
+void MainMenu::enterGame()
+{
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    if (profile && profile->getCurrentCase()) {
+        gameLog("frontend: a minigame was interrupted; its offer to continue is not built yet");
+        stayOnMenu();
+        return;
+    }
+    goThroughTransition(kTransitionToOffice, true);
+}
+
+void MainMenu::onPopupClosed(OfficePopup* popup)
+{
+    if (!popup || popup->getPopupType() != OfficePopupUpdate) {
+        MinigameScene::onPopupClosed(popup);
+        return;
+    }
+    ProfileManager* profiles = ProfileManager::getInstance();
+    if (PlayerProfile* profile = profiles->getCurrentProfile()) {
+        profile->updatePopup = kUpdateMarker;
+        profiles->saveCurrentProfile(false);
+    }
+    if (popup == currentPopup)
+        currentPopup = nullptr;
+    popup->removeFromParent(true);
+    enterGame();
 }
 
 void MainMenu::abandonInterruptedMinigame()
@@ -362,6 +580,57 @@ void MainMenu::abandonInterruptedMinigame()
     profiles->loadPendingPurchases();
     profiles->applyPendingPurchases();
     MinigameEventBus::post(new EventBackToOffice());
+    goThroughTransition(kTransitionToCaseOffice, false);
+}
+
+void MainMenu::queryPromo()
+{
+    // The configuration exists once the player has accepted the terms; it answers with "Promo enum".
+    if (PromoConfig* config = PromoConfig::instance())
+        config->postPromoEvent();
+}
+
+void MainMenu::showPromo(int value, float delay)
+{
+    promoValue = value;
+    if (value == 0 || promoMenu)
+        return;
+    promoMenu = CCMenu::create();
+    promoMenu->setPosition(CCPoint2D(0, 0));
+    promoMenu->setTouchEnabled(!leaving);
+    addChild(promoMenu);
+    // Only the two promoted games have a button.
+    if (value != kPromoFirst && value != kPromoSecond)
+        return;
+    const char* image = kPromoImages[value - 1];
+    CCSprite* normal = CCSprite::createFromFrameName(image);
+    CCSprite* selected = CCSprite::createFromFrameName(image);
+    if (!normal || !selected)
+        return;
+    promoItem = CCMenuItemSprite::create(normal, selected, this, static_cast<CCMenuCallback>(&MainMenu::onPromoItem));
+    if (!promoItem)
+        return;
+    promoMenu->addChild(promoItem);
+    // Just below the bottom right corner, then up into the window.
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    const CCSize2D size = promoItem->getContentSize();
+    const float x = win.width - size.width / 2;
+    promoItem->setPosition(CCPoint2D(x, -(size.height / 2) * promoItem->getScaleY()));
+    promoItem->stopAllActions();
+    promoItem->startAction(CCSequence::createFromPair(
+        CCDelayTime::create(delay),
+        CCEaseSineInOut::create(CCMoveTo::create(0.3f, CCPoint2D(x, size.height / 2 * promoItem->getScaleY())))));
+}
+
+void MainMenu::onPromoItem(CCObject*)
+{
+    if (leaving)
+        return;
+    IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeCrossPromo(new AnalyticsEvent));
+    if (promoValue == kPromoFirst)
+        IOSWrapper::openCrossPromoGame1();
+    else if (promoValue == kPromoSecond)
+        IOSWrapper::openCrossPromoGame2();
 }
 
 void MainMenu::registerEvents()
@@ -382,6 +651,10 @@ bool MainMenu::handleEvent(MinigameEvent* event)
         break;
     case kEventAbandonContinue:
         abandonInterruptedMinigame();
+        break;
+    case kEventPromoEnum:
+        if (auto* payload = event->payloadAs<EventData<PromoEnum>>())
+            showPromo(payload->getValue(), 1.9f);
         break;
     default:
         return MinigameScene::handleEvent(event);

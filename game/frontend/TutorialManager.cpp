@@ -1,5 +1,6 @@
 #include "game/frontend/TutorialManager.h"
 
+#include "game/foundation/DefinitionsWorkbook.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 
@@ -31,6 +32,12 @@ void TutorialManager::reset()
     skip = 0;
     firstEntry = 1;
     currentStep = 0;
+}
+
+void TutorialManager::loadSteps()
+{
+    const WorkbookSheet sheet = WorkbookSheet::find("tutorial");
+    stepRowCount = sheet.exists() ? static_cast<int>(sheet.rows().size()) : -1;
 }
 
 int TutorialManager::getStepStatus(int stepId) const

@@ -12,6 +12,11 @@ public:
 
     // All step statuses 0, Skip 0, FirstEntry 1, current step 0.
     void reset();
+    // Reads the "tutorial" worksheet while the definitions workbook is loaded. Least form: the rows are
+    // counted; the steps come with the tutorial.
+    void loadSteps();
+    // Rows of "tutorial" seen by the last loadSteps (-1: the worksheet was missing or never read).
+    int getStepRowCount() const { return stepRowCount; }
 
     int getStepStatus(int stepId) const;
     void setStepStatus(int stepId, int status) { stepStatus[stepId] = status; }
@@ -27,4 +32,5 @@ private:
     TutorialManager();
 
     std::map<int, int> stepStatus;
+    int stepRowCount = -1;
 };

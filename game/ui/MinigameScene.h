@@ -204,6 +204,8 @@ public:
     GameFlowFile* getCaseFile() const { return caseFile; }
 
 protected:
+    // A confirmation of the mode over everything, as the current popup.
+    void showConfirm(int mode);
     // Uses every passive ability once (the subclass calls it when its minigame is ready).
     void usePassiveAbilities();
     // The subclasses' way to leave: the director replaces the scene by a transition (none while it is not
@@ -260,8 +262,6 @@ private:
     // A flying piece has reached its icon: its unit is counted.
     void onResourceArrived(engine::CCNode* piece);
     void removeCurrentPopupByTag(int tag);
-    // A confirmation of the mode over everything, as the current popup.
-    void showConfirm(int mode);
     void runPendingDialogEnd();
     void stepFinish();
     void contact(int contactKind, int price, int balanceKey, int counter, const char* textKey);

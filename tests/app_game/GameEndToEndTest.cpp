@@ -121,9 +121,10 @@ bool readSave(const std::string& path, tinyxml2::XMLDocument& document)
 
 } // namespace
 
-TEST_F(GameEndToEnd, NinetyFramesReachTheMainMenu)
+TEST_F(GameEndToEnd, TheGameReachesTheMainMenuAndItsItemsComeIn)
 {
-    const Outcome r = run("--headless --fixed-step --frames 90 --screenshot menu.png --trace trace.txt");
+    // The menu runs from about frame 87; its foreground animation brings the items in during the 2 s after.
+    const Outcome r = run("--headless --fixed-step --frames 170 --screenshot menu.png --trace trace.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Screenshot menu = screenshot("menu.png");
     ASSERT_EQ(menu.width, 1024);
@@ -253,7 +254,7 @@ TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
 
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
 {
-    const Outcome r = run("--headless --fixed-step --frames 100 --window 1136x640 --dump-nodes nodes.txt");
+    const Outcome r = run("--headless --fixed-step --frames 170 --window 1136x640 --dump-nodes nodes.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string nodes = file("nodes.txt");
     // 1136 x 640 is its own design size; the items sit on the centre line.

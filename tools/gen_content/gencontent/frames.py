@@ -21,6 +21,9 @@ FAMILY = {name: hex_colour(value) for name, value in {
     "caseflow": "#B07D3A", "office": "#A0483C", "terms": "#808080", "shop": "#C9A227", "frontend": "#2B3A67",
 }.items()}
 
+# The cross-promotion buttons, as frames and as files.
+CROSSPROMO_SIZE = (220, 100)
+
 # Frame names written in the game's code, with their sheet.
 CODE_FRAMES = {
     "I_EMPTY.png": "gfx_icons",
@@ -31,6 +34,9 @@ CODE_FRAMES = {
     # they are frames too.
     "main_interface_logotype_pellmarrow.png": "gfx_animations_menu",
     "main_interface_logotype_RV.png": "gfx_animations_menu",
+    # The main menu's cross-promotion buttons, frames beside their files (ipad/).
+    "main_menu_crosspromo_tl1.png": "gfx_animations_menu",
+    "main_menu_crosspromo_tl2.png": "gfx_animations_menu",
     # The city map: the block under a held pick, the search-cost badge on fogged blocks, the terrain hints.
     "roll_over_tilemap.png": "gfx_gui",
     "map_footprint_bg.png": "gfx_gui",
@@ -411,6 +417,8 @@ def _sized_frame(name, sheet, office):
         return Frame(name, 64, 40, FAMILY["city"])
     if name.startswith("main_interface_logotype_"):
         return Frame(name, 400, 160, FAMILY["frontend"])
+    if name.startswith("main_menu_crosspromo_"):
+        return Frame(name, CROSSPROMO_SIZE[0], CROSSPROMO_SIZE[1], FAMILY["frontend"])
     raise ValueError(f"no size for frame {name}")
 
 

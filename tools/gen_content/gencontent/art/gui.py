@@ -239,7 +239,8 @@ def paint_badge(frame):
     return c.result()
 
 
-TITLES = {"main_interface_logotype_pellmarrow": "PELLMARROW", "main_interface_logotype_RV": "RV STUDIO"}
+TITLES = {"main_interface_logotype_pellmarrow": "PELLMARROW", "main_interface_logotype_RV": "RV STUDIO",
+          "main_menu_crosspromo_tl1": "TINKERLOOM", "main_menu_crosspromo_tl2": "TINKERLOOM 2"}
 
 
 def title_of(name):

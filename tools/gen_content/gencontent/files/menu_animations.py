@@ -15,8 +15,13 @@ WIDTH, HEIGHT = 1024, 768
 FPS = 12
 PLATE = "mainmenu_280x120.png"
 PLATE_SIZE = (280, 120)
-# Where the plates end, centred: object 1 (instance 0, options) and object 2 (instance 1, start).
+# Where the items the plates carry rest, centred, y up from the bottom of the 768-point window: object 1
+# (instance 0, options) and object 2 (instance 1, start). The menu reads a plate's box from the animation's
+# top (y down) and puts its item 60 points left of the plate's centre, so the plates end 60 points right of
+# these points, their centres as many rows down from the top as the items stand up from the bottom: the
+# items slide down out of the top edges of their clipping bands as the plates rise.
 PLATE_TARGETS = {1: (512, 180), 2: (512, 300)}
+ITEM_SHIFT = 60
 RISE = 240  # pixels each plate travels up
 MENU_TEXT_COLOUR = scenes.MENU_TEXT  # the items' text, kept legible over the backdrop
 
@@ -47,7 +52,7 @@ def menu():
             frame.add = [(1, 0), (2, 0)]
         t = step / (steps - 1)
         lift = RISE * (1 - t) ** 2
-        frame.move = [Move(object_id, x=cx - w / 2, y=cy - h / 2 + lift)
+        frame.move = [Move(object_id, x=cx + ITEM_SHIFT - w / 2, y=cy - h / 2 + lift)
                       for object_id, (cx, cy) in sorted(PLATE_TARGETS.items())]
         animation.frames.append(frame)
     return animation
