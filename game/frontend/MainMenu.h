@@ -77,7 +77,8 @@ public:
     void onTimeEvent(int nodeId, const std::string& eventLabel, int eventId) override;
     // Each frame of the foreground: the items follow the plates it drew.
     void onImagesDrawn(SamAnim::SamAnimNode* node, const std::vector<SamAnim::DrawnImage>& images) override;
-    bool menusTakeTouches() const { return touchesOn; }
+    // The section has ended and no start press is leaving the menu.
+    bool menusTakeTouches() const { return touchesOn && !leaving; }
     SamAnim::SamAnimNode* getForeground() const { return foreground; }
     SamAnim::SamAnimNode* getBackground() const { return background; }
 

@@ -1,17 +1,30 @@
 // The main menu's start item and its two actions on profile 0: a new game writes and reads back a named
-// profile, Continue reads the saved one (also after a restart), a damaged save offers a new game again.
+// profile, Continue reads the saved one (also after a restart), shows old saves the update notes and switches
+// the language for a Chinese or German device, a damaged save offers a new game again. The items ride the
+// foreground animation into their clipping bands on every screen shape; the cross-promotion button; the
+// options popup; a language change relabels the items.
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "engine/animation/SamAnimNode.h"
+#include "engine/core/CCArray.h"
+#include "engine/core/CCDirector.h"
+#include "engine/core/CCEGLViewProtocol.h"
+#include "engine/core/CCMenu.h"
 #include "engine/core/CCMenuItem.h"
+#include "game/caseflow/DetectiveTransition.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
+#include "game/foundation/DeviceLanguage.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
 #include "game/rules/ActionCondition.h"
 #include "game/rules/ActionManager.h"
+#include "game/ui/ConfirmPopup.h"
+#include "platform/IOSWrapper.h"
+
+#include <climits>
 
 #include <fstream>
 
@@ -25,6 +38,51 @@ protected:
     {
         FrontEndTest::SetUp();
         ASSERT_NE(LoadingScene::create(), nullptr);  // loads the world
+    }
+
+    void TearDown() override
+    {
+        setDeviceLanguageSource(nullptr);
+        IOSWrapper::setAnalyticsObserver(nullptr);
+        FrontEndTest::TearDown();
+    }
+
+    // The menu running in the director, past the end of its foreground's section (the items at rest).
+    MainMenu* runMenu()
+    {
+        MainMenu* menu = MainMenu::create();
+        show(menu);
+        frames(90);
+        return menu;
+    }
+
+    void show(MainMenu* menu)
+    {
+        if (director->getRunningScene())
+            director->replaceScene(OfficeScene::sceneFor(menu));
+        else
+            director->runWithScene(OfficeScene::sceneFor(menu));
+    }
+
+    // A saved profile 0 with the update marker.
+    void saveProfile(int updateMarker)
+    {
+        MainMenu::create()->startNewGame();
+        ProfileManager::getInstance()->getCurrentProfile()->updatePopup = updateMarker;
+        ProfileManager::getInstance()->saveCurrentProfile(false);
+        frame();  // the transition New game asked for runs
+    }
+
+    static size_t childCount(engine::CCNode* node)
+    {
+        return node->getChildren() ? node->getChildren()->count() : 0u;
+    }
+
+    static std::string labelText(engine::CCMenuItem* item)
+    {
+        auto* labelItem = dynamic_cast<engine::CCMenuItemLabel*>(item);
+        auto* label = labelItem ? dynamic_cast<DetLocalizedLabelTTF*>(labelItem->getLabel()) : nullptr;
+        return label ? label->getString() : std::string("(none)");
     }
 
     static std::string startKey(MainMenu* menu)
@@ -171,4 +229,236 @@ TEST_F(MainMenuTest, WithoutItsAnimationsTheMenuTakesTouchesAtOnce)
     director->runWithScene(OfficeScene::sceneFor(menu));
     frame();
     EXPECT_TRUE(menu->menusTakeTouches());
+}
+
+TEST_F(MainMenuTest, TheItemsRideThePlatesIntoTheirBandsOnEveryScreenShape)
+{
+    struct Shape {
+        float w, h;
+        float optionsY, startY;  // at rest: 180 and 300 above the design offset
+    };
+    const Shape shapes[] = {{1024, 768, 180, 300}, {1136, 640, 141, 261}, {960, 640, 141, 261}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.w)) + "x" + std::to_string(static_cast<int>(shape.h)));
+        director->getGLView()->setDesignResolution(shape.w, shape.h, engine::kCCResolutionShowAll);
+        MainMenu* menu = MainMenu::create();
+        ASSERT_NE(menu->getForeground(), nullptr);
+        engine::CCMenuItem* options = menu->getOptionsItem();
+        engine::CCMenuItem* start = menu->getStartItem();
+        EXPECT_FALSE(options->isVisible()) << "hidden until the animation places it";
+        EXPECT_FALSE(start->isVisible());
+        show(menu);
+        frames(2);
+        frames(20);  // the foreground starts 0.5 s after the menu is shown
+        ASSERT_TRUE(menu->getForeground()->isPlaying());
+        frames(3);
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_TRUE(start->isVisible());
+        // On the way: still higher than their places (they come down out of the top of their bands).
+        EXPECT_GT(options->getPosition().y, shape.optionsY + 20);
+        EXPECT_FALSE(menu->menusTakeTouches());
+        frames(70);
+        EXPECT_TRUE(menu->menusTakeTouches());
+        EXPECT_TRUE(menu->getStartMenu()->isTouchEnabled());
+        EXPECT_TRUE(menu->getOptionsMenu()->isTouchEnabled());
+        EXPECT_NEAR(options->getPosition().x, shape.w / 2, 0.5f);
+        EXPECT_NEAR(start->getPosition().x, shape.w / 2, 0.5f);
+        EXPECT_NEAR(options->getPosition().y, shape.optionsY, 0.5f);
+        EXPECT_NEAR(start->getPosition().y, shape.startY, 0.5f);
+        EXPECT_FLOAT_EQ(start->getScale(), 1.0f);
+    }
+}
+
+TEST_F(MainMenuTest, CrossPromotionShowsNothingForZeroSlidesTheButtonInAndNoneForOtherValues)
+{
+    MainMenu* menu = runMenu();
+    MinigameEventBus::post(new EventPromoInfo(new EventData<PromoEnum>(kPromoNone)));
+    EXPECT_EQ(menu->getPromoMenu(), nullptr);
+
+    // 7 is no promoted game: the empty menu, no button, nothing slides.
+    MinigameEventBus::post(new EventPromoInfo(new EventData<PromoEnum>(static_cast<PromoEnum>(7))));
+    ASSERT_NE(menu->getPromoMenu(), nullptr);
+    EXPECT_EQ(menu->getPromoItem(), nullptr);
+    EXPECT_EQ(childCount(menu->getPromoMenu()), 0u);
+    frames(80);
+}
+
+TEST_F(MainMenuTest, TheSecondPromotionSlidesInBelowTheCornerAndATapLogsItAndOpensTheGame)
+{
+    static std::vector<SentAnalyticsRecord> sent;
+    sent.clear();
+    IOSWrapper::setAnalyticsObserver([](const SentAnalyticsRecord& record) { sent.push_back(record); });
+    IOSWrapper::beginAnalyticsSession();
+    MainMenu* menu = runMenu();
+    MinigameEventBus::post(new EventPromoInfo(new EventData<PromoEnum>(kPromoSecond)));
+    engine::CCMenuItem* button = menu->getPromoItem();
+    ASSERT_NE(button, nullptr);
+    const engine::CCSize2D win = director->getWinSize();
+    const engine::CCSize2D size = button->getContentSize();
+    EXPECT_GT(size.width, 0);
+    EXPECT_FLOAT_EQ(button->getPosition().x, win.width - size.width / 2);
+    EXPECT_FLOAT_EQ(button->getPosition().y, -size.height / 2);
+    frames(55);  // 1.83 s: still waiting below the corner
+    EXPECT_FLOAT_EQ(button->getPosition().y, -size.height / 2);
+    frames(12);  // 1.9 s, then 0.3 s up
+    EXPECT_FLOAT_EQ(button->getPosition().y, size.height / 2);
+
+    // A second value changes nothing but the value.
+    MinigameEventBus::post(new EventPromoInfo(new EventData<PromoEnum>(kPromoFirst)));
+    EXPECT_EQ(menu->getPromoItem(), button);
+
+    sent.clear();
+    menu->getPromoItem()->activate();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 36);
+    EXPECT_EQ(sent[0].name, "Tinkerloom promo");
+}
+
+TEST_F(MainMenuTest, APressOnNewGameSwitchesEveryMenuOffSoASecondTapStartsNothing)
+{
+    MainMenu* menu = runMenu();
+    MinigameEventBus::post(new EventPromoInfo(new EventData<PromoEnum>(kPromoFirst)));
+    ASSERT_TRUE(menu->menusTakeTouches());
+    int created = 0;
+    struct Counter : MinigameEventListener {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool handleEvent(MinigameEvent*) override
+        {
+            ++*count;
+            return false;
+        }
+        void registerEvents() override { MinigameEventBus::subscribe(this, kEventNewProfileCreated); }
+    } counter(&created);
+    counter.registerEvents();
+    menu->getStartItem()->activate();
+    EXPECT_EQ(created, 2) << "created and switched twice";
+    EXPECT_FALSE(menu->menusTakeTouches());
+    EXPECT_FALSE(menu->getStartMenu()->isTouchEnabled());
+    EXPECT_FALSE(menu->getOptionsMenu()->isTouchEnabled());
+    EXPECT_FALSE(menu->getPromoMenu()->isTouchEnabled());
+    menu->getStartItem()->activate();
+    menu->getOptionsItem()->activate();
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(menu->findChildByTag(MainMenu::kOptionsPopupTag), nullptr);
+    MinigameEventBus::unsubscribe(&counter, kEventNewProfileCreated);
+    frame();
+    auto* transition = dynamic_cast<DetectiveTransition*>(director->getRunningScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->getDestination(), kTransitionToIntro);
+}
+
+TEST_F(MainMenuTest, AnOldSaveShowsTheUpdateNotesFirstAndClosingThemSavesMarkerFour)
+{
+    saveProfile(3);
+    MainMenu* menu = runMenu();
+    menu->continueGame();
+    EXPECT_EQ(menu->getCurrentPopup(), nullptr);
+    frames(11);
+    EXPECT_EQ(menu->getCurrentPopup(), nullptr) << "0.4 s later";
+    frames(2);
+    OfficePopup* popup = menu->getCurrentPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getPopupType(), OfficePopupUpdate);
+    EXPECT_EQ(popup->getZOrder(), INT_MAX);
+    EXPECT_EQ(popup->getParent(), menu);
+
+    popup->close();
+    frames(5);
+    EXPECT_EQ(ProfileManager::getInstance()->getCurrentProfile()->updatePopup, 4);
+    EXPECT_NE(readSaveText(profileSaveFileName(0)).find("UpdatePopup"), std::string::npos);
+    EXPECT_EQ(menu->getCurrentPopup(), nullptr);
+    frame();
+    auto* transition = dynamic_cast<DetectiveTransition*>(director->getRunningScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->getDestination(), kTransitionToOffice);
+}
+
+TEST_F(MainMenuTest, MarkerFourGoesStraightOnAndAGermanDeviceSwitchesOnlyForTheNotes)
+{
+    setDeviceLanguageSource([] { return static_cast<int>(kDeviceLanguageGerman); });
+    saveProfile(4);
+    MainMenu* menu = runMenu();
+    menu->continueGame();
+    EXPECT_EQ(StringDatabase::getInstance()->getLanguage(), kLanguageEnglish);
+    frame();
+    EXPECT_NE(dynamic_cast<DetectiveTransition*>(director->getRunningScene()), nullptr);
+
+    saveProfile(2);
+    MainMenu* second = MainMenu::create();
+    second->continueGame();
+    EXPECT_EQ(StringDatabase::getInstance()->getLanguage(), kLanguageGerman);
+}
+
+TEST_F(MainMenuTest, AChineseDeviceSwitchesToChineseOnTheFirstContinueOfAProfileOnly)
+{
+    setDeviceLanguageSource([] { return static_cast<int>(kDeviceLanguageChinese); });
+    saveProfile(4);
+    MainMenu::create()->continueGame();
+    EXPECT_EQ(StringDatabase::getInstance()->getLanguage(), kLanguageChinese);
+    EXPECT_TRUE(ProfileManager::getInstance()->getCurrentProfile()->chineseCheck);
+    ProfileManager::getInstance()->saveCurrentProfile(false);
+
+    // The player chose English again; the next Continue leaves it.
+    StringDatabase::getInstance()->setLanguage(kLanguageEnglish, false);
+    MainMenu::create()->continueGame();
+    EXPECT_EQ(StringDatabase::getInstance()->getLanguage(), kLanguageEnglish);
+}
+
+TEST_F(MainMenuTest, ALanguageChangeRelabelsBothItemsWhereTheyStand)
+{
+    saveProfile(4);
+    MainMenu* menu = runMenu();
+    const engine::CCPoint2D options = menu->getOptionsItem()->getPosition();
+    const engine::CCPoint2D start = menu->getStartItem()->getPosition();
+    StringDatabase::getInstance()->setLanguage(kLanguageGerman, true);
+    EXPECT_EQ(labelText(menu->getOptionsItem()), StringDatabase::getInstance()->getText("MM_OPTIONS"));
+    EXPECT_EQ(labelText(menu->getStartItem()), StringDatabase::getInstance()->getText("MM_CONTINUE"));
+    EXPECT_NE(labelText(menu->getOptionsItem()), "Options");
+    EXPECT_EQ(menu->getOptionsItem()->getTag(), MainMenu::kOptionsItemTag);
+    EXPECT_FLOAT_EQ(menu->getOptionsItem()->getPosition().y, options.y);
+    EXPECT_FLOAT_EQ(menu->getStartItem()->getPosition().y, start.y);
+    EXPECT_FLOAT_EQ(menu->getStartItem()->getPosition().x, start.x);
+    EXPECT_TRUE(menu->getOptionsItem()->isVisible());
+    EXPECT_EQ(childCount(menu->getOptionsMenu()), 1u);
+    EXPECT_EQ(childCount(menu->getStartMenu()), 1u);
+}
+
+TEST_F(MainMenuTest, OptionsOpenAtTheirTagAndATapClosesAndRemovesThem)
+{
+    MainMenu* menu = runMenu();
+    menu->getOptionsItem()->activate();
+    engine::CCNode* popup = menu->findChildByTag(MainMenu::kOptionsPopupTag);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getZOrder(), MainMenu::kOptionsPopupZ);
+    EXPECT_EQ(dynamic_cast<OfficePopup*>(popup)->getPopupType(), OfficePopupMainMenuOptions);
+    frames(10);
+    tap(80, 60);
+    frames(10);
+    EXPECT_EQ(menu->findChildByTag(MainMenu::kOptionsPopupTag), nullptr);
+}
+
+TEST_F(MainMenuTest, DismissingTheAbandonQuestionContinuesAgainAndConfirmingLeavesForTheOffice)
+{
+    saveProfile(4);
+    MainMenu* menu = runMenu();
+    menu->showAbandonConfirm();
+    auto* confirm = dynamic_cast<ConfirmPopup*>(menu->findChildByTag(MinigameScene::kConfirmPopupTag));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getMode(), ConfirmPopup::kModeAbandonContinue);
+    confirm->onNo(nullptr);
+    frames(5);  // 117 once it has closed: Continue again, to the office
+    auto* transition = dynamic_cast<DetectiveTransition*>(director->getRunningScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->getDestination(), kTransitionToOffice);
+
+    menu = runMenu();
+    menu->showAbandonConfirm();
+    confirm = dynamic_cast<ConfirmPopup*>(menu->findChildByTag(MinigameScene::kConfirmPopupTag));
+    ASSERT_NE(confirm, nullptr);
+    confirm->onYes(nullptr);
+    frame();
+    transition = dynamic_cast<DetectiveTransition*>(director->getRunningScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->getDestination(), kTransitionToCaseOffice);
 }
