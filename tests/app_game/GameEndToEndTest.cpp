@@ -189,6 +189,67 @@ TEST_F(GameEndToEnd, MenuItemsAreLegibleOverTheBackdrop)
     }
 }
 
+TEST_F(GameEndToEnd, TheLoadingSceneShowsThePublishersLogoThenTheDevelopersOnWhite)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/front_door_logos.txt";
+    const Outcome r = run("--headless --fixed-step --frames 50 --input '" + input + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Screenshot publisher = screenshot("logo_publisher.png");
+    const Screenshot developer = screenshot("logo_developer.png");
+    ASSERT_EQ(publisher.width, 1024);
+    ASSERT_EQ(developer.width, 1024);
+    int differing = 0;
+    for (const Screenshot* shot : {&publisher, &developer}) {
+        EXPECT_TRUE(det::test::near(shot->at(20, 20), kWhite, 2)) << det::test::toString(shot->at(20, 20));
+        // The logo's plate covers the middle of the window.
+        EXPECT_LT(shot->count(412, 612, 344, 424, kWhite, 24), 200 * 80 / 2);
+    }
+    for (int y = 344; y < 424; y += 4)
+        for (int x = 360; x < 664; x += 4)
+            if (!det::test::near(publisher.at(x, y), developer.at(x, y), 24))
+                ++differing;
+    EXPECT_GT(differing, 50) << "two different logos";
+}
+
+TEST_F(GameEndToEnd, AnOldSaveShowsTheUpdateNotesAndATapSavesMarkerFourThenOpensTheOffice)
+{
+    const std::string tap = script("180 tap 512 300\n");
+    Outcome r = run("--headless --fixed-step --frames 200 --input '" + tap + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The save as an older version wrote it: marker 3 (a save without its check comment is read as it is).
+    std::string save = det::test::readFile(data("profilesave0.rvk"));
+    unscrambleSaveText(save);
+    const size_t check = save.rfind("<!--check:");
+    ASSERT_NE(check, std::string::npos);
+    save.erase(check);
+    const size_t marker = save.find("UpdatePopup=\"4\"");
+    ASSERT_NE(marker, std::string::npos) << save;
+    save.replace(marker, 15, "UpdatePopup=\"3\"");
+    scrambleSaveText(save);
+    dir.write("data/profilesave0.rvk", save);
+
+    // Without the second tap the notes wait over the menu.
+    r = run("--headless --fixed-step --frames 230 --input '" + tap + "' --trace t1.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string waiting = file("t1.txt");
+    EXPECT_TRUE(contains(waiting, "sound effect 114 ")) << waiting;
+    EXPECT_FALSE(contains(waiting, "scene DetectiveTransition")) << waiting;
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/continue_update.txt";
+    r = run("--headless --fixed-step --frames 330 --input '" + input + "' --trace t2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t2.txt");
+    const size_t notes = trace.find("sound effect 114 ");
+    const size_t transition = trace.find("scene DetectiveTransition");
+    ASSERT_NE(notes, std::string::npos) << trace;
+    ASSERT_NE(transition, std::string::npos) << trace;
+    EXPECT_LT(notes, transition);
+    EXPECT_TRUE(contains(trace.substr(transition), "scene Office")) << trace;
+    std::string saved = det::test::readFile(data("profilesave0.rvk"));
+    unscrambleSaveText(saved);
+    EXPECT_TRUE(contains(saved, "UpdatePopup=\"4\"")) << saved;
+}
+
 TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
 {
     // The menus take touches once the foreground animation has brought the items in (about frame 170).
@@ -254,12 +315,25 @@ TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
 
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
 {
-    const Outcome r = run("--headless --fixed-step --frames 170 --window 1136x640 --dump-nodes nodes.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string nodes = file("nodes.txt");
-    // 1136 x 640 is its own design size; the items sit on the centre line.
-    EXPECT_TRUE(contains(nodes, "MainMenu tag=-1 z=0 pos=(0,0) size=(1136,640)")) << nodes;
-    EXPECT_TRUE(contains(nodes, "DetLocalizedMenuItemLabel tag=2044 z=0 pos=(568,")) << nodes;
+    // Each shape is its own design size; once the foreground's section has ended the items rest on the
+    // centre line, 39 points lower than on a 768-point screen (offset (640 - 768) / 2 + 25), inside their bands.
+    for (const char* shape : {"1136x640", "960x640"}) {
+        SCOPED_TRACE(shape);
+        const Outcome r = run(std::string("--headless --fixed-step --frames 170 --window ") + shape +
+                              " --dump-nodes nodes.txt --screenshot menu.png");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string nodes = file("nodes.txt");
+        const int width = shape[0] == '1' ? 1136 : 960;
+        EXPECT_TRUE(contains(nodes, "MainMenu tag=-1 z=0 pos=(0,0) size=(" + std::to_string(width) + ",640)")) << nodes;
+        const std::string centre = std::to_string(width / 2);
+        EXPECT_TRUE(contains(nodes, "DetLocalizedMenuItemLabel tag=2044 z=0 pos=(" + centre + ",261)")) << nodes;
+        EXPECT_TRUE(contains(nodes, "DetLocalizedMenuItemLabel tag=2045 z=0 pos=(" + centre + ",141)")) << nodes;
+        const Screenshot shot = screenshot("menu.png");
+        ASSERT_EQ(shot.width, width);
+        // The dark text of both items shows around rows 640 - 261 and 640 - 141.
+        EXPECT_GT(shot.count(width / 2 - 130, width / 2 + 130, 359, 399, kText, 40), 150);
+        EXPECT_GT(shot.count(width / 2 - 130, width / 2 + 130, 479, 519, kText, 40), 150);
+    }
 }
 
 TEST_F(GameEndToEnd, AResizedWindowShowsTheWholeMenuBetweenBarsAndItsButtonsStillWork)
