@@ -275,8 +275,8 @@ TEST_F(MainMenuTest, CrossPromotionShowsNothingForZeroSlidesTheButtonInAndNoneFo
     MinigameEventBus::post(new EventPromoInfo(new EventData<PromoEnum>(kPromoNone)));
     EXPECT_EQ(menu->getPromoMenu(), nullptr);
 
-    // 7 is no promoted game: the empty menu, no button, nothing slides.
-    MinigameEventBus::post(new EventPromoInfo(new EventData<PromoEnum>(static_cast<PromoEnum>(7))));
+    // 7 is no promoted game (nor a value the event's type can carry): the empty menu, no button, nothing slides.
+    menu->showPromo(7, 1.9f);
     ASSERT_NE(menu->getPromoMenu(), nullptr);
     EXPECT_EQ(menu->getPromoItem(), nullptr);
     EXPECT_EQ(childCount(menu->getPromoMenu()), 0u);
