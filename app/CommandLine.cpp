@@ -78,7 +78,7 @@ bool parseCommandLine(int argc, const char* const argv[], Options& o, std::strin
     };
     const std::map<std::string, bool*> flags = {
         {"--fullscreen", &o.fullscreen}, {"--headless", &o.headless}, {"--fixed-step", &o.fixedStep}, {"--help", &o.help},
-        {"--demo", &o.demo},
+        {"--demo", &o.demo}, {"--accept-terms", &o.acceptTerms},
         {"-h", &o.help},
     };
 
@@ -174,6 +174,7 @@ Runs the detective game in a window (1024x768 unless told otherwise; it needs a 
   --start-case N            once loaded, continue profile 0 (or make it) and start case N at
                             its first minigame, without the menus
   --step K                  with --start-case: start at the case's step K (from 0)
+  --accept-terms            mark the terms as accepted in the data folder (no terms dialog)
   --demo                    run the engine demo scene instead of the game
   --help                    show this text
 )";

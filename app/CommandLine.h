@@ -24,6 +24,7 @@ struct Options {
     std::string screenshotDir;
     std::string traceFile;
     std::string dumpNodesFile;
+    bool acceptTerms = false; // the terms store says accepted before the game starts
     bool demo = false;  // the engine demo scene instead of the game
     std::optional<int> startCase;  // a case to start once loaded, instead of the main menu
     int startStep = 0;             // the case's step to start at (from 0)

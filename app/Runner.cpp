@@ -45,6 +45,7 @@
 #include "host/window/Screenshot.h"
 #include "host/window/Ticker.h"
 #include "host/window/sdl/SdlWindow.h"
+#include "platform/terms/Terms.h"
 
 #ifndef DET_DEFAULT_CONTENT_DIR
 #define DET_DEFAULT_CONTENT_DIR "content"
@@ -217,6 +218,7 @@ bool Runner::prepare(int& exitCode) {
                      dataProblem.c_str());
     }
     engine::CCFileUtils::setDocumentsRoot(dataDir);
+    if (m_options.acceptTerms) terms::Terms::seedAcceptedStore(terms::TERMS_COMPLIANCE_LEVEL_FULLY_COMPLIANT_ADULT_CONTENT);
     // The platform stand-ins keep their small files in the same folder.
     host::defaults::UserDefaults::useFile(dataDir + "/userdefaults.xml");
     host::notifications::LocalNotifications::useFile(dataDir + "/notifications.xml");

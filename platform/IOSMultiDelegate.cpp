@@ -73,7 +73,8 @@ std::string IOSMultiDelegate::GetPrivacyPolicyURL() const
 
 void IOSMultiDelegate::ageVerificationPendingDialogDisplay()
 {
-    // The least form of the terms never asks for its dialog.
+    if (mpTerms)
+        mpTerms->showUIUsingViewController();
 }
 
 void IOSMultiDelegate::ageVerificationCriteriaMet()

@@ -43,8 +43,10 @@ public:
     // The first call in a run starts the analytics and advert sessions and makes the promotion configuration.
     void ageVerificationCriteriaMet() override;
     void ageVerificationCriteriaNotMet() override {}
+    bool implementsCountryIsRealNameSensitive() const override { return true; }
     void countryIsRealNameSensitive() override {}
     // The German rule: the settings file remembers it.
+    bool implementsCountryRequiresImpressum() const override { return true; }
     void countryRequiresImpressum() override;
     bool isStarted() const { return mbStarted; }
 

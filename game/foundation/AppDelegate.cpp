@@ -8,6 +8,7 @@
 #include "game/foundation/StringDatabase.h"
 #include "game/frontend/LoadingScene.h"
 #include "platform/IOSWrapper.h"
+#include "platform/terms/AgeVerificationViewController.h"
 
 using namespace engine;
 
@@ -65,4 +66,5 @@ void AppDelegate::onEnterBackground()
 void AppDelegate::onEnterForeground()
 {
     CCDirector::instance()->startAnimation();
+    terms::AgeVerificationViewController::applicationWillEnterForeground();
 }

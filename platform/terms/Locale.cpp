@@ -36,6 +36,14 @@ UserLocale parseLocaleName(const std::string& name)
             locale.language += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (underscore != std::string::npos)
         locale.region = normalizedCountryCode(base.substr(underscore + 1));
+    const size_t at = name.find('@');
+    if (at != std::string::npos && name.size() - at == 5) {
+        for (size_t i = at + 1; i < name.size(); ++i) {
+            const char c = name[i];
+            const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            locale.script += static_cast<char>(i == at + 1 && lower >= 'a' && lower <= 'z' ? lower - 'a' + 'A' : lower);
+        }
+    }
     return locale;
 }
 

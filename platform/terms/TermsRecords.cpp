@@ -111,8 +111,19 @@ ArchiveValue realValue(const std::optional<double>& number)
 
 } // namespace
 
+namespace {
+double (*g_testClock)() = nullptr;
+}
+
+void setClockForTests(double (*clock)())
+{
+    g_testClock = clock;
+}
+
 double secondsNow()
 {
+    if (g_testClock)
+        return g_testClock();
     using namespace std::chrono;
     return duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
 }

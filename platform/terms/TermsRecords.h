@@ -19,6 +19,8 @@ constexpr const char* kSharedStoreId = "Pellmarrow_Shared_DataStore";
 
 // Seconds since 1970-01-01 UTC of the wall clock.
 double secondsNow();
+// Tests: a clock of their own in place of the wall clock (none restores it).
+void setClockForTests(double (*clock)());
 
 struct TermsServerData {
     std::optional<std::string> termsOfService;

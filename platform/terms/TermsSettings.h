@@ -11,6 +11,7 @@ constexpr const char* kGeoIpHost = "geoip.host";
 constexpr const char* kGeoIpAccountId = "geoip.account_id";
 constexpr const char* kGeoIpLicenceKey = "geoip.licence_key";
 constexpr const char* kTermsHost = "terms.host";
+constexpr const char* kBundleId = "app.bundle_id";
 constexpr const char* kCertificationDomain = "terms.certification_domain";
 constexpr const char* kUserAgreementUrl = "terms.user_agreement_url";
 constexpr const char* kPrivacyPolicyUrl = "terms.privacy_policy_url";

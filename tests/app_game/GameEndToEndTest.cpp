@@ -58,12 +58,12 @@ struct Box {
 
 class GameEndToEnd : public ::testing::Test {
 protected:
-    // env: variables set for the program ("NAME=value ...").
-    Outcome run(const std::string& args, const std::string& env = "")
+    // env: variables set for the program ("NAME=value ..."). Runs start with the terms accepted unless told.
+    Outcome run(const std::string& args, const std::string& env = "", bool acceptTerms = true)
     {
         const std::string out = dir.path() + "/output.txt";
         const std::string command = "cd '" + dir.path() + "' && " + env + " '" + DETECTIVE_EXE + "' --data-dir '" + dir.path() +
-                                    "/data' " + args + " > '" + out + "' 2>&1";
+                                    "/data' " + (acceptTerms ? "--accept-terms " : "") + args + " > '" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         Outcome r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -805,6 +805,30 @@ TEST_F(GameEndToEnd, TheAnalyticsSessionBeginsWhenTheMenusTermsAnswer)
     EXPECT_NE(trace.find("MainMenu"), std::string::npos) << trace;
     EXPECT_EQ(linesStarting(trace, "analytics session begins").size(), 1u);
     EXPECT_EQ(det::test::readFile(data("analytics.jsonl")).rfind("{\"session\":\"begin\"}\n", 0), 0u);
+}
+
+TEST_F(GameEndToEnd, AFreshDataFolderShowsTheTermsDialogAtTheMenuAndAcceptingStartsTheSession)
+{
+    const std::string accept = script("130 tap 512 234\n"); // the dialog's accept button
+    Outcome r = run("--headless --fixed-step --frames 200 --input '" + accept + "' --trace t.txt --screenshot terms.png",
+                    "LANG=en_US.UTF-8", false);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "showUIUsingViewController")) << r.output;
+    EXPECT_EQ(linesStarting(file("t.txt"), "analytics session begins").size(), 1u) << file("t.txt");
+    EXPECT_EQ(det::test::readFile(data("analytics.jsonl")), "{\"session\":\"begin\"}\n");
+
+    // Accepted: the next run shows no dialog and begins its session by itself.
+    r = run("--headless --fixed-step --frames 150 --trace t2.txt", "LANG=en_US.UTF-8", false);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(contains(r.output, "showUIUsingViewController")) << r.output;
+    EXPECT_EQ(linesStarting(file("t2.txt"), "analytics session begins").size(), 1u);
+}
+
+TEST_F(GameEndToEnd, WithoutAnAnswerTheTermsDialogWaitsAndNoSessionBegins)
+{
+    const Outcome r = run("--headless --fixed-step --frames 150 --trace t.txt", "LANG=en_US.UTF-8", false);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(linesStarting(file("t.txt"), "analytics session begins").empty());
 }
 
 TEST_F(GameEndToEnd, AnUnfinishedPurchaseIsGrantedOnceAfterContinue)

@@ -139,6 +139,8 @@ TEST_F(DelegateTest, ABatchCompletesItsPurchaseOnceAndRestoresOnlyRestoredTransa
 TEST_F(DelegateTest, CriteriaMetTwiceStartsTheSessionsOnce)
 {
     EXPECT_FALSE(IOSWrapper::isAnalyticsSessionBegun());
+    // Accepted in an earlier run: no dialog.
+    terms::Terms::seedAcceptedStore(terms::TERMS_COMPLIANCE_LEVEL_FULLY_COMPLIANT_ADULT_CONTENT);
     delegate->StartTerms();
     delegate->StartTerms(); // the main menu opened again: the first session is replaced
     EXPECT_FALSE(IOSWrapper::isAnalyticsSessionBegun()); // never inside the call
