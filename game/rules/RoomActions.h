@@ -97,6 +97,7 @@ public:
     virtual void changeItemToItem(engine::CCObject* cell, int itemId, bool keepHidden, bool mark) = 0;
     virtual void checkRoom() = 0;
     virtual void detectLoot(bool candy) = 0;
+    virtual void solveWithItem(engine::CCObject* cell) = 0;
 
 protected:
     ~RoomSearchOperations() = default;

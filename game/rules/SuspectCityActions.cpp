@@ -2,6 +2,7 @@
 
 #include "game/minigames/city/CityPick.h"
 #include "game/minigames/city/CityScene.h"
+#include "game/rules/RoomActions.h"
 #include "game/ui/MinigameScene.h"
 
 // The line-up's scene operations (photos, hints) come with the line-up; until then its executes forget their
@@ -52,7 +53,10 @@ void solveOnCityMap(const PickedTargets& picks)
 
 void SolveAction::execute()
 {
-    solveOnCityMap(picks);
+    if (auto* room = dynamic_cast<RoomSearchOperations*>(MinigameScene::currentOfType(MinigameTypeRoom)))
+        room->solveWithItem(picks.at(0));
+    else
+        solveOnCityMap(picks);
     picks.clear();
 }
 

@@ -201,12 +201,5 @@ void BuyMoreMovesPopup::onDecline(CCObject*)
 
 void BuyMoreMovesPopup::close()
 {
-    // A second tap during the close animation does nothing.
-    if (closing)
-        return;
-    closing = true;
-    if (menu)
-        menu->setEnabled(false);
-    if (owner_)
-        owner_->onPopupClosed(this);
+    closeThroughOwner(closing, menu);
 }

@@ -58,6 +58,12 @@ bool StandardOfficePopup::takeFirstAnswer(bool& answered, CCMenu* menu, int soun
     return true;
 }
 
+void StandardOfficePopup::closeThroughOwner(bool& closing, CCMenu* menu)
+{
+    if (takeFirstAnswer(closing, menu, -1) && owner_)
+        owner_->onPopupClosed(this);
+}
+
 void StandardOfficePopup::onClosed(CCNode*)
 {
     if (owner_)

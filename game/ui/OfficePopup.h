@@ -102,6 +102,9 @@ protected:
     // The first answer only: switches the menu off (a second tap while the popup closes does nothing) and plays
     // the sound (none below 0). False for every later answer.
     static bool takeFirstAnswer(bool& answered, engine::CCMenu* menu, int sound);
+    // The first close only (a second tap during the close animation does nothing): the menu goes off and the
+    // owner runs the close animation and removes the popup.
+    void closeThroughOwner(bool& closing, engine::CCMenu* menu);
     // A button menu at the frame's origin over its content, served at `priority`; null without a frame.
     engine::CCMenu* addFrameMenu(int priority);
 

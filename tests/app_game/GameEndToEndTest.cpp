@@ -661,6 +661,77 @@ TEST_F(GameEndToEnd, CaseSixtySixWalksToRoomEightAndFindsTheEvidence)
         << trace;
 }
 
+// The trace's lines from the evidence's discovery on that tell the solving and the judgement.
+std::vector<std::string> solvingLines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    const size_t from = trace.find("event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=50,-1");
+    std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
+    std::string line;
+    while (std::getline(in, line))
+        for (const char* prefix : {"event 5 ", "event 7 ", "event 6 ", "final solution", "event 87 ", "event 102 ",
+                                   "event 91 ", "end step", "dialogue ", "event 49 ", "minigame leaves"})
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+    return lines;
+}
+
+TEST_F(GameEndToEnd, CaseSixtySixIsSolvedWithTheEvidenceAndTheSaveKeepsTheCandyAndTheLoot)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case66_solve.txt";
+    const Outcome r = run("--headless --fixed-step --frames 2520 --start-case 66 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(searchLines(trace),
+              (std::vector<std::string>{"sound effect 30",
+                                        "event 32 kEventRoomsFurnitureSearched payload=pointer=(nil) condition=88,-1",
+                                        "sound effect 110", "event 89 kAchievementSweetsFound payload=int=3",
+                                        "sound effect 15",
+                                        "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=60,-1",
+                                        "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=-1,-1",
+                                        "event 30 kEventRoomEntered payload=pointer=(nil) condition=4,1",
+                                        "event 30 kEventRoomEntered payload=pointer=(nil) condition=8,1",
+                                        "sound effect 30",
+                                        "event 32 kEventRoomsFurnitureSearched payload=pointer=(nil) condition=8,-1",
+                                        "sound effect 110",
+                                        "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=50,-1"}))
+        << trace;
+    // The solve button waits for a pick; the evidence's cell is picked and names the right item. The bar never
+    // reached the target (102) and 52 of the 120 seconds were used (91); the success dialogue leads on by taxi.
+    EXPECT_EQ(solvingLines(trace),
+              (std::vector<std::string>{"event 5 kEventAbilitySelected payload=data",
+                                        "event 7 kEventAbilityWaiting payload=data",
+                                        "event 6 kEventAbilityActivated payload=data", "final solution right item 50",
+                                        "event 87 kAchievementRoomsSolved payload=none",
+                                        "event 102 kAchievementRoomsSolvedZeroIntuition payload=none",
+                                        "event 91 kAchievementRoomsResolvedWithTime payload=int=52", "end step 3",
+                                        "end step 4", "dialogue SearchSuccess",
+                                        "event 49 kEventDialogSectionFinished payload=text=SearchSuccess",
+                                        "end step 8", "minigame leaves for -333 mode 2 style 3"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    EXPECT_EQ(save.RootElement()->FirstChildElement("Profile")->IntAttribute("Sugar"), 3);
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("Failed"), 0);
+    bool roomSolved = false;
+    for (const tinyxml2::XMLElement* e = current->FirstChildElement("Minigame"); e;
+         e = e->NextSiblingElement("Minigame"))
+        roomSolved = roomSolved || (e->IntAttribute("MinigameID") == 3 && e->IntAttribute("Completed") == 1);
+    EXPECT_TRUE(roomSolved);
+    const tinyxml2::XMLElement* record = savedCase(save, 66);
+    ASSERT_NE(record, nullptr);
+    const tinyxml2::XMLElement* rooms = record->FirstChildElement("RoomSaveData");
+    ASSERT_NE(rooms, nullptr);
+    const tinyxml2::XMLElement* loot = rooms->FirstChildElement();
+    ASSERT_NE(loot, nullptr);
+    EXPECT_EQ(loot->IntAttribute("furnitureID"), 88);
+    EXPECT_EQ(loot->IntAttribute("itemID"), 60);
+    EXPECT_EQ(loot->IntAttribute("amount"), 1);   // the slot is taken once; a replay finds it empty
+}
+
 namespace {
 
 // The trace's lines from the minigame's arrival on, without frames and saves: what the tab bar did.

@@ -3,8 +3,6 @@
 #include "engine/core/CCMenu.h"
 #include "game/foundation/AudioManager.h"
 #include "game/minigames/rooms/RoomScene.h"
-#include "game/rules/ActionManager.h"
-#include "game/rules/FlowActions.h"
 #include "game/ui/BuyMoreMovesPopup.h"
 #include "game/ui/PopupBackgroundNode.h"
 
@@ -47,9 +45,10 @@ void EmergencyExitPopup::onLeave(CCObject*)
         return;
     AudioManager::getInstance()->playEffect(kLeaveSound);
     close();
-    if (scene)
+    if (scene) {
         scene->onExitPopupAnswered(true);
-    ActionManager::getInstance()->enqueue(new EndMinigameAction());
+        scene->endSearchWithoutSolution();
+    }
 }
 
 void EmergencyExitPopup::onStay(CCObject*)
@@ -63,11 +62,5 @@ void EmergencyExitPopup::onStay(CCObject*)
 
 void EmergencyExitPopup::close()
 {
-    if (closing)
-        return;
-    closing = true;
-    if (menu)
-        menu->setEnabled(false);
-    if (owner_)
-        owner_->onPopupClosed(this);
+    closeThroughOwner(closing, menu);
 }

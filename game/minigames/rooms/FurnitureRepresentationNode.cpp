@@ -107,6 +107,11 @@ bool FurnitureRepresentationNode::touchBegan(CCTouch* touch, CCEvent*)
     }
     if (room_ && room_->bombRoom)
         return true;
+    if (!locked && scene_->getPickMode() == RoomScene::kPickFurniture &&
+        furniture_->getIntuition() != RoomItem::kFoundAtOnce) {
+        scene_->onFurniturePicked(furniture_);
+        return true;
+    }
     int cost = 0;
     if (locked)
         cost = unlockCost();

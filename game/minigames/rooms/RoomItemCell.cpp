@@ -132,6 +132,14 @@ bool RoomItemCell::touchBegan(CCTouch* touch, CCEvent*)
         return false;
     if (item_->getIntuition() == RoomItem::kFoundAtOnce)
         return true;
+    if (scene_->getPickMode() == RoomScene::kPickItemCell) {
+        scene_->onItemCellPicked(this);
+        return true;
+    }
+    if (scene_->getPickMode() == RoomScene::kPickItem) {
+        scene_->onItemPicked(item_);
+        return true;
+    }
     const int cost = item_->isFound() ? 0 : TunableValues::searchedFurnitureCost();
     if (scene_->getTimeLeft() < cost) {
         MinigameEventBus::post(new MinigameEventShowMoreMovesPopup());

@@ -400,6 +400,8 @@ void RoomRepresentationNode::rebuildItemsPanel()
         panel->rebuild();
         if (scene_)
             panel->colourCostLabels(scene_->getTimeLeft());
+        if (itemSelection_)
+            panel->setWobbling(true);
     }
 }
 
@@ -461,6 +463,8 @@ void RoomRepresentationNode::openFurniture(FurnitureRepresentationNode* node)
         panel->setPosition(at);
         boardNode_->addChild(panel, 15, kItemsPanelTag);
         panel->colourCostLabels(scene_->getTimeLeft());
+        if (itemSelection_)
+            panel->setWobbling(true);
     }
     node->setOpen(true);
     openNode_ = node;
@@ -557,6 +561,12 @@ void RoomRepresentationNode::setItemsWobbling(bool wobbling)
 {
     if (RoomItemsRepresentationNode* panel = getItemsPanel())
         panel->setWobbling(wobbling);
+}
+
+void RoomRepresentationNode::setItemSelection(bool on)
+{
+    itemSelection_ = on;
+    setItemsWobbling(on);
 }
 
 RoomItemCell* RoomRepresentationNode::findItemCell(const RoomItem* item) const

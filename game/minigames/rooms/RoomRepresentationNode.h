@@ -58,6 +58,10 @@ public:
     void setAllItemCellsTouchable(bool touchable);
     void setItemCellTouchable(int index, bool touchable);
     void setItemsWobbling(bool wobbling);
+    // While an item is to be picked (the solution) the open panel's cells wobble, and so do those of a panel
+    // opened meanwhile.
+    void setItemSelection(bool on);
+    bool isItemSelection() const { return itemSelection_; }
     RoomItemCell* findItemCell(const RoomItem* item) const;
     engine::CCRect2D getFurnitureRect(int index);
     engine::CCRect2D getItemCellRect(int index);
@@ -111,4 +115,5 @@ private:
     std::vector<FurnitureRepresentationNode*> furnitureNodes_;
     FurnitureRepresentationNode* openNode_ = nullptr;
     bool furnitureTouchEnabled_ = true;
+    bool itemSelection_ = false;
 };

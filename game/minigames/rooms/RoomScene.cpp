@@ -21,6 +21,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
+#include "game/foundation/EventData.h"
 #include "game/foundation/FontNames.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/MinigameEventBus.h"
@@ -37,6 +38,8 @@
 #include "game/minigames/rooms/RoomOverlay.h"
 #include "game/minigames/rooms/RoomRepresentationNode.h"
 #include "game/minigames/rooms/SearchTimeControl.h"
+#include "game/rules/Ability.h"
+#include "game/rules/Action.h"
 #include "game/ui/BuyMoreMovesPopup.h"
 #include "game/ui/TopBar.h"
 
@@ -240,10 +243,11 @@ void RoomScene::createRoomMarkers(LogicalRoom* room)
     DetLocalizedLabelTTF* nameLabel = nullptr;
     const std::string label = room->getLabel();
     if (!label.empty() && label != "-1") {
+        // The name plate sits right under the step time's plate, clear of its label.
         labelBackground = CCSprite::createFromFrameName("searching_screen_bg_time_01.png");
         const CCSize2D plate = labelBackground->getContentSize();
         labelBackground->setPosition(
-            CCPoint2D(timeBackground->getPositionX(), timeBackground->getPositionY() - plate.height / 2));
+            CCPoint2D(timeBackground->getPositionX(), timeBackground->getPositionY() - plate.height));
         map_->addChild(labelBackground, 5);
         nameLabel = DetLocalizedLabelTTF::createCentered(label.c_str(), getRegularFontName(), 16);
         if (nameLabel) {
@@ -333,7 +337,11 @@ void RoomScene::onEnterTransitionDone()
 
 void RoomScene::onDialogClosed()
 {
-    if (getCase()->caseTypeId != kNewspaperCaseType)
+    // The base gives the top bar's menu and the final ability back.
+    MinigameScene::onDialogClosed();
+    if (getCase()->caseTypeId == kNewspaperCaseType)
+        flyResourcesToGui();
+    else
         beginSearch();
 }
 
@@ -360,10 +368,18 @@ bool RoomScene::handleEvent(MinigameEvent* event)
             showBuyMoreTimePopup();
         return false;
     case kEventAbilityActivated:
+        if (auto* payload = event->payloadAs<EventData<Ability*>>())
+            if (Ability* ability = payload->getValue())
+                if (ability->use())
+                    afterAbilityUsed(ability);
+        return false;
     case kEventAbilityWaiting:
+        if (auto* payload = event->payloadAs<EventData<Ability*>>())
+            onAbilitySelected(payload->getValue());
+        return false;
     case kEventAlarmCut:
     case kEventRoomUnderAlarmTouched:
-        // Abilities and alarms act on the search with the passages and the alarm panel.
+        // Alarms act on the search with the alarm panel.
         return false;
     default:
         return MinigameScene::handleEvent(event);
@@ -406,6 +422,10 @@ bool RoomScene::onRoomTouched(int roomId, CCTouch* touch)
         if (roomView_)
             roomView_->closeOpenFurniture();
         showIntuition(currentRoom_->getIntuition());
+        return true;
+    }
+    if (getPickMode() == kPickRoom) {
+        pickRoomForAbility(room);
         return true;
     }
     if (!currentRoom_->isNeighbour(roomId))
@@ -488,11 +508,15 @@ void RoomScene::onRoomPicked(LogicalRoom* room, bool soundOnly)
     AudioManager::getInstance()->playEffect(kEnterRoomSound);
     if (soundOnly)
         return;
+    if (getPickMode() == kPickPassage && selectedAbility)
+        handOverPassage(room);
     for (LogicalRoom* each : rooms_) {
         removeTagged(map_, kPassageHighlightTagA + each->getId());
         removeTagged(map_, kPassageHighlightTagB + each->getId());
     }
     setCurrentRoom(room);
+    pickedFurniture_ = nullptr;
+    pickedItem_ = nullptr;
     if (roomView_)
         roomView_->showRoom(room);
     showIntuition(room->bombRoom ? getCase()->intuitionValue : room->getIntuition());

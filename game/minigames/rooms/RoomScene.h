@@ -53,6 +53,12 @@ public:
     void disableInput() override;
     void enableInput() override;
     void onDialogClosed() override;
+    void onAbilitySelected(Ability* ability) override;
+    void onSolved() override;
+    void evaluateEnd() override;
+    void onSuccess() override;
+    void onFail() override;
+    void afterNewspaperSummary() override { leaveToOffice(); }
     // Completes a paid move (the step timer's completion).
     void onMoveTimerDone();
     void onProgressCompleted() override { onMoveTimerDone(); }
@@ -112,6 +118,29 @@ public:
     void examineFurniture(RoomFurniture* furniture);
     void examineRoom();
     void refreshOpenFurniture();
+
+    // ---- abilities and the end ----
+    // The pick mode of the selected ability: what the player taps next (an item cell to solve with, ...).
+    static constexpr int kPickRoom = 2;
+    static constexpr int kPickFurniture = 3;
+    static constexpr int kPickItem = 4;
+    static constexpr int kPickPassage = 9;
+    static constexpr int kPickItemCell = 12;
+    int getPickMode() const { return picking == 1 ? pickTargetKind : 0; }
+    void pickRoomForAbility(LogicalRoom* room);
+    void onFurniturePicked(RoomFurniture* furniture);
+    void onItemPicked(RoomItem* item);
+    void onItemCellPicked(RoomItemCell* cell);
+    // Names the evidence: a right item solves the search; either way the verdict card shows.
+    void solveWithItem(engine::CCObject* cell) override;
+    void showFinalSolution(RoomItemCell* cell);
+    // The exit popup's way out: the search ends unsolved, without achievements or a completion record.
+    void endSearchWithoutSolution();
+    // A newspaper case goes back to the office after its summary.
+    void leaveToOffice();
+    bool isSolved() const { return solved_; }
+    RoomFurniture* getPickedFurniture() const { return pickedFurniture_; }
+    RoomItem* getPickedItem() const { return pickedItem_; }
 
     // ---- loot ----
     void checkRoom() override;
@@ -173,6 +202,11 @@ private:
     RoomScene(Case* caseRecord, bool fill);
 
     void createRoomMarkers(LogicalRoom* room);
+    // Gives a picked target to the selected ability; after its last pick the ability is used.
+    void handOverPick(engine::CCObject* target);
+    void markSolved();
+    // A move through a passage completes a door pick: the door actions get both rooms, then the ability runs.
+    void handOverPassage(LogicalRoom* room);
     void enableInputUnlessBlocked();
     void postFurnitureSearched();
     void postItemSearched();
@@ -231,6 +265,10 @@ private:
     int voiceCounter_ = 0;
     bool lootDetected_ = false;
     int tokensLanded_ = 0;
+    bool solved_ = false;
+    bool endQueued_ = false;
+    RoomFurniture* pickedFurniture_ = nullptr;
+    RoomItem* pickedItem_ = nullptr;
     std::deque<int> searchedFurnitureIds_;
     std::deque<int> foundItemIds_;
 };

@@ -43,7 +43,9 @@
 #include "game/minigames/rooms/SearchTimeControl.h"
 #include "game/rules/Ability.h"
 #include "game/rules/ActionManager.h"
+#include "game/rules/Task.h"
 #include "game/ui/BuyMoreMovesPopup.h"
+#include "game/ui/FinalSolutionPopup.h"
 #include "support/DirectorFixture.h"
 #include "tests/game/DemoContent.h"
 #include "tests/game/rooms/RoomsFixture.h"
@@ -1095,4 +1097,132 @@ TEST_F(RoomSearchTest, LootMarkersAndTheThumbShowOnce)
     sounds.clear();
     room->checkRoom();
     EXPECT_EQ(sounds, (std::vector<int>{125}));
+}
+
+namespace {
+
+constexpr int kSolveAbility = 35;
+
+class RoomSolvingTest : public RoomSearchTest {
+protected:
+    void SetUp() override
+    {
+        RoomSearchTest::SetUp();
+        if (!HasFatalFailure())
+            savedTarget = caseRecord->intuitionValue;
+    }
+    void TearDown() override
+    {
+        if (room)
+            room->onAbilitySelected(nullptr);
+        caseRecord->intuitionValue = savedTarget;
+        caseRecord->setFailed(false);
+        RoomSearchTest::TearDown();
+    }
+    // The bookcase of room 1 searched, its panel open.
+    RoomItemCell* openBookcase()
+    {
+        hold(pieceOf(88), 5.2f);
+        wait(1.0f);
+        return panel() && !panel()->getCells().empty() ? panel()->getCells()[0] : nullptr;
+    }
+    int queued() const
+    {
+        ActionManager* queue = ActionManager::getInstance();
+        return queue->getQueueLength() + (queue->getCurrentAction() ? 1 : 0);
+    }
+
+    int savedTarget = 0;
+};
+
+} // namespace
+
+TEST_F(RoomSolvingTest, TheSolveAbilityWaitsForACellThatWobblesAndAWrongItemFailsTheSearch)
+{
+    ASSERT_NE(start(), nullptr);
+    Ability* solve = Ability::findById(kSolveAbility);
+    ASSERT_NE(solve, nullptr);
+    EventRecorder recorder({6, 87, 91, 102});
+    MinigameEventBus::post(new MinigameEventAbilityWaiting(new EventData<Ability*>(solve)));
+    EXPECT_EQ(room->getPickMode(), RoomScene::kPickItemCell);
+    EXPECT_EQ(room->getSelectedAbility(), solve);
+    EXPECT_TRUE(view()->isItemSelection());
+    // A panel opened while the ability waits wobbles; the hold on the furniture is still a paid search.
+    RoomItemCell* candy = openBookcase();
+    ASSERT_NE(candy, nullptr);
+    EXPECT_TRUE(candy->isWobbling());
+    EXPECT_EQ(room->getTimeLeft(), 120 - TunableValues::furnitureSearchCost());
+
+    // The tap hands the cell over instead of searching it: nothing is paid, the ability runs and the candy's
+    // cell is judged (not the evidence).
+    tap(candy);
+    EXPECT_EQ(room->getTimeLeft(), 120 - TunableValues::furnitureSearchCost());
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{6}));
+    EXPECT_EQ(room->getPickMode(), 0);
+    EXPECT_EQ(room->getSelectedAbility(), nullptr);
+    EXPECT_FALSE(room->isSolved());
+    EXPECT_FALSE(view()->isItemSelection());
+    EXPECT_FALSE(candy->isWobbling());
+    auto* popup = dynamic_cast<FinalSolutionPopup*>(room->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isCorrect());
+    EXPECT_EQ(popup->getZOrder(), MinigameScene::kTopBarZ + 1);
+
+    // Once turned, a tap closes it: the end is queued without achievements or a solved record, and the
+    // judgement fails the search at once (case 6 is not solved: no buyback).
+    wait(2.0f);
+    popup->touchBegan(nullptr, nullptr);
+    wait(1.0f);
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{6}));
+    EXPECT_FALSE(caseRecord->isMinigameCompleted(3));
+    EXPECT_TRUE(caseRecord->failed);
+    EXPECT_EQ(room->getLastDialogSection(), "SearchFail");
+    EXPECT_TRUE(room->doesFailureStand());
+    // A second verdict changes nothing.
+    const int before = queued();
+    room->onSolved();
+    EXPECT_EQ(queued(), before);
+}
+
+TEST_F(RoomSolvingTest, TheRightItemPostsItsAchievementsByTheBarAndTheClock)
+{
+    struct Row {
+        bool capAtTarget;
+        bool timeLeft;
+        std::vector<Posted> posted;
+    };
+    const int used = TunableValues::furnitureSearchCost();
+    const std::vector<Row> rows = {
+        {false, true, {{87, -1, -1}, {102, -1, -1}, {91, -1, -1}}},
+        {true, true, {{87, -1, -1}, {91, -1, -1}}},
+        {true, false, {{87, -1, -1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.capAtTarget) + " " + std::to_string(row.timeLeft));
+        ASSERT_NE(start(), nullptr);
+        RoomItemCell* candy = openBookcase();
+        ASSERT_NE(candy, nullptr);
+        // The candy stands for the evidence: its value is the target, above the bar's cap unless raised.
+        caseRecord->intuitionValue = room->getIntuitionBar()->getMaximum();
+        candy->getItem()->setIntuition(caseRecord->intuitionValue);
+        if (row.capAtTarget)
+            room->getIntuitionBar()->raiseCap(caseRecord->intuitionValue);
+        room->showIntuition(caseRecord->intuitionValue);
+        if (!row.timeLeft)
+            room->changeTime(-room->getTimeLeft(), false, 0.0f);
+        wait(0.5f);
+        EventRecorder recorder({87, 91, 102});
+        room->solveWithItem(candy);
+        EXPECT_TRUE(room->isSolved());
+        EXPECT_TRUE(room->getTasks().empty() || room->getTasks().front()->done);
+        room->onSolved();
+        EXPECT_EQ(recorder.posted, row.posted);
+        // 91 tells the seconds used of the budget.
+        EXPECT_EQ(recorder.numbers, row.timeLeft ? std::vector<int>{used} : std::vector<int>{});
+        EXPECT_TRUE(caseRecord->isMinigameCompleted(3));
+        ActionManager::getInstance()->cancelQueue();
+        room->removeFromParent(true);
+        room = nullptr;
+        frame();
+    }
 }

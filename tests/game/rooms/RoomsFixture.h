@@ -1,4 +1,4 @@
-// Records what the room search posts: event id with the payload's two numbers.
+// Records what the room search posts: event id with the payload's two numbers, and the numbers events carry.
 #pragma once
 #include <initializer_list>
 #include <tuple>
@@ -31,6 +31,8 @@ public:
         const auto* details = dynamic_cast<const EventDetails*>(event->getPayload());
         posted.push_back({event->getId(), details ? details->getFirstParameter() : -1,
                           details ? details->getSecondParameter() : -1});
+        if (const auto* number = dynamic_cast<const EventData<int>*>(event->getPayload()))
+            numbers.push_back(number->getValue());
         return false;
     }
     void registerEvents() override
@@ -47,6 +49,8 @@ public:
     }
 
     std::vector<Posted> posted;
+    // The values of the events that carry a number, in order.
+    std::vector<int> numbers;
 
 private:
     std::vector<int> ids_;
