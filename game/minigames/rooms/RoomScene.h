@@ -226,6 +226,8 @@ private:
     void onTokenShown(engine::CCNode* token);
     void onTokenArrived(engine::CCNode* token);
     engine::CCPoint2D counterPosition(int counter) const;
+    // Where a collected tool lands: its row in the tab bar's tools.
+    engine::CCPoint2D toolListPoint(int toolId) const;
 
     engine::CCTMXTiledMap* map_ = nullptr;
     SamAnim::SamAnimNode* alarmAnimation_ = nullptr;

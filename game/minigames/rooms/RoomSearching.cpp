@@ -32,6 +32,8 @@
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/rules/Ability.h"
 #include "game/ui/GUIHeader.h"
+#include "game/ui/TabbedGUI.h"
+#include "game/ui/TabbedGUITopPart.h"
 #include "game/ui/TopBar.h"
 
 using namespace engine;
@@ -195,9 +197,15 @@ void RoomScene::flyToken(int index, int)
     CCSprite* token = roomSprite("puzzle_ico_gui_018_medium.png");
     if (!token || !intuitionBar_ || !intuitionBar_->getMagnifier())
         return;
-    // The tokens leave from the tab bar's side of the screen.
+    // The tokens leave from the tab bar's icon of the resource (the screen's side without one).
     const CCSize2D win = windowSize();
-    const CCPoint2D start(win.width * 0.1f, win.height * 0.5f);
+    CCPoint2D start(win.width * 0.1f, win.height * 0.5f);
+    if (TabbedGUI* bar = getTabBar())
+        if (TabbedGUITopPart* top = bar->getTopPart()) {
+            const CCPoint2D icon = top->getResourceIconPosition(kIntuitionTokens);
+            if (icon.x != 0 || icon.y != 0)
+                start = icon;
+        }
     const CCPoint2D end = worldCentre(intuitionBar_->getMagnifier());
     const CCPoint2D middle((start.x + end.x) / 2, (start.y + end.y) / 2 + 180.0f);
     token->setPosition(start);
@@ -550,11 +558,22 @@ void RoomScene::collectTool(CCObject* object, int toolId)
     }
     tool->setQuantity(tool->getQuantity() + 1);
     CCSprite* icon = roomSprite(tool->getIconName());
-    // The tools sit in the tab bar at the screen's side.
-    const CCSize2D win = windowSize();
-    flyLoot(cell, icon, CCPoint2D(win.width * 0.1f, win.height * 0.3f),
-            static_cast<CCCallFuncNCallback>(&RoomScene::onToolIconArrived));
+    flyLoot(cell, icon, toolListPoint(toolId), static_cast<CCCallFuncNCallback>(&RoomScene::onToolIconArrived));
     AudioManager::getInstance()->playEffect(kToolSound);
+}
+
+CCPoint2D RoomScene::toolListPoint(int toolId) const
+{
+    const CCSize2D win = windowSize();
+    TabbedGUI* bar = getTabBar();
+    if (!bar)
+        return CCPoint2D(win.width * 0.1f, win.height * 0.3f);
+    // The tool's own row when the tools are on show, else the middle of the table.
+    const CCRect2D cell = bar->getToolCellRect(toolId);
+    if (cell.size.width > 0)
+        return CCPoint2D(cell.getMidX(), cell.getMidY());
+    const CCRect2D table = bar->getBottomPartRect();
+    return bar->localToWorld(CCPoint2D(table.getMidX(), table.getMidY()));
 }
 
 void RoomScene::onLootIconArrived(CCNode* icon)

@@ -46,6 +46,9 @@
 #include "game/rules/Task.h"
 #include "game/ui/BuyMoreMovesPopup.h"
 #include "game/ui/FinalSolutionPopup.h"
+#include "game/ui/TabbedGUI.h"
+#include "game/ui/TabbedGUITopPart.h"
+#include "game/ui/TopBar.h"
 #include "support/DirectorFixture.h"
 #include "tests/game/DemoContent.h"
 #include "tests/game/rooms/RoomsFixture.h"
@@ -97,9 +100,9 @@ protected:
     }
 
     // The search on stage with its start dialogue over.
-    RoomScene* start()
+    RoomScene* start(Case* which = nullptr)
     {
-        room = RoomScene::create(caseRecord, true);
+        room = RoomScene::create(which ? which : caseRecord, true);
         if (!room)
             return nullptr;
         scene->addChild(room);
@@ -977,6 +980,14 @@ TEST_F(RoomSearchTest, TokensFlyIntoTheBarOneByOne)
     room->onDialogClosed();
     frame();
     EXPECT_EQ(caseRecord->getResource(7), 2);
+    // They leave from the tab bar's icon of the tokens.
+    CCNode* token = room->findChildByTag(11111);
+    ASSERT_NE(token, nullptr);
+    ASSERT_NE(room->getTabBar(), nullptr);
+    const CCPoint2D icon = room->getTabBar()->getTopPart()->getResourceIconPosition(7);
+    EXPECT_NEAR(token->getPositionX(), icon.x, 0.5f);
+    EXPECT_NEAR(token->getPositionY(), icon.y, 0.5f);
+    EXPECT_LT(icon.x, room->getGuiRect().getMaxX());
     wait(1.0f);
     EXPECT_EQ(caseRecord->getResource(7), 0);
     EXPECT_EQ(room->getIntuitionBar()->getCap(), cap + 2);
@@ -1037,6 +1048,17 @@ TEST_F(RoomSearchTest, LootOperationsPayOnceAndRefuseWhatIsNotThere)
     room->collectTool(panel()->getCells().at(0), 105);
     EXPECT_EQ(tool->getQuantity(), stock + 1);
     EXPECT_EQ(count(100), 1);
+    // The icon (the latest of the flying loot) lands in the tab bar's tools.
+    std::vector<CCNode*> flying;
+    for (uint32_t i = 0; i < room->getChildren()->count(); ++i) {
+        auto* child = static_cast<CCNode*>(room->getChildren()->objectAtIndex(i));
+        if (child->getZOrder() == 2147483637)
+            flying.push_back(child);
+    }
+    ASSERT_FALSE(flying.empty());
+    CCNode* toolIcon = flying.back();
+    wait(0.85f);
+    EXPECT_TRUE(room->getGuiRect().containsPoint(toolIcon->getPosition()));
     wait(1.0f);
     EXPECT_EQ(count(93), 1);
     tool->setQuantity(stock);
@@ -1225,4 +1247,95 @@ TEST_F(RoomSolvingTest, TheRightItemPostsItsAchievementsByTheBarAndTheClock)
         room = nullptr;
         frame();
     }
+}
+
+TEST_F(RoomSolvingTest, TheJudgementFailsCaseFortySevenWithoutOfferAndSendsANewspaperCaseStraightOn)
+{
+    // Case 47: an open task fails the search at once, even where a buyback would be offered.
+    Case* six = Case::getCase(6);
+    ASSERT_NE(six, nullptr);
+    const bool sixSolved = six->solved;
+    six->solved = true;
+    Case* bombCase = Case::getCase(47);
+    ASSERT_NE(bombCase, nullptr);
+    ASSERT_NE(start(bombCase), nullptr);
+    ASSERT_FALSE(room->getTasks().empty());
+    room->endStep(4);
+    EXPECT_EQ(room->findChildByTag(MinigameScene::kBuybackPopupTag), nullptr);
+    EXPECT_TRUE(room->doesFailureStand());
+    EXPECT_TRUE(bombCase->failed);
+    EXPECT_EQ(room->getLastDialogSection(), "SearchFail");
+    bombCase->setFailed(false);
+    room->removeFromParent(true);
+    room = nullptr;
+
+    // Case 66 with the same open task offers the buyback.
+    ASSERT_NE(start(), nullptr);
+    room->endStep(4);
+    EXPECT_NE(room->findChildByTag(MinigameScene::kBuybackPopupTag), nullptr);
+    EXPECT_TRUE(caseRecord->failed);
+    six->solved = sixSolved;
+    room->removeFromParent(true);
+    room = nullptr;
+
+    // A newspaper case with every task done skips the success dialogue: end step 8, the room search recorded.
+    Case* newspaper = Case::getCase(63);
+    ASSERT_NE(newspaper, nullptr);
+    ASSERT_EQ(newspaper->caseTypeId, MinigameScene::kNewspaperCaseType);
+    ASSERT_NE(start(newspaper), nullptr);
+    for (Task* task : room->getTasks())
+        task->setDone(true);
+    room->endStep(4);
+    EXPECT_EQ(room->getCurrentEndStep(), 8);
+    EXPECT_TRUE(room->getLastDialogSection().empty());
+    EXPECT_TRUE(newspaper->isMinigameCompleted(3));
+    EXPECT_FALSE(newspaper->failed);
+    // Its summary leads back to the office, by the sad walk once failed.
+    room->afterNewspaperSummary();
+    EXPECT_EQ(room->getDeparture().destination, MinigameScene::kNoFurtherStepDestination);
+    EXPECT_EQ(room->getDeparture().officeMode, 4);
+    EXPECT_EQ(room->getDeparture().style, 3);
+    newspaper->setFailed(true);
+    room->afterNewspaperSummary();
+    EXPECT_EQ(room->getDeparture().style, 4);
+    newspaper->setFailed(false);
+    for (Task* task : room->getTasks())
+        task->setDone(false);
+}
+
+TEST_F(RoomSolvingTest, LeavingByTheExitEndsWithoutAchievementsAndTheTopBarComesBackAfterADialogue)
+{
+    ASSERT_NE(start(), nullptr);
+    ASSERT_NE(TopBar::current(), nullptr);
+    // The start dialogue's end gave the top bar's menu back.
+    EXPECT_TRUE(TopBar::isMenuEnabled());
+    EventRecorder recorder({87, 91, 102});
+    room->onExitButton();
+    auto* popup = dynamic_cast<EmergencyExitPopup*>(room->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    const int before = queued();
+    popup->onLeave();
+    EXPECT_EQ(queued(), before + 1);
+    // The verdict popup cannot queue a second end.
+    room->onSolved();
+    EXPECT_EQ(queued(), before + 1);
+    EXPECT_TRUE(recorder.posted.empty());
+    EXPECT_FALSE(caseRecord->isMinigameCompleted(3));
+    EXPECT_EQ(count(EmergencyExitPopup::kLeaveSound), 1);
+}
+
+TEST_F(RoomsTest, RoomNamePlatesSitUnderTheStepTimes)
+{
+    ASSERT_NE(start(), nullptr);
+    int named = 0;
+    for (LogicalRoom* each : room->getRooms()) {
+        if (!each->getLabelBackground())
+            continue;
+        ++named;
+        const CCRect2D time = each->getTimeBackground()->getBoundingBox();
+        const CCRect2D plate = each->getLabelBackground()->getBoundingBox();
+        EXPECT_LE(plate.getMaxY(), time.getMinY() + 0.5f) << each->getId();
+        EXPECT_FLOAT_EQ(plate.getMidX(), time.getMidX());
+    }
+    EXPECT_GT(named, 0);
 }
