@@ -1,5 +1,8 @@
 #include "game/frontend/MainMenu.h"
 
+#include "game/caseflow/ContinueMinigamePopup.h"
+#include "game/office/GlobalTimer.h"
+
 #include "engine/animation/AnimationDefinition.h"
 #include "engine/animation/ImageSprite.h"
 #include "engine/animation/SamAnimNode.h"
@@ -543,11 +546,22 @@ void MainMenu::enterGame()
 {
     PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
     if (profile && profile->getCurrentCase()) {
-        gameLog("frontend: a minigame was interrupted; its offer to continue is not built yet");
-        stayOnMenu();
+        showContinuePopup();
         return;
     }
+    GlobalTimer::sharedTimer()->startCounting();
     goThroughTransition(kTransitionToOffice, true);
+}
+
+void MainMenu::showContinuePopup()
+{
+    ContinueMinigamePopup* popup = ContinueMinigamePopup::create(this);
+    if (!popup)
+        return;
+    removeChildByTag(kContinuePopupTag, true);
+    addChild(popup, kContinuePopupZ, kContinuePopupTag);
+    currentPopup = popup;
+    popup->open(0.0f);
 }
 
 void MainMenu::onPopupClosed(OfficePopup* popup)

@@ -66,6 +66,10 @@ public:
     void removeOptions();
     // Least form: the credits roll is not built; the request is logged.
     void showCredits();
+    // The offer to continue the interrupted case or abandon it.
+    static constexpr int kContinuePopupTag = 15;
+    static constexpr int kContinuePopupZ = 2147483646;
+    void showContinuePopup();
     // The question whether to drop the interrupted minigame, after its offer was turned down.
     void showAbandonConfirm();
 

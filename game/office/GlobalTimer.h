@@ -10,6 +10,8 @@ public:
 
     // Adds a frame's seconds to the total and, while a minigame is timed, to the minigame accumulator.
     void advance(float seconds);
+    // The play time of the profile counts (a new or continued game, a resumed case).
+    void startCounting() { running = true; }
     void startMinigame() { minigameRunning = true; }
     // A minigame has appeared: its play time counts from zero.
     void restartSegment()

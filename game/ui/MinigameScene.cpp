@@ -542,8 +542,8 @@ void MinigameScene::showPopup(OfficePopup* popup)
 
 bool MinigameScene::bringsBackSuspended(int popupType) const
 {
-    // Only the shop brings back the popup it covered.
-    return popupType == OfficePopupShop;
+    // The shop and the purchase offer bring back the popup they covered (a buyback offer waiting for its answer).
+    return popupType == OfficePopupShop || popupType == OfficePopupInAppConfirmation;
 }
 
 void MinigameScene::removePopup(OfficePopup* popup)

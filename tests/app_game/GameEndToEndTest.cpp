@@ -86,6 +86,24 @@ protected:
         return shot;
     }
 
+    // A save made by a short run of the case, then edited: case 6 solved and the candies set (the check comment
+    // dropped with the edit).
+    bool saveWithCaseSixSolved(int caseId, int candies)
+    {
+        const Outcome r = run("--headless --fixed-step --frames 5 --start-case " + std::to_string(caseId) + " --step 0");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::string text = det::test::readFile(data("profilesave0.rvk"));
+        if (r.exitCode != 0 || text.empty())
+            return false;
+        unscrambleSaveText(text);
+        text = std::regex_replace(text, std::regex(R"((<Case ID="6" [^>]*?)Solved="0")"), "$1Solved=\"1\"");
+        text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), "Sugar=\"" + std::to_string(candies) + "\"");
+        text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+        scrambleSaveText(text);
+        dir.write("data/profilesave0.rvk", text);
+        return true;
+    }
+
     det::test::TempDir dir;
 };
 
@@ -523,16 +541,8 @@ TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSav
 
 TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndSolvesTheMinigame)
 {
-    Outcome r = run("--headless --fixed-step --frames 5 --start-case 6 --step 0");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    // A save in which case 6 is solved and the player has 20 candies (the check comment dropped with the edit).
-    std::string text = det::test::readFile(data("profilesave0.rvk"));
-    unscrambleSaveText(text);
-    text = std::regex_replace(text, std::regex(R"((<Case ID="6" [^>]*?)Solved="0")"), "$1Solved=\"1\"");
-    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), "Sugar=\"20\"");
-    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
-    scrambleSaveText(text);
-    dir.write("data/profilesave0.rvk", text);
+    ASSERT_TRUE(saveWithCaseSixSolved(6, 20));
+    Outcome r;
 
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_buyback.txt";
     r = run(std::string(kCaseSix) + "--step 2 --input '" + script + "' --trace t.txt");
@@ -730,6 +740,93 @@ TEST_F(GameEndToEnd, CaseSixtySixIsSolvedWithTheEvidenceAndTheSaveKeepsTheCandyA
     EXPECT_EQ(loot->IntAttribute("furnitureID"), 88);
     EXPECT_EQ(loot->IntAttribute("itemID"), 60);
     EXPECT_EQ(loot->IntAttribute("amount"), 1);   // the slot is taken once; a replay finds it empty
+}
+
+// The lines of the trace from the room search's judgement on: end steps, dialogues, the contacts' events, the
+// offers' sounds and where the scene leaves for.
+std::vector<std::string> judgementLines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    const size_t from = trace.find("end step 3");
+    std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
+    std::string line;
+    while (std::getline(in, line))
+        for (const char* prefix : {"end step", "dialogue ", "event 103 ", "event 104 ", "event 49 ", "minigame leaves",
+                                   "sound effect 114 "})
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+    return lines;
+}
+
+const tinyxml2::XMLElement* savedProfile(const tinyxml2::XMLDocument& save)
+{
+    return save.RootElement() ? save.RootElement()->FirstChildElement("Profile") : nullptr;
+}
+
+TEST_F(GameEndToEnd, CaseSixtySixNamedWronglyIsBoughtBackThroughThePoliceWithTheExactCandies)
+{
+    ASSERT_TRUE(saveWithCaseSixSolved(66, 5));
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case66_buyback_police.txt";
+    const Outcome r = run("--headless --fixed-step --frames 940 --start-case 66 --step 0 --input '" + script +
+                          "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(contains(trace, "final solution wrong item 60")) << trace;
+    EXPECT_EQ(judgementLines(trace),
+              (std::vector<std::string>{"end step 3", "end step 4", "sound effect 114 snd_114.aac",
+                                        "event 104 kAchievementContactPolice payload=none",
+                                        "dialogue SOLVE_CONTACT_POLICE", "end step 5",
+                                        "event 49 kEventDialogSectionFinished payload=text=SOLVE_CONTACT_POLICE",
+                                        "end step 6", "dialogue SearchSuccess",
+                                        "event 49 kEventDialogSectionFinished payload=text=SearchSuccess",
+                                        "end step 8", "minigame leaves for -333 mode 2 style 3"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    EXPECT_EQ(savedProfile(save)->IntAttribute("Sugar"), 0);
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("HadBuyback"), 1);
+    EXPECT_EQ(current->IntAttribute("Failed"), 0);
+}
+
+TEST_F(GameEndToEnd, CaseSixtySixsBuybackOneCandyShortOffersThePurchaseThenFailsWhenDeclined)
+{
+    ASSERT_TRUE(saveWithCaseSixSolved(66, 4));
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case66_buyback_decline.txt";
+    const Outcome r = run("--headless --fixed-step --frames 1060 --start-case 66 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The offer opens (114), the purchase offer over it (114), the buyback comes back when that is declined
+    // (114), then the confirmation (114) and the failure.
+    EXPECT_EQ(judgementLines(trace),
+              (std::vector<std::string>{"end step 3", "end step 4", "sound effect 114 snd_114.aac",
+                                        "sound effect 114 snd_114.aac", "sound effect 114 snd_114.aac",
+                                        "sound effect 114 snd_114.aac", "end step 7", "dialogue SearchFail",
+                                        "event 49 kEventDialogSectionFinished payload=text=SearchFail", "end step 8",
+                                        "minigame leaves for -333 mode 2 style 4"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    EXPECT_EQ(savedProfile(save)->IntAttribute("Sugar"), 4);
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("Failed"), 1);
+}
+
+TEST_F(GameEndToEnd, CaseSixtySixNamedWronglyBeforeCaseSixIsSolvedFailsAtOnce)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case66_wrong_item.txt";
+    const Outcome r = run("--headless --fixed-step --frames 800 --start-case 66 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(judgementLines(trace),
+              (std::vector<std::string>{"end step 3", "end step 4", "end step 7", "dialogue SearchFail",
+                                        "event 49 kEventDialogSectionFinished payload=text=SearchFail", "end step 8",
+                                        "minigame leaves for -333 mode 2 style 4"}))
+        << trace;
 }
 
 namespace {
