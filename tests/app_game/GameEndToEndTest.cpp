@@ -689,7 +689,7 @@ std::vector<std::string> solvingLines(const std::string& trace)
 TEST_F(GameEndToEnd, CaseSixtySixIsSolvedWithTheEvidenceAndTheSaveKeepsTheCandyAndTheLoot)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case66_solve.txt";
-    const Outcome r = run("--headless --fixed-step --frames 2520 --start-case 66 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --frames 2160 --start-case 66 --step 0 --input '" + script +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
