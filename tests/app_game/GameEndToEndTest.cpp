@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -569,17 +570,25 @@ TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndS
 }
 
 // The trace's lines from the room search's first frame on: sounds 62, room and time events.
-std::vector<std::string> roomLines(const std::string& trace)
+// The lines of the trace from the first one holding `from` on (none without it) that start with a prefix.
+std::vector<std::string> traceLinesFrom(const std::string& trace, const std::string& from,
+                                        std::initializer_list<const char*> prefixes)
 {
     std::vector<std::string> lines;
-    const size_t from = trace.find("scene RoomScene");
-    std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
+    const size_t start = trace.find(from);
+    std::istringstream in(start == std::string::npos ? std::string() : trace.substr(start));
     std::string line;
     while (std::getline(in, line))
-        for (const char* prefix : {"sound effect 62 ", "event 30 ", "event 31 ", "event 34 ", "event 125 "})
+        for (const char* prefix : prefixes)
             if (line.rfind(prefix, 0) == 0)
                 lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> roomLines(const std::string& trace)
+{
+    return traceLinesFrom(trace, "scene RoomScene",
+                          {"sound effect 62 ", "event 30 ", "event 31 ", "event 34 ", "event 125 "});
 }
 
 TEST_F(GameEndToEnd, CaseSixtySixWalksBetweenRoomsOnHeldSteps)
@@ -674,16 +683,9 @@ TEST_F(GameEndToEnd, CaseSixtySixWalksToRoomEightAndFindsTheEvidence)
 // The trace's lines from the evidence's discovery on that tell the solving and the judgement.
 std::vector<std::string> solvingLines(const std::string& trace)
 {
-    std::vector<std::string> lines;
-    const size_t from = trace.find("event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=50,-1");
-    std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
-    std::string line;
-    while (std::getline(in, line))
-        for (const char* prefix : {"event 5 ", "event 7 ", "event 6 ", "final solution", "event 87 ", "event 102 ",
-                                   "event 91 ", "end step", "dialogue ", "event 49 ", "minigame leaves"})
-            if (line.rfind(prefix, 0) == 0)
-                lines.push_back(line);
-    return lines;
+    return traceLinesFrom(trace, "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=50,-1",
+                          {"event 5 ", "event 7 ", "event 6 ", "final solution", "event 87 ", "event 102 ",
+                           "event 91 ", "end step", "dialogue ", "event 49 ", "minigame leaves"});
 }
 
 TEST_F(GameEndToEnd, CaseSixtySixIsSolvedWithTheEvidenceAndTheSaveKeepsTheCandyAndTheLoot)
@@ -746,16 +748,9 @@ TEST_F(GameEndToEnd, CaseSixtySixIsSolvedWithTheEvidenceAndTheSaveKeepsTheCandyA
 // offers' sounds and where the scene leaves for.
 std::vector<std::string> judgementLines(const std::string& trace)
 {
-    std::vector<std::string> lines;
-    const size_t from = trace.find("end step 3");
-    std::istringstream in(from == std::string::npos ? std::string() : trace.substr(from));
-    std::string line;
-    while (std::getline(in, line))
-        for (const char* prefix : {"end step", "dialogue ", "event 103 ", "event 104 ", "event 49 ", "minigame leaves",
-                                   "sound effect 114 "})
-            if (line.rfind(prefix, 0) == 0)
-                lines.push_back(line);
-    return lines;
+    return traceLinesFrom(trace, "end step 3",
+                          {"end step", "dialogue ", "event 103 ", "event 104 ", "event 49 ", "minigame leaves",
+                           "sound effect 114 "});
 }
 
 const tinyxml2::XMLElement* savedProfile(const tinyxml2::XMLDocument& save)

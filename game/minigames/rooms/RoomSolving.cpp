@@ -38,20 +38,15 @@ constexpr int kRoomMinigame = 3;
 constexpr int kStepShown = 1;
 constexpr int kStepDone = 2;
 
-TutorialManager* tutorial()
+// The case-5 tutorial's steps: 1 shown, 2 done.
+bool stepShown(int step)
 {
-    return TutorialManager::sharedManager();
+    return TutorialManager::sharedManager()->getStepStatus(step) == kStepShown;
 }
 
-bool tutorialStepShown(int step)
+void markStepDone(int step)
 {
-    return tutorial() && tutorial()->getStepStatus(step) == kStepShown;
-}
-
-void markTutorialDone(int step)
-{
-    if (tutorial())
-        tutorial()->setStepStatus(step, kStepDone);
+    TutorialManager::sharedManager()->setStepStatus(step, kStepDone);
 }
 
 } // namespace
@@ -86,8 +81,8 @@ void RoomScene::onAbilitySelected(Ability* ability)
         roomView_->setItemSelection(true);
     if (getCase()->id == kTutorialCase) {
         removeChildByTag(8000, true);
-        if (tutorialStepShown(410)) {
-            markTutorialDone(410);
+        if (stepShown(410)) {
+            markStepDone(410);
             updateTutorial();
         }
     }
@@ -149,11 +144,11 @@ void RoomScene::solveWithItem(CCObject* target)
     TopBar::disableMenu();
     const bool right = item->getIntuition() == caseRecord->intuitionValue;
     if (caseRecord->id == kTutorialCase) {
-        if (tutorialStepShown(416)) {
-            markTutorialDone(416);
+        if (stepShown(416)) {
+            markStepDone(416);
             if (right) {
                 for (int step : {412, 410, 411})
-                    markTutorialDone(step);
+                    markStepDone(step);
                 removeOverlays();
                 markSolved();
                 showFinalSolution(cell);
