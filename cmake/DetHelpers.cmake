@@ -12,17 +12,21 @@ function(det_add_subdirs dir)
   endforeach()
 endfunction()
 
-# det_test(<name> LABEL <label> SOURCES <files...> LIBS <libs...>)
-# One GoogleTest executable, registered test by test with CTest under the label.
+# det_test(<name> LABEL <label> [TIMEOUT <seconds>] SOURCES <files...> LIBS <libs...>)
+# One GoogleTest executable, registered test by test with CTest under the label; each test may run 300 s
+# unless TIMEOUT says otherwise.
 function(det_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   # tests/support/TestMain.cpp sets the headless environment before any test runs.
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} det_test_support GTest::gtest GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300)
+    PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # det_fuzzer(<name> SOURCES <files...> LIBS <libs...>)

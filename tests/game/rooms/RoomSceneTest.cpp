@@ -42,6 +42,7 @@
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/minigames/rooms/SearchTimeControl.h"
 #include "game/rules/Ability.h"
+#include "game/rules/Action.h"
 #include "game/rules/ActionManager.h"
 #include "game/rules/Task.h"
 #include "game/ui/BuyMoreMovesPopup.h"
@@ -1338,4 +1339,43 @@ TEST_F(RoomsTest, RoomNamePlatesSitUnderTheStepTimes)
         EXPECT_FLOAT_EQ(plate.getMidX(), time.getMidX());
     }
     EXPECT_GT(named, 0);
+}
+
+TEST_F(RoomSolvingTest, AbilitiesPickAFurnitureAnItemOrARoomWithoutPayingForIt)
+{
+    ASSERT_NE(start(), nullptr);
+    RoomItemCell* candy = openBookcase();
+    ASSERT_NE(candy, nullptr);
+    const int left = room->getTimeLeft();
+    // An ability of one action of each target kind: examine a furniture (3), an item (4), run to a room (2).
+    struct Row {
+        int actionType;
+        int pickMode;
+    };
+    for (const Row& row : {Row{18, RoomScene::kPickFurniture}, Row{17, RoomScene::kPickItem},
+                           Row{51, RoomScene::kPickRoom}}) {
+        SCOPED_TRACE(row.actionType);
+        Ability ability(9000 + row.actionType, 0, MinigameTypeRoom, false);
+        ability.addAction(Action::createByTypeId(row.actionType, true));
+        ability.copyTargetingFromFirstAction();
+        EventRecorder recorder({6});
+        room->onAbilitySelected(&ability);
+        EXPECT_EQ(room->getPickMode(), row.pickMode);
+        if (row.pickMode == RoomScene::kPickFurniture) {
+            tap(pieceOf(88));
+            EXPECT_EQ(room->getPickedFurniture(), pieceOf(88)->getFurniture());
+            EXPECT_NE(panel(), nullptr) << "the pick leaves the open panel alone";
+        } else if (row.pickMode == RoomScene::kPickItem) {
+            tap(candy);
+            EXPECT_EQ(room->getPickedItem(), candy->getItem());
+        } else {
+            press(2);
+            release(2);
+            EXPECT_EQ(room->getCurrentRoom()->getId(), 1) << "a room picked is not entered";
+        }
+        EXPECT_EQ(recorder.ids(), (std::vector<int>{6}));
+        EXPECT_EQ(room->getPickMode(), 0);
+        EXPECT_EQ(room->getSelectedAbility(), nullptr);
+        EXPECT_EQ(room->getTimeLeft(), left);
+    }
 }
