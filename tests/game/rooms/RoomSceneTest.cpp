@@ -1347,19 +1347,21 @@ TEST_F(RoomSolvingTest, AbilitiesPickAFurnitureAnItemOrARoomWithoutPayingForIt)
     RoomItemCell* candy = openBookcase();
     ASSERT_NE(candy, nullptr);
     const int left = room->getTimeLeft();
-    // An ability of one action of each target kind: examine a furniture (3), an item (4), run to a room (2).
+    // An ability of one action of each target kind: search a furniture (3), examine an item (4), run to a room (2).
     struct Row {
         int actionType;
         int pickMode;
     };
-    for (const Row& row : {Row{18, RoomScene::kPickFurniture}, Row{17, RoomScene::kPickItem},
+    for (const Row& row : {Row{13, RoomScene::kPickFurniture}, Row{17, RoomScene::kPickItem},
                            Row{51, RoomScene::kPickRoom}}) {
         SCOPED_TRACE(row.actionType);
-        Ability ability(9000 + row.actionType, 0, MinigameTypeRoom, false);
-        ability.addAction(Action::createByTypeId(row.actionType, true));
-        ability.copyTargetingFromFirstAction();
+        // The registry owns it (emptied after the test).
+        auto* ability = new Ability(9000 + row.actionType, 0, MinigameTypeRoom, false);
+        Ability::registerAbility(ability);
+        ability->addAction(Action::createByTypeId(row.actionType, true));
+        ability->copyTargetingFromFirstAction();
         EventRecorder recorder({6});
-        room->onAbilitySelected(&ability);
+        room->onAbilitySelected(ability);
         EXPECT_EQ(room->getPickMode(), row.pickMode);
         if (row.pickMode == RoomScene::kPickFurniture) {
             tap(pieceOf(88));
