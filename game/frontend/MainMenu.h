@@ -67,8 +67,6 @@ public:
     // Least form: the credits roll is not built; the request is logged.
     void showCredits();
     // The offer to continue the interrupted case or abandon it.
-    static constexpr int kContinuePopupTag = 15;
-    static constexpr int kContinuePopupZ = 2147483646;
     void showContinuePopup();
     // The question whether to drop the interrupted minigame, after its offer was turned down.
     void showAbandonConfirm();
