@@ -37,8 +37,11 @@ std::string describePayload(const IEventData* payload)
     }
     if (auto* data = dynamic_cast<const EventData<bool>*>(payload))
         return std::string("bool=") + (data->getValue() ? "true" : "false");
-    if (auto* data = dynamic_cast<const EventData<std::string>*>(payload))
-        return "text=" + data->getValue();
+    if (auto* data = dynamic_cast<const EventData<std::string>*>(payload)) {
+        std::string out = "text=" + data->getValue();
+        describeSpecial<std::string>(payload, out);
+        return out;
+    }
     if (auto* data = dynamic_cast<const EventData<void*>*>(payload)) {
         std::string out = "pointer=" + pointerText(data->getValue());
         describeSpecial<void*>(payload, out);

@@ -46,6 +46,17 @@ int TutorialManager::getStepStatus(int stepId) const
     return it == stepStatus.end() ? 0 : it->second;
 }
 
+bool TutorialManager::trigger(int stepId)
+{
+    if (skip)
+        return true;
+    if (getStepStatus(stepId) != 0)
+        return false;
+    currentStep = stepId;
+    stepStatus[stepId] = 1;
+    return true;
+}
+
 bool TutorialManager::handleEvent(MinigameEvent* event)
 {
     if (!event || (event->getId() != kEventRequestSave && event->getId() != kEventRequestLoad))

@@ -19,6 +19,9 @@ public:
     int getStepRowCount() const { return stepRowCount; }
 
     int getStepStatus(int stepId) const;
+    // Shows a step not met yet (status 1, the current step) and says so; a skipped tutorial answers true and
+    // shows nothing.
+    bool trigger(int stepId);
     void setStepStatus(int stepId, int status) { stepStatus[stepId] = status; }
     const std::map<int, int>& getStepStatuses() const { return stepStatus; }
     int skip = 0;

@@ -2,19 +2,12 @@
 
 #include "game/minigames/city/CityPick.h"
 #include "game/minigames/city/CityScene.h"
+#include "game/minigames/suspects/SuspectCasePhotoTable.h"
+#include "game/minigames/suspects/SuspectCaseScene.h"
 #include "game/rules/RoomActions.h"
 #include "game/ui/MinigameScene.h"
 
-// The line-up's scene operations (photos, hints) come with the line-up; until then its executes forget their
-// picks and its checks stop at whether the scene runs.
-
 namespace {
-
-bool caseMinigameRunning(int type)
-{
-    MinigameScene* scene = MinigameScene::currentOfType(type);
-    return scene && scene->isCaseMinigame();
-}
 
 CityScene* runningCity()
 {
@@ -49,14 +42,38 @@ void solveOnCityMap(const PickedTargets& picks)
         city->solveWithBlock(block);
 }
 
+// The line-up as a case minigame, or null.
+SuspectCaseScene* caseLineUp()
+{
+    SuspectCaseScene* scene = SuspectCaseScene::running();
+    return scene && scene->isCaseMinigame() ? scene : nullptr;
+}
+
+SuspectPhotoHelpStructure* pickedPhoto(const PickedTargets& picks)
+{
+    auto* target = dynamic_cast<SuspectPhotoTarget*>(picks.at(0));
+    return target ? target->getPhoto() : nullptr;
+}
+
+// The line-up's accusation.
+void solveLineUp(const PickedTargets& picks)
+{
+    SuspectCaseScene* scene = SuspectCaseScene::running();
+    SuspectPhotoHelpStructure* photo = pickedPhoto(picks);
+    if (scene && photo)
+        scene->solveWithPhoto(photo);
+}
+
 } // namespace
 
 void SolveAction::execute()
 {
-    if (auto* room = dynamic_cast<RoomSearchOperations*>(MinigameScene::currentOfType(MinigameTypeRoom)))
+    if (auto* room = dynamic_cast<RoomSearchOperations*>(MinigameScene::currentOfType(MinigameTypeRoom))) {
         room->solveWithItem(picks.at(0));
-    else
+    } else {
         solveOnCityMap(picks);
+        solveLineUp(picks);
+    }
     picks.clear();
 }
 
@@ -112,29 +129,75 @@ void SearchBlock3By3Action::execute()
     picks.clear();
 }
 
+void AllHintsDiscountAction::execute()
+{
+    SuspectCaseScene* scene = SuspectCaseScene::running();
+    if (scene && hasValue())
+        scene->setAllQuestionsDiscount(value);
+}
+
 bool HideInnocentAction::canExecute()
 {
-    return caseMinigameRunning(MinigameTypeSuspects);
+    SuspectCaseScene* scene = caseLineUp();
+    return scene && (scene->countNotRejected(false) == 1 || scene->countRemainingSuspects() > 0) &&
+           !scene->isCulpritAmongRemaining();
+}
+
+void HideInnocentAction::execute()
+{
+    SuspectCaseScene* scene = SuspectCaseScene::running();
+    if (scene && hasValue())
+        scene->hideInnocents(value);
 }
 
 bool CheckIfGuiltyAction::canExecute()
 {
-    return caseMinigameRunning(MinigameTypeSuspects);
+    SuspectCaseScene* scene = caseLineUp();
+    return scene && scene->countRemainingSuspects() > 0 && !scene->isCulpritAmongRemaining();
 }
 
 void CheckIfGuiltyAction::execute()
 {
+    SuspectCaseScene* scene = SuspectCaseScene::running();
+    SuspectPhotoHelpStructure* photo = pickedPhoto(picks);
+    if (scene && photo) {
+        if (photo->isCulprit) {
+            MinigameScene::playVerdictVoice(true);
+            scene->startGuiltyCheck();
+            scene->rejectAllOthers(photo);
+        } else {
+            MinigameScene::playVerdictVoice(false);
+            scene->flipPhoto(photo, true);
+        }
+    }
     picks.clear();
 }
 
 bool NextHintDiscountAction::canExecute()
 {
-    return caseMinigameRunning(MinigameTypeSuspects);
+    SuspectCaseScene* scene = caseLineUp();
+    return scene && hasValue() && scene->canDiscountNextQuestion(value);
+}
+
+void NextHintDiscountAction::execute()
+{
+    SuspectCaseScene* scene = SuspectCaseScene::running();
+    if (scene && hasValue()) {
+        scene->setPendingQuestionDiscount(value);
+        scene->applyNextQuestionDiscount();
+    }
 }
 
 bool TestHintCategoryAction::canExecute()
 {
-    return caseMinigameRunning(MinigameTypeSuspects);
+    SuspectCaseScene* scene = caseLineUp();
+    return scene && scene->countTestableQuestions(value, true) > 0;
+}
+
+void TestHintCategoryAction::execute()
+{
+    if (SuspectCaseScene* scene = SuspectCaseScene::running())
+        scene->testHintCategory(value, true);
 }
 
 void CityHintDiscountAction::execute()

@@ -42,14 +42,14 @@ public:
 
 class AllHintsDiscountAction : public IntParamAction {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
 class HideInnocentAction : public IntParamAction {
 public:
     HideInnocentAction() : IntParamAction(Mode::Once) {}
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 // Tests the picked suspect photo: guilty or innocent.
@@ -62,14 +62,14 @@ public:
 class NextHintDiscountAction : public IntParamAction {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 class TestHintCategoryAction : public IntParamAction {
 public:
     TestHintCategoryAction() : IntParamAction(Mode::Overwrite, -1) {}
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 class CityHintDiscountAction : public TwoIntParamAction {

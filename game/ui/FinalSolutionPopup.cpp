@@ -16,13 +16,13 @@ using namespace engine;
 
 // ---- the card ----
 
-FinalSolutionPhotoNode* FinalSolutionPhotoNode::create(CCSprite* photo, bool correct, bool bare)
+FinalSolutionPhotoNode* FinalSolutionPhotoNode::create(CCNode* photo, bool correct, bool bare)
 {
     auto* node = new FinalSolutionPhotoNode();
     return finishCreate(node, node->init(photo, correct, bare));
 }
 
-bool FinalSolutionPhotoNode::init(CCSprite* picture, bool correct, bool bare)
+bool FinalSolutionPhotoNode::init(CCNode* picture, bool correct, bool bare)
 {
     if (!CCNode::init())
         return false;
@@ -100,7 +100,7 @@ void FinalSolutionPhotoNode::showBack()
 
 FinalSolutionPopup::FinalSolutionPopup(MinigameScene* owner) : OfficePopup(owner) {}
 
-FinalSolutionPopup* FinalSolutionPopup::create(MinigameScene* owner, CCSprite* photo, bool correct,
+FinalSolutionPopup* FinalSolutionPopup::create(MinigameScene* owner, CCNode* photo, bool correct,
                                                const CCPoint2D& cardPosition, bool bare, CCNode* returnParent,
                                                const CCPoint2D& returnPosition)
 {
@@ -108,7 +108,7 @@ FinalSolutionPopup* FinalSolutionPopup::create(MinigameScene* owner, CCSprite* p
     return finishCreate(popup, popup->init(photo, correct, cardPosition, bare, returnParent, returnPosition));
 }
 
-bool FinalSolutionPopup::init(CCSprite* photo, bool isCorrect, const CCPoint2D& cardPosition, bool bare,
+bool FinalSolutionPopup::init(CCNode* photo, bool isCorrect, const CCPoint2D& cardPosition, bool bare,
                               CCNode* parentToReturnTo, const CCPoint2D& positionToReturnTo)
 {
     if (!CCLayer::init())

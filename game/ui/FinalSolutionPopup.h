@@ -18,25 +18,26 @@ public:
     static constexpr engine::CCColorRGB8 kRightTint{140, 160, 21};
     static constexpr engine::CCColorRGB8 kWrongTint{160, 78, 21};
 
-    // The photo becomes the card's front; bare: the photo alone, without the card's back and frame.
-    static FinalSolutionPhotoNode* create(engine::CCSprite* photo, bool correct, bool bare);
+    // The photo becomes the card's front; bare: the photo alone, without the card's back and frame (the line-up's
+    // photo cards are whole nodes).
+    static FinalSolutionPhotoNode* create(engine::CCNode* photo, bool correct, bool bare);
 
     void showFront();
     void showBack();
 
     engine::CCSprite* getBack() const { return back; }
     engine::CCSprite* getFrameBackground() const { return frameBackground; }
-    engine::CCSprite* getPhoto() const { return photo; }
+    engine::CCNode* getPhoto() const { return photo; }
     engine::CCSprite* getVerdict() const { return verdict; }
 
 private:
     FinalSolutionPhotoNode() = default;
     using engine::CCNode::init;
-    bool init(engine::CCSprite* photo, bool correct, bool bare);
+    bool init(engine::CCNode* photo, bool correct, bool bare);
 
     engine::CCSprite* back = nullptr;
     engine::CCSprite* frameBackground = nullptr;
-    engine::CCSprite* photo = nullptr;
+    engine::CCNode* photo = nullptr;
     engine::CCSprite* verdict = nullptr;
 };
 
@@ -50,7 +51,7 @@ public:
 
     // The card stands at `cardPosition`; with a return parent the card moves there, to `returnPosition`, when
     // the popup closes (the suspect line-up keeps the accused's card).
-    static FinalSolutionPopup* create(MinigameScene* owner, engine::CCSprite* photo, bool correct,
+    static FinalSolutionPopup* create(MinigameScene* owner, engine::CCNode* photo, bool correct,
                                       const engine::CCPoint2D& cardPosition, bool bare, engine::CCNode* returnParent,
                                       const engine::CCPoint2D& returnPosition);
 
@@ -69,7 +70,7 @@ public:
 private:
     explicit FinalSolutionPopup(MinigameScene* owner);
     using OfficePopup::init;
-    bool init(engine::CCSprite* photo, bool correct, const engine::CCPoint2D& cardPosition, bool bare,
+    bool init(engine::CCNode* photo, bool correct, const engine::CCPoint2D& cardPosition, bool bare,
               engine::CCNode* returnParent, const engine::CCPoint2D& returnPosition);
     void flipCard();
     void showCardBack();
@@ -86,5 +87,5 @@ private:
     bool closed = false;
     engine::CCNode* returnParent = nullptr;
     engine::CCPoint2D returnPosition;
-    engine::CCSprite* photoSprite = nullptr;
+    engine::CCNode* photoSprite = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "game/ui/MinigameScene.h"
 
-#include "game/ui/PlaceholderMinigame.h"
 #include "game/minigames/board/PrototypeBoardScene.h"
 
 #include <cmath>
@@ -29,9 +28,11 @@
 #include "game/rules/Ability.h"
 #include "game/rules/Task.h"
 #include "game/rules/TaskManager.h"
+#include "game/minigames/board/BossDecision.h"
 #include "game/minigames/city/CityScene.h"
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/minigames/suspects/BossFightDialogue.h"
+#include "game/minigames/suspects/SuspectCaseScene.h"
 #include "game/ui/ConfirmPopup.h"
 #include "game/ui/DetSprite.h"
 #include "game/caseflow/DialogFrame.h"
@@ -156,12 +157,13 @@ CCScene* MinigameScene::createForType(Case* caseRecord, int type, bool fillFlag)
     case MinigameTypeCity:
         scene = OfficeScene::sceneFor(CityScene::create(caseRecord, fillFlag));
         break;
+    case MinigameTypeSuspects:
+        scene = OfficeScene::sceneFor(SuspectCaseScene::create(caseRecord, fillFlag));
+        break;
     case MinigameTypeRoom:
         scene = OfficeScene::sceneFor(RoomScene::create(caseRecord, fillFlag));
         break;
     default:
-        // Until the minigame scenes are built, the other types get the placeholder.
-        scene = OfficeScene::sceneFor(PlaceholderMinigame::create(type, caseRecord, fillFlag));
         break;
     }
     // "Minigame loaded" announces a scene that exists.
@@ -182,6 +184,13 @@ MinigameScene*& MinigameScene::currentSlot()
 {
     static MinigameScene* cell = nullptr;
     return cell;
+}
+
+void MinigameScene::playVerdictVoice(bool yes)
+{
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    const bool male = profile && profile->getInt(ProfileValueSexID) == 1;
+    AudioManager::getInstance()->playEffect(yes ? (male ? 125 : 126) : (male ? 127 : 128));
 }
 
 MinigameScene* MinigameScene::current()
@@ -226,6 +235,18 @@ void MinigameScene::usePassiveAbilities()
     for (Ability* ability : passiveAbilities)
         if (ability->use())
             afterAbilityUsed(ability);
+}
+
+void MinigameScene::takeAbilityEvent(MinigameEvent* event)
+{
+    auto* payload = event ? event->payloadAs<EventData<Ability*>>() : nullptr;
+    Ability* ability = payload ? payload->getValue() : nullptr;
+    if (event && event->getId() == kEventAbilityWaiting) {
+        onAbilitySelected(ability);
+    } else if (event && event->getId() == kEventAbilityActivated && ability) {
+        if (ability->use())
+            afterAbilityUsed(ability);
+    }
 }
 
 void MinigameScene::registerEvents()
@@ -956,7 +977,14 @@ void MinigameScene::showBossFightDialogue()
         endStep(8);
         return;
     }
-    BossFightDialogue* dialogue = BossFightDialogue::create(profiles->getBossDecision(bossAnswers));
+    // A decision no answer wins would hold every touch for ever: treated as missing.
+    BossDecision* decision = profiles->getBossDecision(bossAnswers);
+    if (!decision || !decision->canBeWon()) {
+        gameLog("minigame: boss decision %d cannot be answered right; the boss sequence ends", bossAnswers);
+        endStep(8);
+        return;
+    }
+    BossFightDialogue* dialogue = BossFightDialogue::create(decision);
     TopBar::disableMenu();
     TopBar::closeOptions();
     setFinalAbilityEnabled(false);

@@ -63,6 +63,10 @@ public:
     // is posted (also when making the scene failed); null for any other type.
     static engine::CCScene* createForType(Case* caseRecord, int minigameType, bool fillFlag);
 
+    // The detective's YES or NO line (the profile's sex value: 1 male, otherwise female), for the answers the
+    // line-up and the city map give.
+    static void playVerdictVoice(bool yes);
+
     static MinigameScene*& currentSlot();
     // The running minigame scene, or null.
     static MinigameScene* current();
@@ -208,6 +212,9 @@ protected:
     void showConfirm(int mode);
     // Uses every passive ability once (the subclass calls it when its minigame is ready).
     void usePassiveAbilities();
+    // The ability events of the city map and the line-up: on 6 the payload's ability acts and, when it did, is
+    // paid and counted; on 7 it is the player's selection (onAbilitySelected). Nothing for other events.
+    void takeAbilityEvent(MinigameEvent* event);
     // The subclasses' way to leave: the director replaces the scene by a transition (none while it is not
     // running, e.g. in tests); what was asked for is kept for the trace and tests.
     void leaveFor(int destination, Case* forCase, int officeMode, int style, bool fillFlag);

@@ -534,6 +534,16 @@ void TabbedGUI::selectCategory(int category)
         botPart_->selectCategory(category, true);
 }
 
+bool TabbedGUI::addQuestionsTab(DetectiveTableNode* questions, CCNode* remaining)
+{
+    if (!botPart_ || !botPart_->addQuestionsTab(questions, remaining))
+        return false;
+    rebuildPageIndicators();
+    if (pageMenu_)
+        pageMenu_->setVisible(pageIndicators_.size() > 1);
+    return true;
+}
+
 void TabbedGUI::setBottomLocked(bool locked)
 {
     if (botPart_)

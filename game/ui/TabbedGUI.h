@@ -23,6 +23,7 @@ class CCSprite;
 class Ability;
 class Case;
 class DetLocalizedLabelTTF;
+class DetectiveTableNode;
 class SkillsCover;
 class TabbedGUIBotPart;
 class TabbedGUITopPart;
@@ -73,6 +74,9 @@ public:
     // The current table's touch; the top part has nothing to switch.
     void setTouchEnabled(bool enabled);
     void selectCategory(int category);
+    // The line-up's questions tab, made by its scene (see TabbedGUIBotPart::addQuestionsTab); the page indicators
+    // and buttons follow the new tab count.
+    bool addQuestionsTab(DetectiveTableNode* questions, engine::CCNode* remaining);
     void setBottomLocked(bool locked);
     void highlightTool(int abilityId);
     void setSwipeAllowed(bool allowed);

@@ -128,6 +128,8 @@ void TabbedGUIBotPart::showCategoryAt(int index, bool animated)
         category = categories_[static_cast<size_t>(index)];
         currentCategory_ = category;
     }
+    if (remaining_)
+        remaining_->setVisible(category == TabCategoryHints);
     if (DetectiveTableNode* table = tableOf(category))
         currentTable_ = table;
     if (currentTable_) {
@@ -192,6 +194,31 @@ void TabbedGUIBotPart::rebuildCategories()
     for (int i = 0; i < getCategoryCount(); ++i)
         if (categories_[static_cast<size_t>(i)] == currentCategory_)
             currentIndex_ = i;
+}
+
+bool TabbedGUIBotPart::addQuestionsTab(DetectiveTableNode* questions, CCNode* remaining)
+{
+    if (hintsTable_ || !questions)
+        return false;
+    const float lineHeight = remaining ? remaining->getContentSize().height : 0.0f;
+    if (remaining) {
+        remaining->setAnchorPoint(CCPoint2D(0, 0));
+        remaining->setPosition(CCPoint2D(0, height_ - lineHeight));
+        addChild(remaining);
+        remaining_ = remaining;
+    }
+    hintsTable_ = questions;
+    hintsTable_->setPosition(CCPoint2D(0, 0));
+    hintsTable_->setVisible(false);
+    hintsTable_->setTouchEnabled(false);
+    hintsTable_->setSwipeDetection(true);
+    addChild(hintsTable_);
+    categories_.push_back(TabCategoryHints);
+    selectCategory(TabCategoryHints, false);
+    for (SkillsTable* table : {skillsTable_, toolsTable_})
+        if (table)
+            table->setSwipeAllowed(true);
+    return true;
 }
 
 void TabbedGUIBotPart::refresh()

@@ -1,6 +1,6 @@
 // The lower half of the minigame tab bar: the skills and tools tables, one shown at a time, switched like pages
 // by the page buttons or a horizontal swipe over a table (with wrap-around). The city map's hints make a third
-// tab; the suspects' questions tab comes with their scene.
+// tab; the suspect line-up's questions make it there, added by its scene.
 #pragma once
 #include <string>
 #include <vector>
@@ -36,6 +36,11 @@ public:
     void switchCategory(bool previous);
     // After a tool was unlocked: the tab list again; the shown table stays.
     void rebuildCategories();
+    // The line-up's questions tab (category 2), selected at once: the remaining-questions line stands at the
+    // top, the questions table under it. The line-up's scene makes both at this part's width (the table as high
+    // as the part less the line), since this library cannot reach their kind. False, and nothing added, when the
+    // part has a category-2 table already or the table is missing.
+    bool addQuestionsTab(DetectiveTableNode* questions, engine::CCNode* remaining);
     void refresh();
     void setTableTouchEnabled(bool on);
     void setSwipeAllowed(bool allowed);
@@ -59,6 +64,7 @@ public:
     SkillsTable* getSkillsTable() const { return skillsTable_; }
     SkillsTable* getToolsTable() const { return toolsTable_; }
     DetectiveTableNode* getHintsTable() const { return hintsTable_; }
+    engine::CCNode* getRemainingLine() const { return remaining_; }
 
 private:
     TabbedGUIBotPart(TabbedGUI* panel, Case* caseRecord, int minigameType, float width, float height);
@@ -75,6 +81,7 @@ private:
     SkillsTable* skillsTable_ = nullptr;
     SkillsTable* toolsTable_ = nullptr;
     DetectiveTableNode* hintsTable_ = nullptr;
+    engine::CCNode* remaining_ = nullptr;  // shown with category 2 only
     DetectiveTableNode* currentTable_ = nullptr;
     int currentIndex_ = 0;
     int currentCategory_ = -1;

@@ -486,7 +486,7 @@ const char* const kCaseSix = "--headless --fixed-step --frames 400 --start-case 
 TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_solve.txt";
-    const Outcome r = run(std::string(kCaseSix) + "--step 2 --input '" + script + "' --trace t.txt");
+    const Outcome r = run(std::string(kCaseSix) + "--seed 3 --frames 500 --step 2 --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     // Started as the case selector starts it; the case's start conditions run, the save, then the minigame.
@@ -502,10 +502,16 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
     EXPECT_LT(seven, eight);
     EXPECT_LT(eight, loaded);
     EXPECT_TRUE(contains(trace, "frame 0 scene DetectiveTransition")) << trace;
-    EXPECT_TRUE(contains(trace, "scene PlaceholderMinigame")) << trace;
+    EXPECT_TRUE(contains(trace, "scene SuspectCaseScene")) << trace;
+    // The culprit accused without a question answered: both achievements.
+    const size_t solved = trace.find("event 85 kAchievementSuspectSolved");
+    ASSERT_NE(solved, std::string::npos) << trace;
+    EXPECT_LT(solved, trace.find("event 93 kAchievementSuspectsSolvedWithoutHint")) << trace;
     EXPECT_EQ(endLines(trace),
-              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=2 condition=2,-1", "end step 3",
-                                        "end step 4", "dialogue SuspectsSuccess",
+              (std::vector<std::string>{"end step 1", "event 55 kEventMinigameLoaded payload=int=2 condition=2,-1",
+                                        "dialogue SuspectsStart",
+                                        "event 49 kEventDialogSectionFinished payload=text=SuspectsStart",
+                                        "end step 3", "end step 4", "dialogue SuspectsSuccess",
                                         "event 49 kEventDialogSectionFinished payload=text=SuspectsSuccess",
                                         "end step 8", "minigame leaves for 3 mode 2 style 5",
                                         // the taxi brings the room search of step 3, playing from its set-up,
@@ -523,11 +529,14 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
 TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSavedFailed)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_give_up.txt";
-    const Outcome r = run(std::string(kCaseSix) + "--step 2 --input '" + script + "' --trace t.txt");
+    const Outcome r = run(std::string(kCaseSix) + "--seed 3 --step 2 --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     EXPECT_EQ(endLines(trace),
-              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=2 condition=2,-1", "end step 3",
+              (std::vector<std::string>{"end step 1", "event 55 kEventMinigameLoaded payload=int=2 condition=2,-1",
+                                        "dialogue SuspectsStart",
+                                        "event 49 kEventDialogSectionFinished payload=text=SuspectsStart",
+                                        "end step 3",
                                         "end step 4", "end step 7", "dialogue SuspectsFail",
                                         "event 49 kEventDialogSectionFinished payload=text=SuspectsFail", "end step 8",
                                         "minigame leaves for -333 mode 2 style 4"}))
@@ -546,18 +555,21 @@ TEST_F(GameEndToEnd, OnceCaseSixIsSolvedTheBuybackThroughThePoliceCostsCandyAndS
     Outcome r;
 
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_buyback.txt";
-    r = run(std::string(kCaseSix) + "--step 2 --input '" + script + "' --trace t.txt");
+    r = run(std::string(kCaseSix) + "--seed 3 --frames 560 --step 2 --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     EXPECT_EQ(endLines(trace),
-              (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=2 condition=2,-1", "end step 3",
-                                        "end step 4", "dialogue SOLVE_CONTACT_POLICE", "end step 5",
+              (std::vector<std::string>{"end step 1", "event 55 kEventMinigameLoaded payload=int=2 condition=2,-1",
+                                        "dialogue SuspectsStart",
+                                        "event 49 kEventDialogSectionFinished payload=text=SuspectsStart",
+                                        "end step 3", "end step 4", "dialogue SOLVE_CONTACT_POLICE", "end step 5",
                                         "event 49 kEventDialogSectionFinished payload=text=SOLVE_CONTACT_POLICE",
                                         "end step 6", "dialogue SuspectsSuccess",
                                         "event 49 kEventDialogSectionFinished payload=text=SuspectsSuccess",
                                         "end step 8", "minigame leaves for 3 mode 2 style 5",
                                         // the room search of step 3 is playing from its set-up
-                                        "end step 1", "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1"}))
+                                        "end step 1", "event 55 kEventMinigameLoaded payload=int=3 condition=3,-1",
+                                        "dialogue SearchStart"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
@@ -1038,6 +1050,24 @@ std::vector<int> dumpedPieceKinds(const std::string& dump)
     return kinds;
 }
 
+// ---- the suspect line-up (seed 3 fixes the order of the cards the scripts tap) ----
+
+const char* const kLineUp = "--headless --fixed-step --seed 3 --frames 330 --step 0 ";
+
+// The trace's lines of the line-up's own events besides the end lines, with the detective's YES and NO voices.
+std::vector<std::string> lineUpLines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        for (const char* prefix : {"end step ", "dialogue ", "minigame leaves ", "suspects: ", "event 19 ",
+                                   "event 27 ", "event 64 ", "event 85 ", "event 93 ", "event 134 ",
+                                   "sound effect 125 ", "sound effect 126 ", "sound effect 127 ", "sound effect 128 "})
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line.rfind("sound effect ", 0) == 0 ? line.substr(0, 16) : line);
+    return lines;
+}
+
 } // namespace
 
 TEST_F(GameEndToEnd, CaseTwosBoardTakesTheFirstChainAfterTheStartDialogueAndRefills)
@@ -1101,4 +1131,86 @@ TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
     EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=1[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"11\"")))
         << dump;
     EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u);
+}
+
+TEST_F(GameEndToEnd, TheCulpritAccusedAfterQuestionsAndAGuiltCheckLeadsIntoTheBossFight)
+{
+    // A save whose current case 217 holds 30 question tokens and whose profile has one guilt check in stock (the
+    // check comment dropped with the edit).
+    Outcome r = run("--headless --fixed-step --frames 5 --start-case 217 --step 0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string text = det::test::readFile(data("profilesave0.rvk"));
+    unscrambleSaveText(text);
+    text = std::regex_replace(text, std::regex(R"(<Resource ID="8" Quantity="0"/>)"), R"(<Resource ID="8" Quantity="30"/>)");
+    text = std::regex_replace(text, std::regex(R"((<Ability ID="143" [^>]*?)Quantity="0")"), "$1Quantity=\"1\"");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string script = det::test::sourceDir() + "/tests/app_game/suspects217_accuse.txt";
+    r = run(std::string(kLineUp) + "--frames 530 --start-case 217 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Both questions are the culprit's (the new profile's detective is a woman: her YES is 126, her NO 128); the
+    // guilt check flips the innocent's card; with questions answered there is no 93.
+    EXPECT_EQ(lineUpLines(trace),
+              (std::vector<std::string>{
+                  "suspects: line-up 173 222* 164 171", "end step 1", "dialogue SuspectsStart", "sound effect 126",
+                  "event 19 kEventSuspectQuestionBought payload=text=Q_MAN condition=1,1", "sound effect 126",
+                  "event 19 kEventSuspectQuestionBought payload=text=Q_HEIGHT_SHORT condition=2,1",
+                  "event 27 kEventSuspectPhotoSelected payload=data", "sound effect 128",
+                  "event 64 kEventPhotoFlipped payload=bool=true", "event 27 kEventSuspectPhotoSelected payload=data",
+                  "suspects: accused the culprit", "event 85 kAchievementSuspectSolved payload=none", "end step 3",
+                  "end step 4", "dialogue BossDialog1", "event 134 kEventBossFightAnswer payload=bool=false",
+                  "dialogue BossFail1", "event 134 kEventBossFightAnswer payload=bool=true", "dialogue BossDialog2",
+                  "event 134 kEventBossFightAnswer payload=bool=true", "dialogue BossDialog3",
+                  "event 134 kEventBossFightAnswer payload=bool=true", "dialogue BossDialog4", "end step 8",
+                  "minigame leaves for -333 mode 2 style 3"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("HadBuyback"), 1);  // the wrong answer in the boss fight
+    // The questions cost 2, then 3; the guilt check is spent.
+    std::string saved = det::test::readFile(data("profilesave0.rvk"));
+    unscrambleSaveText(saved);
+    EXPECT_TRUE(contains(saved, R"(<Resource ID="8" Quantity="25"/>)")) << saved;
+    EXPECT_TRUE(std::regex_search(saved, std::regex(R"(<Ability ID="143" [^>]*Quantity="0")"))) << saved;
+}
+
+TEST_F(GameEndToEnd, AnInnocentAccusedFailsTheLineUpAndARejectedCardCannotBePicked)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/suspects217_innocent.txt";
+    const Outcome r = run(std::string(kLineUp) + "--start-case 217 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // One pick only: the tap on the rejected card picked nothing. Case 6 is not solved: no buyback offer.
+    EXPECT_EQ(lineUpLines(trace),
+              (std::vector<std::string>{"suspects: line-up 173 222* 164 171", "end step 1", "dialogue SuspectsStart",
+                                        "event 64 kEventPhotoFlipped payload=bool=true",
+                                        "event 27 kEventSuspectPhotoSelected payload=data",
+                                        "suspects: accused an innocent", "end step 3", "end step 4", "end step 7",
+                                        "dialogue SuspectsFail", "end step 8",
+                                        "minigame leaves for -333 mode 2 style 4"}))
+        << trace;
+}
+
+TEST_F(GameEndToEnd, ANewspaperLineUpBuysQuestionsAndEndsWithoutDialogue)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/suspects62_questions.txt";
+    const Outcome r = run(std::string(kLineUp) + "--start-case 62 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The bought questions carry their key, group and answer; with questions answered there is no 93.
+    EXPECT_EQ(lineUpLines(trace),
+              (std::vector<std::string>{"suspects: line-up 190* 173 171 221 172", "end step 1",
+                                        "sound effect 126",
+                                        "event 19 kEventSuspectQuestionBought payload=text=Q_MAN condition=1,1",
+                                        "sound effect 128",
+                                        "event 19 kEventSuspectQuestionBought payload=text=Q_HEIGHT_SHORT condition=2,0",
+                                        "event 27 kEventSuspectPhotoSelected payload=data",
+                                        "suspects: accused the culprit", "event 85 kAchievementSuspectSolved payload=none",
+                                        "end step 3", "end step 4", "end step 8"}))
+        << trace;
 }

@@ -11,6 +11,8 @@ public:
 
     // The i-th answer (from 0); empty past the end.
     std::string getOption(int i) const;
+    // A right answer outside 1 to 3 could never be given.
+    bool canBeWon() const { return correctAnswer >= 1 && correctAnswer <= static_cast<int>(options.size()); }
 
     int id;
     std::vector<std::string> options;

@@ -75,12 +75,6 @@ bool isShownNow(int step)
     return tutorial()->currentStep == step && status(step) == kStepShown;
 }
 
-bool isManDetective()
-{
-    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
-    return profile && profile->getInt(ProfileValueSexID) == 1;
-}
-
 // The first line of a case text entry in the current language and the detective's gender.
 std::string firstCaseLine(const std::string& key)
 {
@@ -286,14 +280,8 @@ bool CityScene::handleEvent(MinigameEvent* event)
         return false;
     switch (event->getId()) {
     case kEventAbilityActivated:
-        if (auto* payload = event->payloadAs<EventData<Ability*>>())
-            if (Ability* ability = payload->getValue())
-                if (ability->use())
-                    afterAbilityUsed(ability);
-        return false;
     case kEventAbilityWaiting:
-        if (auto* payload = event->payloadAs<EventData<Ability*>>())
-            onAbilitySelected(payload->getValue());
+        takeAbilityEvent(event);
         return false;
     case kEventHintBought:
         if (isTutorialCase() && tutorial()->currentStep == 302) {
@@ -661,14 +649,12 @@ void CityScene::checkPlace(CityBlock* block)
     background->addChild(thumb);
     if (CCSprite* tile = map_->getBuildingTile(block->x, block->y))
         background->setPosition(map_->worldToLocal(tile->getParent()->localToWorld(tile->getPosition())));
-    const bool man = isManDetective();
+    playVerdictVoice(block->isTarget);
     if (block->isTarget) {
-        AudioManager::getInstance()->playEffect(man ? 125 : 126);
         background->startAction(CCRepeatForever::create(
             CCSequence::createFromPair(CCScaleTo::create(0.5f, 1.2f), CCScaleTo::create(0.5f, 1.0f))));
         thumb->setColor(CCColorRGB8{129, 174, 8});
     } else {
-        AudioManager::getInstance()->playEffect(man ? 127 : 128);
         thumb->setColor(CCColorRGB8{177, 72, 55});
         thumb->setFlipX(true);
         thumb->setFlipY(true);

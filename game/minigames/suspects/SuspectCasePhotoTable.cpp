@@ -22,7 +22,11 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
+#include "engine/render/CCParticleSystemQuad.h"
+#include "game/minigames/suspects/SuspectCaseScene.h"
 #include "game/minigames/suspects/SuspectRecord.h"
+#include "game/rules/Ability.h"
+#include "game/ui/TopBar.h"
 
 using namespace engine;
 using namespace engine::extension;
@@ -36,6 +40,8 @@ constexpr unsigned kBatchCapacity = 29;
 constexpr int kNewspaperCaseType = 2;
 constexpr float kFlipHalf = 0.25f;
 constexpr float kRandDivisor = 2147483648.0f;  // 2^31
+constexpr int kCandyAbilities[] = {58, 169};
+constexpr float kCandyFlight = 0.9f;
 
 float unitRandom()
 {
@@ -61,6 +67,12 @@ CCNode* makeBack(CCSize2D* size)
     back->addChild(stamp);
     *size = backSize;
     return holder;
+}
+
+bool culpritMarkedInRunningScene()
+{
+    SuspectCaseScene* scene = SuspectCaseScene::running();
+    return scene && scene->isCulpritMarked();
 }
 
 } // namespace
@@ -161,6 +173,22 @@ void PhotoNode::showFront()
 {
     removeAllChildren(true);
     buildFront();
+    if (getParent() && record_->isCulprit && culpritMarkedInRunningScene())
+        addCulpritMarker();
+}
+
+void PhotoNode::addCulpritMarker()
+{
+    CCSprite* background = CCSprite::createFromFrameName("searching_thumb_bg.png");
+    CCSprite* thumb = CCSprite::createFromFrameName("searching_thumb.png");
+    thumb->setColor(CCColorRGB8(129, 174, 8));
+    thumb->setAnchorPoint(CCPoint2D(0, 0));
+    background->addChild(thumb);
+    const CCSize2D size = getContentSize();
+    background->setPosition(CCPoint2D(size.width * 0.2f, size.height * -0.15f));
+    addChild(background, 2);
+    background->startAction(CCRepeatForever::create(static_cast<CCActionInterval*>(
+        CCSequence::createFromPair(CCScaleTo::create(0.5f, 1.2f), CCScaleTo::create(0.5f, 1.0f)))));
 }
 
 void PhotoNode::attachCandy(SuspectCasePhotoTable* table)
@@ -303,10 +331,13 @@ CCTableViewCell* SuspectCasePhotoTable::cellAtIndex(CCModTableView* table, uint3
             continue;
         if (!photo.tiltSet)
             photo.isCulprit = record->isCulprit;
-        if (photo.rejected)
+        if (photo.rejected) {
             card->showBack();
-        else
+        } else {
             card->showFront();
+            if (record->isCulprit && culpritMarkedInRunningScene())
+                card->addCulpritMarker();
+        }
         if (!photo.rejected && candyPlaced_ && record->npcId == candyNpcId_)
             card->attachCandy(this);
         cell->addChild(card);
@@ -407,6 +438,7 @@ void SuspectCasePhotoTable::flipPhoto(int index, bool sound, bool reward)
 
 void SuspectCasePhotoTable::payCandy(PhotoNode* card)
 {
+    flyCandyFrom(card);
     if (PlayerProfile* profile = currentPlayerProfile()) {
         profile->addSweets(1, false);
         if (Case* running = profile->getCurrentCase())
@@ -416,6 +448,40 @@ void SuspectCasePhotoTable::payCandy(PhotoNode* card)
     candyNpcId_ = -1;
     candyPlaced_ = false;
     shakeDue_ = false;
+}
+
+void SuspectCasePhotoTable::flyCandyFrom(PhotoNode* card)
+{
+    CCNode* parent = getParent();
+    if (!parent)
+        return;
+    CCPoint2D position = card->getPosition();
+    for (CCNode* up = card->getParent(); up && up != parent; up = up->getParent()) {
+        position.x += up->getPositionX();
+        position.y += up->getPositionY();
+    }
+    const CCPoint2D target = TopBar::getCandyPosition();
+    CCSprite* candy = CCSprite::createFromFrameName("candy_ico_medium.png");
+    candy->setPosition(position);
+    parent->addChild(candy, 10);
+    candy->startAction(CCSpawn::createFromPair(
+        CCEaseExponentialIn::create(CCRotateBy::create(kCandyFlight, 360.0f)),
+        CCSequence::create(CCEaseBackIn::create(CCMoveTo::create(kCandyFlight, target)),
+                           CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SuspectCasePhotoTable::onCandyArrived)),
+                           CCRemoveSelf::create(true), nullptr)));
+    if (CCParticleSystemQuad* particle = CCParticleSystemQuad::create("Particles/tray_particle.plist")) {
+        particle->setPosition(position);
+        particle->setAutoRemoveOnFinish(true);
+        parent->addChild(particle, 2147483636);
+        particle->startAction(CCSequence::createFromPair(
+            CCEaseBackIn::create(CCMoveTo::create(kCandyFlight, target)),
+            CCCallFunc::create(particle, static_cast<CCCallFuncCallback>(&CCParticleSystem::stopEmitting))));
+    }
+}
+
+void SuspectCasePhotoTable::onCandyArrived()
+{
+    TopBar::bumpCounter(true, TopBarCandy, true);
 }
 
 void SuspectCasePhotoTable::rejectAllExcept(int index)
@@ -469,6 +535,14 @@ void SuspectCasePhotoTable::setSelectable(int index, bool flag)
 
 bool SuspectCasePhotoTable::canHideCandy() const
 {
+    // Only a line-up whose player has the candy tool among the usable abilities hides one.
+    bool candyTool = false;
+    if (MinigameScene* scene = MinigameScene::current())
+        for (Ability* ability : scene->getActiveAbilities())
+            for (int id : kCandyAbilities)
+                candyTool = candyTool || (ability && ability->getId() == id);
+    if (!candyTool)
+        return false;
     PlayerProfile* profile = currentPlayerProfile();
     const Case* running = profile ? profile->getCurrentCase() : nullptr;
     return running && (running->caseTypeId == kNewspaperCaseType || !running->gotCandyOnSuspects);

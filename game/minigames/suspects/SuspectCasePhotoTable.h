@@ -48,6 +48,8 @@ public:
     void detachCandy();
     void update(float dt) override;
     void shakePortrait();
+    // The culprit's pulsing thumb, once the line-up has marked the culprit.
+    void addCulpritMarker();
 
     SuspectRecord* getRecord() const { return record_; }
     SuspectCasePhotoTable* getCandyTable() const { return candy_; }
@@ -127,6 +129,9 @@ private:
     bool initWithLineup(std::vector<SuspectRecord*>* lineup, bool shuffle, float width, float height);
     bool isRowOnScreen(int row) const;
     void payCandy(PhotoNode* card);
+    // The candy flies from the card to the top bar's counter.
+    void flyCandyFrom(PhotoNode* card);
+    void onCandyArrived();
     float nextShakeInterval() const;
 
     std::vector<SuspectRecord*>* lineup_ = nullptr;

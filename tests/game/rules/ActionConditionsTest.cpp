@@ -5,6 +5,7 @@
 #include "game/foundation/GameResources.h"
 #include "game/foundation/MinigameEventId.h"
 #include "game/foundation/RequestSaveData.h"
+#include "game/minigames/suspects/SuspectCaseQuestionsTable.h"
 
 #include <tinyxml2.h>
 
@@ -77,7 +78,8 @@ TEST_F(ActionConditions, TextConditionsMatchExactlyOncePerCaseAndAreNeverSaved)
     EXPECT_TRUE(fired().empty());
     postText(kEventDialogSectionFinished, "CaseStart");
     postText(kEventDialogSectionFinished, "CaseStart");
-    postText(kEventSuspectQuestionBought, "Q_HAT_HAT");
+    // The line-up's own payload: the key is the text compared.
+    MinigameEventBus::post(new MinigameEventSuspectQuestionBought(new SuspectQuestionData("Q_HAT_HAT", 8, true)));
     EXPECT_EQ((Log{fire(9, 29), fire(23, 30)}), fired());
     EXPECT_FALSE(manager->findCondition(9)->completed);
     startCase(&c);

@@ -19,6 +19,8 @@
 #include "game/minigames/suspects/SuspectCasePhotoTable.h"
 #include "game/minigames/suspects/SuspectDefinitions.h"
 #include "game/minigames/suspects/SuspectRecord.h"
+#include "game/rules/Ability.h"
+#include "game/ui/MinigameScene.h"
 #include "tests/game/suspects/SuspectsFixture.h"
 
 using namespace engine;
@@ -236,6 +238,12 @@ TEST_F(PhotoTableTest, TheCandyHidesBehindAnInnocentShakesAndPaysOnlyOnAGuiltChe
     setCurrentProfileProvider([&profile] { return &profile; });
 
     SuspectCasePhotoTable* table = open();
+    // Without the candy tool among the usable abilities no candy hides.
+    auto* host = new MinigameScene(MinigameTypeSuspects, running);
+    table->placeCandy();
+    EXPECT_FALSE(table->isCandyPlaced());
+    ASSERT_NE(Ability::findById(58), nullptr);
+    host->setActiveAbilities({Ability::findById(58)});
     for (int draw = 0; draw < 20; ++draw) {
         table->placeCandy();
         ASSERT_TRUE(table->isCandyPlaced());
@@ -270,6 +278,7 @@ TEST_F(PhotoTableTest, TheCandyHidesBehindAnInnocentShakesAndPaysOnlyOnAGuiltChe
     table->placeCandy();
     EXPECT_EQ(table->isCandyPlaced(), running->caseTypeId == 2);
     running->gotCandyOnSuspects = found;
+    host->release();
 }
 
 TEST_F(PhotoTableTest, NoInnocentMeansNoCandy)
@@ -288,11 +297,14 @@ TEST_F(PhotoTableTest, NoInnocentMeansNoCandy)
         record->isCulprit = true;
     }
     SuspectCasePhotoTable* table = open();
+    auto* host = new MinigameScene(MinigameTypeSuspects, running);
+    host->setActiveAbilities({Ability::findById(58)});
     table->placeCandy();
     EXPECT_FALSE(table->isCandyPlaced());
     table->placeCandyInFirstRow();
     EXPECT_FALSE(table->isCandyPlaced());
     for (size_t i = 0; i < lineup.size(); ++i) lineup[i]->isCulprit = flags[i];
+    host->release();
 }
 
 TEST_F(PhotoTableTest, TheShuffleComesFromTheSeededGenerator)

@@ -103,19 +103,17 @@ TEST_F(QuestionsTableTest, AYesSettlesItsGroupButNotAnAccessory)
     for (const SuspectQuestionRow& row : table->getRows())
         EXPECT_EQ(row.answered, row.group == kSuspectFeatureHairColour) << row.text;
 
-    // The shown rows carry their verdict beside the label.
+    // The shown rows carry their verdict beside the label, open questions their price.
     table->getTable()->scrollToTop();
-    int verdicts = 0;
     for (uint32_t index : table->getTable()->getIndicesInUse()) {
         CCNode* cell = table->getTable()->findCell(index);
         ASSERT_NE(cell, nullptr);
         EXPECT_NE(cell->findChildByTag(SuspectCaseQuestionsTable::kTagLabel), nullptr);
         CCNode* holder = cell->findChildByTag(SuspectCaseQuestionsTable::kTagHolder);
         ASSERT_NE(holder, nullptr);
-        verdicts += static_cast<int>(holder->childCount());
+        const SuspectQuestionRow& row = table->getRows()[index];
+        const bool priced = holder->findChildByTag(SuspectCaseQuestionsTable::kTagPrice) != nullptr;
+        EXPECT_EQ(priced, !row.header && !row.answered) << row.text;
+        EXPECT_EQ(holder->childCount() == 1 && !priced, row.answered) << row.text;
     }
-    int shownAnswered = 0;
-    for (uint32_t index : table->getTable()->getIndicesInUse())
-        shownAnswered += table->getRows()[index].answered ? 1 : 0;
-    EXPECT_EQ(verdicts, shownAnswered);
 }

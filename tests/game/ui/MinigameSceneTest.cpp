@@ -6,11 +6,13 @@
 #include "engine/core/CCArray.h"
 #include "engine/core/CCMenuItem.h"
 #include "engine/render/CCLabelTTF.h"
+#include "engine/core/CCTouch.h"
 #include "game/caseflow/MinigameBuybackPopup.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/minigames/board/BossDecision.h"
 #include "game/minigames/suspects/BossFightDialogue.h"
 #include "game/office/GlobalTimer.h"
 #include "game/rules/Ability.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace screen_test;
+using namespace engine;
 
 namespace {
 
@@ -330,7 +333,7 @@ TEST_F(MinigameSceneTest, TheBossSequenceAsksAgainAfterAWrongAnswerAndEndsAfterT
     frames(2);
     auto* question = dynamic_cast<BossFightDialogue*>(scene->findChildByTag(MinigameScene::kBossFightTag));
     ASSERT_NE(question, nullptr);
-    question->answer(false);
+    question->answer(question->getDecision()->correctAnswer == 1 ? 2 : 1);
     EXPECT_EQ(scene->getLastDialogSection(), "BossFail1");
     EXPECT_TRUE(scene->getCase()->hadBuyback);
     frames(2);
@@ -339,12 +342,55 @@ TEST_F(MinigameSceneTest, TheBossSequenceAsksAgainAfterAWrongAnswerAndEndsAfterT
         question = dynamic_cast<BossFightDialogue*>(scene->findChildByTag(MinigameScene::kBossFightTag));
         ASSERT_NE(question, nullptr) << i;
         EXPECT_EQ(question->getDecision(), ProfileManager::getInstance()->getBossDecision(i));
-        question->answer(true);
+        question->answer(question->getDecision()->correctAnswer);
         sections.push_back(scene->getLastDialogSection());
         frames(2);
     }
     EXPECT_EQ(sections, (std::vector<std::string>{"BossDialog2", "BossDialog3", "BossDialog4"}));
     EXPECT_EQ(scene->getCurrentEndStep(), 8);
+}
+
+TEST_F(MinigameSceneTest, TheBossQuestionTakesOneTapOnAnAnswerAndIgnoresTheGaps)
+{
+    PlaceholderMinigame* scene = start(217, MinigameTypeSuspects);
+    scene->startBossDialog();
+    readDialogues(scene);
+    auto* question = dynamic_cast<BossFightDialogue*>(scene->findChildByTag(MinigameScene::kBossFightTag));
+    ASSERT_NE(question, nullptr);
+    EventCounter events{kEventBossFightAnswer};
+    auto tapAt = [&](const CCPoint2D& world) {
+        auto* touch = new CCTouch();
+        touch->setTouchPoint(0, world.x, kHeight - world.y);
+        touch->autorelease();
+        EXPECT_TRUE(question->touchBegan(touch, nullptr));  // every touch is claimed
+    };
+    // Between the first two answers: nothing.
+    CCNode* first = question->getAnswer(1);
+    CCNode* second = question->getAnswer(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const CCRect2D a = first->getBoundingBox(), b = second->getBoundingBox();
+    const float gapX = (a.origin.x + a.size.width + b.origin.x) / 2;
+    tapAt(question->localToWorld(CCPoint2D(gapX, a.origin.y + a.size.height / 2)));
+    EXPECT_EQ(events.counts[kEventBossFightAnswer], 0);
+    EXPECT_FALSE(question->isAnswered());
+    // On an answer: one event; a second tap posts nothing more.
+    tapAt(question->localToWorld(CCPoint2D(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2)));
+    EXPECT_EQ(events.counts[kEventBossFightAnswer], 1);
+}
+
+TEST_F(MinigameSceneTest, ABossDecisionNoAnswerWinsEndsTheSequence)
+{
+    BossDecision* decision = ProfileManager::getInstance()->getBossDecision(0);
+    ASSERT_NE(decision, nullptr);
+    const int right = decision->correctAnswer;
+    decision->correctAnswer = 4;
+    PlaceholderMinigame* scene = start(217, MinigameTypeSuspects);
+    scene->startBossDialog();
+    readDialogues(scene);
+    EXPECT_EQ(scene->findChildByTag(MinigameScene::kBossFightTag), nullptr);
+    EXPECT_EQ(scene->getCurrentEndStep(), 8);
+    decision->correctAnswer = right;
 }
 
 TEST_F(MinigameSceneTest, TheFactoryAnnouncesOnlyTheScenesItMakes)

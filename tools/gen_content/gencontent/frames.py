@@ -119,12 +119,15 @@ BOARD_PIECES = {
     "story_task_counter_bg_01.png": ("gfx_gui", 16, 36), "story_task_counter_bg_02.png": ("gfx_gui", 24, 36),
     "sheet_sqr_empty_checked.png": ("gfx_gui", 32, 32),
 }
-# The suspect line-up: its backdrop, the photo cards' back and stamp, the questions' row plate and the culprit
-# marker's plate.
+# The suspect line-up: its backdrop, the photo cards' back and stamp, the questions' row plate, the culprit
+# marker and its plate, and the boss fight's pieces.
 SUSPECT_PIECES = {
     "bg_01.png": ("gfx_suspects", 512, 384), "photo_back.png": ("gfx_suspects", 180, 220),
     "rejected_stamp.png": ("gfx_suspects", 120, 60), "list_element_001.png": ("gfx_suspects", 400, 60),
     "searching_thumb_bg.png": ("gfx_suspects", 48, 48), "searching_thumb.png": ("gfx_suspects", 48, 48),
+    # The boss fight's answer frame, the boss's mood beside the portrait and the glow under the helper line.
+    "boss_fight_frame.png": ("gfx_gui2", 150, 150), "boss_fight_emotions.png": ("gfx_gui2", 96, 96),
+    "boss_fight_txt_glow.png": ("gfx_gui2", 80, 48),
 }
 # The end popups' paper-note buttons and the final answer's thumb.
 END_POPUP_PIECES = {

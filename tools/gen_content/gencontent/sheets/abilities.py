@@ -44,9 +44,9 @@ ABILITIES = {
     228: (SKILL, CITY, [(128, N, N)], [1]),
     218: (PASSIVE, CITY, [(118, N, N)], None),
     # suspects
-    141: (TOOL, SUSPECTS, [(41, N, N)], None), 142: (TOOL, SUSPECTS, [(42, 2, N)], None),
-    143: (TOOL, SUSPECTS, [(43, N, N)], None), 144: (TOOL, SUSPECTS, [(44, N, N)], None),
-    145: (TOOL, SUSPECTS, [(45, N, N)], None),
+    141: (TOOL, SUSPECTS, [(41, 1, N)], None), 142: (TOOL, SUSPECTS, [(42, 2, N)], None),
+    143: (TOOL, SUSPECTS, [(43, N, N)], None), 144: (TOOL, SUSPECTS, [(44, 1, N)], None),
+    145: (TOOL, SUSPECTS, [(45, 5, N)], None),
 }
 # room tools
 for _id in list(range(112, 116)) + list(range(117, 123)) + list(range(148, 153)) + list(range(173, 177)) + \

@@ -33,4 +33,5 @@ def strings(registry):
                          ("Q_TYPE_MOUTH", "Mouth"), ("Q_TYPE_HAIR", "Hair"), ("Q_TYPE_OTHER", "Other"),
                          ("YES", "YES"), ("NO", "NO")):
         registry.add(key, english, origin=__name__)
+    registry.add("Q_LEFT", "Questions left", origin=__name__)
     registry.add("BOSS_HELPERTEXT", "Pick the right answer to corner the boss.", origin=__name__)
