@@ -22,11 +22,15 @@
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
 #include "game/foundation/Case.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
 #include "game/minigames/board/BoardCounters.h"
 #include "game/minigames/board/ChalkLine.h"
 #include "game/minigames/board/PrototypeBoard.h"
 #include "game/minigames/board/Puzzle.h"
 #include "game/minigames/board/PuzzleDefinition.h"
+#include "game/minigames/board/StreetVisualNode.h"
+#include "game/rules/Task.h"
 #include "support/DirectorFixture.h"
 #include "support/ManualClock.h"
 
@@ -62,7 +66,7 @@ struct World {
         discs = bench::loadDiscSheet(bundle);
         CCFileUtils::setBundleRoot(det::test::sourceDir() + "/content");
         CCFileUtils::instance()->appendSearchPath("ipad");
-        for (const char* sheet : {"gfx_gui.plist", "gfx_icons.plist", "gfx_suspects.plist"})
+        for (const char* sheet : {"gfx_gui.plist", "gfx_icons.plist", "gfx_suspects.plist", "gfx_animations.plist"})
             CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
         CCDirector* director = CCDirector::instance();
         director->setClock(&clock);
@@ -141,9 +145,29 @@ void BM_BoardFrame(benchmark::State& state) {
             piece->setPositionY(piece->getPositionY() + 400);
             piece->startAction(CCMoveTo::create(100000.0f, PrototypeBoard::cellPosition(c, r)));
         }
+    // The street above, clipped to its strip, with three task characters and the detective walking all along.
+    Task tasks[3];
+    std::vector<Task*> taskList;
+    for (int i = 0; i < 3; ++i) {
+        tasks[i].type = 1;
+        tasks[i].targetId = i + 1;
+        tasks[i].targetCount = 10;
+        taskList.push_back(&tasks[i]);
+    }
+    StreetVisualNode* street = StreetVisualNode::create("story_bg.png");
+    if (street) {
+        street->setupLayout(30);
+        street->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
+        street->setPosition(CCPoint2D(win.width - 4 - 306, win.height - 4));
+        scene->addChild(street, 3);
+        street->setTasks(taskList, 30);
+    }
     g_world->stage(scene);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (street && street->getPlayingSection().empty())
+            MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
         g_world->frame();
+    }
 }
 
 BENCHMARK(BM_SpriteField)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(5);

@@ -33,6 +33,9 @@ public:
     void update(float dt) override;
     int getQueueLength() const { return static_cast<int>(queue.size()); }
     Action* getCurrentAction() const { return current; }
+    // The first action of the ability whose targets the player is picking; null while none (not owned).
+    void setPickingAction(Action* action) { pickingAction = action; }
+    Action* getPickingAction() const { return pickingAction; }
 
     // Files the condition under its id (the first of an id stays in the id map) and appends it to the
     // group of its case (-1: every case). The manager owns it afterwards.
@@ -72,6 +75,7 @@ private:
 
     std::deque<Action*> queue;
     Action* current = nullptr;
+    Action* pickingAction = nullptr;
     // The action whose start is under way: a cancel during it defers its deletion until start returns.
     Action* starting = nullptr;
     bool startingCancelled = false;

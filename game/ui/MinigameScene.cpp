@@ -941,7 +941,7 @@ void MinigameScene::finishDialogSection()
     else if (currentEndStep == 6 || currentEndStep == 7)
         endStep(8);
     else if (index == 2)
-        endOrOfferBuyback();
+        afterEndDialogue();
 }
 
 void MinigameScene::onDialogClosed()

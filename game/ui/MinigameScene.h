@@ -162,6 +162,8 @@ public:
     // True when every judged task is done or a bonus task.
     bool allTasksDone() const;
     void endOrOfferBuyback();
+    // The end dialogue (index 2) has been read.
+    virtual void afterEndDialogue() { endOrOfferBuyback(); }
     void showBuybackPopup();
     void confirmBuybackRefusal();
     void confirmAbandon();

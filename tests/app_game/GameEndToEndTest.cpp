@@ -130,6 +130,20 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
     return out;
 }
 
+// Whether every mark appears in the text, each after the one before.
+bool inOrder(const std::string& text, std::initializer_list<const char*> marks)
+{
+    size_t at = 0;
+    for (const char* mark : marks) {
+        at = text.find(mark, at);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "missing in order: " << mark;
+            return false;
+        }
+    }
+    return true;
+}
+
 // The save document of a profile file (scrambled on disk; its checksum comment parses as a comment).
 bool readSave(const std::string& path, tinyxml2::XMLDocument& document)
 {
@@ -1213,4 +1227,21 @@ TEST_F(GameEndToEnd, ANewspaperLineUpBuysQuestionsAndEndsWithoutDialogue)
                                         "suspects: accused the culprit", "event 85 kAchievementSuspectSolved payload=none",
                                         "end step 3", "end step 4", "end step 8"}))
         << trace;
+TEST_F(GameEndToEnd, CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTheOffice)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_out_of_moves.txt";
+    const Outcome r = run("--headless --fixed-step --frames 2200 --seed 1 --start-case 4 --step 0 --input '" + script +
+                          "' --trace t.txt --screenshot s.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Twelve moves counted down, the last ones announced (sound 34).
+    EXPECT_TRUE(contains(trace, "event 36 kEventPuzzlesMoveDone payload=pointer=(nil) condition=-1,0")) << trace;
+    EXPECT_EQ(linesStarting(trace, "sound effect 34 ").size(), 3u) << trace;
+    // The offer declined (36), the street's sad end queues the end of the minigame, which judges it a failure.
+    EXPECT_TRUE(inOrder(trace, {"sound effect 36 ", "street plays sad", "action start 54", "end step 3", "end step 4",
+                                "dialogue PuzzleFail", "end step 7",
+                                "event 49 kEventDialogSectionFinished payload=text=PuzzleFail", "end step 8",
+                                "minigame leaves for -333 mode 2 style 4", "scene Office"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "PuzzleSuccess"));
 }

@@ -27,6 +27,11 @@
 #include "game/minigames/board/PrototypeBoard.h"
 #include "game/minigames/board/Puzzle.h"
 #include "game/minigames/board/PuzzleChainedData.h"
+#include "game/minigames/board/PuzzleDefinition.h"
+#include "game/minigames/board/StreetEnemyLeftData.h"
+#include "game/minigames/board/StreetEnemyNode.h"
+#include "game/minigames/board/StreetVisualNode.h"
+#include "game/rules/ActionManager.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Action.h"
 #include "game/rules/Task.h"
@@ -110,16 +115,22 @@ bool PrototypeBoardScene::init()
         addChild(background, 0);
     }
     const float raise = PrototypeBoard::isTabletLayout() ? 0.0f : 33.0f;
-    const float boardHeight = PrototypeBoard::kRows * PrototypeBoard::cellSize();
-
-    // Until the street comes, the counter stands where the street ends: just above the board.
+    street = StreetVisualNode::create("story_bg.png");
+    if (street) {
+        street->setupLayout(moves);
+        street->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
+        const float centre = background ? background->getPositionX() - background->getContentSize().width * 0.5f : win.width / 2.0f;
+        street->setPosition(CCPoint2D(centre, win.height - 4.0f + raise));
+        addChild(street, kStreetZ);
+    }
     if (moves > 0 && movesLimited && background) {
         moveCounter = BlackMoveCounter::create(moves);
         if (moveCounter) {
             moveCounter->setAnchorPoint(CCPoint2D(0.0f, 0.0f));
             moveCounter->setVisible(false);
+            const float streetHeight = street ? street->getContentSize().height : 0.0f;
             moveCounter->setPosition(CCPoint2D(background->getPositionX() - background->getContentSize().width,
-                                               boardHeight + 8.0f + raise));
+                                               background->getContentSize().height - streetHeight + raise));
             addChild(moveCounter, kStreetZ + 1);
         }
     }
@@ -149,11 +160,17 @@ bool PrototypeBoardScene::init()
         task->inPlay = false;
         task->countedKind = -1;
     }
+    if (street) {
+        street->setTasks(judgedTasks, moves);
+        street->advance(0);
+    }
     board->fillBoard();
     endStep(1);
     startChallenges();
     usePassiveAbilities();
     refreshGui();
+    if (tabBar)
+        tabBar->closeCover(false, caseRecord && (caseRecord->id == 2 || caseRecord->id == 150));
     if (!movesLimited)
         moves = kUnlimitedMoves;
     if (caseRecord && (caseRecord->id == 150 || caseRecord->id == 60))
@@ -216,6 +233,9 @@ void PrototypeBoardScene::onEnterTransitionDone()
     MinigameScene::onEnterTransitionDone();
     showDialogSection("PuzzleStart", 1);
     updateTutorial();
+    const bool coverStays = caseRecord && (caseRecord->id == 2 || caseRecord->id == 150) && !caseRecord->solved;
+    if (tabBar && !coverStays)
+        tabBar->openCover(true);
     // Play starts when the start dialogue closes; with no dialogue opened (a newspaper case, no frame), at once.
     if (getShownDialogIndex() != 1)
         startPlay();
@@ -391,26 +411,6 @@ void PrototypeBoardScene::beginTurns()
 
 // ---- moves and the multiplier ----
 
-void PrototypeBoardScene::spendMove()
-{
-    if (moves == kUnlimitedMoves || moves <= 0)
-        return;
-    --moves;
-    if (moveCounter) {
-        moveCounter->count = moves;
-        moveCounter->refresh();
-    }
-}
-
-void PrototypeBoardScene::showMultiplier(float value)
-{
-    shownMultiplier = value;
-    if (multiplierLabel)
-        multiplierLabel->setString(("x" + std::to_string(static_cast<int>(value))).c_str());
-    if (multiplierNode)
-        multiplierNode->setVisible(value != 1.0f);
-}
-
 bool PrototypeBoardScene::isFreeMoveArmed() const
 {
     Action* first = selectedAbility ? selectedAbility->getAction(0) : nullptr;
@@ -493,8 +493,17 @@ bool PrototypeBoardScene::getFlyTarget(Puzzle* piece, int, CCPoint2D* point)
     if (!piece || piece->getKind() == kWildcardKind)
         return false;
     // Enemy pieces fly to their street character; with none on the street they keep the given point.
-    if (piece->isEnemy())
+    if (piece->isEnemy()) {
+        const int type = puzzleKindToTaskType(piece->getKind());
+        if (street)
+            for (StreetEnemyNode* enemy : street->getEnemies())
+                if (enemy->task && enemy->task->type == type) {
+                    const CCPoint2D above(enemy->getPositionX(), enemy->getPositionY() + enemy->getContentSize().height);
+                    *point = worldToLocal(street->localToWorld(above));
+                    break;
+                }
         return true;
+    }
     TabbedGUITopPart* top = tabBar ? tabBar->getTopPart() : nullptr;
     if (!top)
         return false;
@@ -540,6 +549,7 @@ void PrototypeBoardScene::onEvidenceArrived(int kind)
 void PrototypeBoardScene::onAbilitySelected(Ability* ability)
 {
     if (!ability) {
+        ActionManager::getInstance()->setPickingAction(nullptr);
         picking = 0;
         if (board) {
             board->setPickMode(kPickChain, 0, 0);
@@ -558,6 +568,7 @@ void PrototypeBoardScene::onAbilitySelected(Ability* ability)
     picking = 1;
     picksRemaining = ability->getPickCount();
     Action* first = ability->getAction(0);
+    ActionManager::getInstance()->setPickingAction(first);
     if (!first || !board)
         return;
     pickTargetKind = first->getTargetKind();
@@ -620,7 +631,7 @@ bool PrototypeBoardScene::handleEvent(MinigameEvent* event)
         onPick(payloadOf<Puzzle*>(event, nullptr));
         return false;
     case kEventPuzzlesCollected:
-        onPiecesGathered(payloadOf<std::vector<Puzzle*>>(event, {}));
+        gatherPieces(payloadOf<std::vector<Puzzle*>>(event, {}));
         return false;
     case kEventAbilityActivated:
         if (Ability* ability = payloadOf<Ability*>(event, nullptr)) {
@@ -656,7 +667,8 @@ bool PrototypeBoardScene::handleEvent(MinigameEvent* event)
         return false;
     }
     case kEventStreetEnemyLeftTheNode:
-        // The street's leaving enemies come with the street.
+        if (auto* data = dynamic_cast<StreetEnemyLeftData*>(event->getPayload()))
+            onEnemyLeft(data->task);
         return false;
     case kEventChainCollected:
         if (board && (board->getPickMode() == kPickUnconnectable || board->getPickMode() == kPickTwoKinds)) {
@@ -671,6 +683,7 @@ bool PrototypeBoardScene::handleEvent(MinigameEvent* event)
         if (auto* data = dynamic_cast<PuzzleChainedData*>(event->getPayload()))
             if (data->twoOrMore)
                 addFingerDistance(2);
+        previewChain();
         return false;
     case kEventChainRewardPopupRemoved:
         if (caseRecord && caseRecord->id == 3 && tutorial->currentStep == 107) {
@@ -711,9 +724,42 @@ void PrototypeBoardScene::onEnemySpawning(Task* task)
     activeEnemies.push_back(index);
 }
 
-void PrototypeBoardScene::onPiecesGathered(const std::vector<Puzzle*>& pieces)
+void PrototypeBoardScene::onEnemyLeft(Task* task)
 {
-    lastCollected = pieces;
-    for (const Puzzle* piece : pieces)
-        ++gatheredByKind[piece->getKind()];
+    if (!task)
+        return;
+    // The enemy's piece stays on the board until the board can take one piece off by kind.
+    auto found = std::find(activeEnemies.begin(), activeEnemies.end(), task->getEnemyIndex());
+    if (found != activeEnemies.end())
+        activeEnemies.erase(found);
+}
+
+// ---- the street ----
+
+int PrototypeBoardScene::getStoryProgress() const { return street ? street->getScrollSteps() : 0; }
+
+bool PrototypeBoardScene::isStreetBusy() const { return street && street->isAnyEnemyMoving(); }
+
+std::vector<int> PrototypeBoardScene::getWantedKinds() const
+{
+    std::vector<int> wanted;
+    if (!street || !caseRecord)
+        return wanted;
+    auto add = [&wanted](int kind) {
+        if (std::find(wanted.begin(), wanted.end(), kind) == wanted.end())
+            wanted.push_back(kind);
+    };
+    for (StreetEnemyNode* character : street->getActiveCharacters(false)) {
+        const int t = character->task ? character->task->targetId : -1;
+        const PuzzleDefinition* definition = caseRecord->findPuzzleDefinition(t);
+        if (!definition)
+            continue;
+        if (definition->level == 1)
+            add(t);
+        else if (definition->level == 2)
+            for (int kind = 1; kind <= kLastKind; ++kind)
+                if (const PuzzleDefinition* other = caseRecord->findPuzzleDefinition(kind); other && other->rewardKind == t)
+                    add(kind);
+    }
+    return wanted;
 }

@@ -11,13 +11,16 @@
 #include "game/ui/MinigameScene.h"
 
 namespace engine {
+class CCEvent;
 class CCLabelTTF;
+class CCTouch;
 class CCNode;
 }
 class BlackMoveCounter;
 class TabbedGUITopPart;
 class Puzzle;
 class PrototypeBoard;
+class StreetVisualNode;
 
 class PrototypeBoardScene : public MinigameScene, public PrototypeBoardLink {
 public:
@@ -32,6 +35,8 @@ public:
 
     // ---- the minigame's slots ----
     void onEnterTransitionDone() override;
+    // The dialogue frame reads its own taps; the scene's layer takes none, so the board below it gets them.
+    bool touchBegan(engine::CCTouch*, engine::CCEvent*) override { return false; }
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
     void onPopupClosed(OfficePopup* popup) override;
@@ -42,6 +47,12 @@ public:
     void onSuccess() override;
     void onAbilitySelected(Ability* ability) override;
     virtual void finishAfterEndDialogue() { endStep(8); }
+    // The board offers no buyback: its end dialogue always finishes.
+    void afterEndDialogue() override { finishAfterEndDialogue(); }
+    void onExtraMovesBought(engine::CCNode* popup, int amount) override;
+    void onBuyMoreMovesClosed() override;
+    void onAbilityFinished() override;
+    void evaluateEnd() override;
     // Whether the challenge notice may show now.
     bool acceptsChallengeWindow(bool force, Task* task) override;
 
@@ -61,13 +72,13 @@ public:
     bool isFeverOn() const override { return feverOn; }
     bool isFreeMoveArmed() const override;
     void showMultiplier() override { showMultiplier(1.0f); }
-    void onFreeMove() override {}
-    // Until the street and the judgement come, a move only counts down.
+    void onFreeMove() override;
     void spendMove() override;
-    int getStoryProgress() const override { return 0; }
+    void onMovesExhausted();
+    int getStoryProgress() const override;
     bool getFlyTarget(Puzzle* piece, int storyDelta, engine::CCPoint2D* point) override;
     void onPieceArrived(Puzzle* piece, bool first) override;
-    std::vector<int> getWantedKinds() const override { return {}; }
+    std::vector<int> getWantedKinds() const override;
     void recordBonusCandySource(const char* name) override { addBonusCandySource(name); }
     bool getEvidenceFlight(int kind, engine::CCPoint2D* start, engine::CCPoint2D* end) override;
     void onEvidenceArrived(int kind) override;
@@ -75,12 +86,24 @@ public:
     // ---- for actions and the tutorial ----
     int countOpenTasks(bool withBonusLevels) const;
     int countStartedOpenTasks() const;
-    bool isStreetBusy() const { return false; }
+    bool isStreetBusy() const;
+    // The hard-evidence targets (kinds 13, 8, 7) are all reached.
+    bool hardEvidenceReached() const;
+    // Gathers a collection into the case, the profile, the tasks and the challenges.
+    void gatherPieces(const std::vector<Puzzle*>& pieces);
+    void addGathered(int kind, int count, float factor);
+    // While a chain is drawn the street's balloons show what it would give.
+    void previewChain();
     int getSpawnerFixedKind() const;
     void setFutureTasksVisible(bool visible) { futureTasksVisible = visible; }
 
     // ---- accessors ----
     PrototypeBoard* getBoard() const { return board; }
+    StreetVisualNode* getStreet() const { return street; }
+    int getMovesOffers() const { return movesOffers; }
+    bool wereMovesDeclined() const { return movesDeclined; }
+    float getShownMultiplier() const { return shownMultiplier; }
+    int getCoinMoney() const { return coinMoney; }
     BlackMoveCounter* getMoveCounter() const { return moveCounter; }
     engine::CCNode* getMovesPanel() const { return movesPanel; }
     engine::CCNode* getMultiplierNode() const { return multiplierNode; }
@@ -100,10 +123,15 @@ private:
     void beginTurns();
     void onPick(Puzzle* piece);
     void onEnemySpawning(Task* task);
-    void onPiecesGathered(const std::vector<Puzzle*>& pieces);
+    void offerMoreMoves();
+    bool boardHoldsKind(int kind) const;
+    void showMovesWarning(int left);
+    void updateMultiplierLabel();
+    void onEnemyLeft(Task* task);
     engine::CCPoint2D iconInScene(TabbedGUITopPart* top, int kind);
 
     PrototypeBoard* board = nullptr;
+    StreetVisualNode* street = nullptr;
     BlackMoveCounter* moveCounter = nullptr;
     int moves = 0;
     bool feverOn = false;
@@ -111,7 +139,12 @@ private:
     std::vector<int> activeEnemies;
     std::map<int, int> gatheredByKind;
     std::vector<Puzzle*> lastCollected;
+    int movesOffers = 0;
     bool inputEnabled = true;
+    bool movesDeclined = false;
+    bool bonusTimeOn = false;
+    int coinMoney = 0;
+    Puzzle* lastChainPiece = nullptr;
     bool movesLimited = true;
     engine::CCNode* movesPanel = nullptr;
     bool started = false;

@@ -3,6 +3,7 @@
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/Case.h"
+#include "game/foundation/CaseDefinitions.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/minigames/board/BoardCounters.h"
@@ -11,6 +12,10 @@
 #include "game/minigames/board/PrototypeBoardScene.h"
 #include "game/minigames/board/Puzzle.h"
 #include "game/minigames/board/PuzzleDefinition.h"
+#include "game/minigames/board/StreetEnemyNode.h"
+#include "game/minigames/board/StreetVisualNode.h"
+#include "game/rules/ActionManager.h"
+#include "game/ui/OfficePopup.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Action.h"
 #include "game/rules/Task.h"
@@ -28,6 +33,8 @@ protected:
     {
         ScreenTest::SetUp();
         MinigameScene::leaveHandler() = nullptr;
+        // The street's frames.
+        engine::CCSpriteFrameCache::instance()->addFramesFromFile("ipad/gfx_animations.plist");
     }
     PrototypeBoardScene* start(int caseId)
     {
@@ -73,7 +80,8 @@ TEST_F(BoardSceneTest, CaseTwoHasUnlimitedMovesAndStartsWhenTheStartDialogueClos
     EXPECT_EQ(countSound(134), 0);
     EXPECT_EQ(scene->getBoard()->getPhase(), kPhaseWaitingForInput);
     scene->spendMove();
-    EXPECT_EQ(scene->getMoves(), PrototypeBoardScene::kUnlimitedMoves);
+    EXPECT_EQ(scene->getMoves(), PrototypeBoardScene::kUnlimitedMoves - 1) << "a move is spent, never running out";
+    EXPECT_EQ(scene->getMovesOffers(), 0);
 }
 
 TEST_F(BoardSceneTest, LimitedMovesShowThePanelWhichFliesIntoTheCounter)
@@ -271,4 +279,202 @@ TEST(PictureVariant, TheSuffixGoesBeforeTheExtensionOrAtTheEnd)
                  {"noextension", "_story", "noextension_story"}, {"", "_small", "_small"}};
     for (const auto& c : cases)
         EXPECT_EQ(pictureVariant(c.name, c.suffix), c.expected) << c.name;
+}
+
+// ---- the street, gathering and the judgement ----
+
+namespace {
+
+std::vector<Puzzle*> piecesOf(std::initializer_list<std::pair<int, int>> kindsAndCounts)
+{
+    std::vector<Puzzle*> pieces;
+    for (auto [kind, count] : kindsAndCounts)
+        for (int i = 0; i < count; ++i)
+            if (Puzzle* piece = Puzzle::create(getPuzzleDefinition(kind)))
+                pieces.push_back(piece);
+    return pieces;
+}
+
+} // namespace
+
+TEST_F(BoardSceneTest, TheStreetSpacesTheTasksByTheMovesAndShowsTheNearOnes)
+{
+    // Case 2: three collect tasks over a move count of 10: every 3 steps, at steps 4, 7 and 10, all in view.
+    PrototypeBoardScene* scene = start(2);
+    StreetVisualNode* street = scene->getStreet();
+    ASSERT_NE(street, nullptr);
+    EXPECT_EQ(street->getTaskSpacing(), 3);
+    const auto& enemies = street->getEnemies();
+    ASSERT_EQ(enemies.size(), 3u);
+    EXPECT_EQ(enemies[0]->step, 4);
+    EXPECT_EQ(enemies[1]->step, 7);
+    EXPECT_EQ(enemies[2]->step, 10);
+    EXPECT_TRUE(enemies[0]->isVisible() && enemies[0]->task->inPlay);
+    EXPECT_TRUE(enemies[1]->task->inPlay);
+    EXPECT_TRUE(enemies[2]->task->inPlay) << "step 10 is still within ten steps of the view";
+    EXPECT_EQ(street->getScrollSteps(), 0) << "no pull while an enemy is in play";
+    EXPECT_EQ(street->getTasksCounter()->getTotal(), 3);
+    EXPECT_NE(street->getDetective(), nullptr) << "detective.sam plays on the engine's player";
+}
+
+TEST_F(BoardSceneTest, TheDetectiveWalksUntilAnOpenTaskStandsInFront)
+{
+    PrototypeBoardScene* scene = start(2);
+    StreetVisualNode* street = scene->getStreet();
+    ASSERT_NE(street, nullptr);
+    // Steps 0 and 1 walk; at scroll 2 the first character (step 4) stands in front of him.
+    for (int i = 0; i < 2; ++i) {
+        MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
+        EXPECT_EQ(street->getPlayingSection(), "walk");
+        frames(40);
+    }
+    EXPECT_EQ(street->getScrollSteps(), 2);
+    MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
+    EXPECT_EQ(street->getScrollSteps(), 2) << "blocked";
+    EXPECT_STREQ(street->getEnemies()[0]->getLastSection(), "stop");
+}
+
+TEST_F(BoardSceneTest, TheAnimationQueueSortsDropsStandsAndJoinsAWalkWithItsTaskDone)
+{
+    PrototypeBoardScene* scene = start(2);
+    StreetVisualNode* street = scene->getStreet();
+    ASSERT_NE(street, nullptr);
+    // A collection that serves no task, twice: one stand is kept.
+    MinigameEventBus::post(new MinigameEventPuzzlesCollected(new EventData<std::vector<Puzzle*>>(piecesOf({{4, 3}}))));
+    MinigameEventBus::post(new MinigameEventPuzzlesCollected(new EventData<std::vector<Puzzle*>>(piecesOf({{4, 3}}))));
+    street->sortAndPlay();
+    EXPECT_EQ(street->getPlayingSection(), "stand");
+    EXPECT_EQ(street->getAnimationQueue().size(), 1u);
+    frames(60);
+    EXPECT_TRUE(street->getAnimationQueue().empty());
+    EXPECT_EQ(street->getPlayingSection(), "");
+    // A collection of a task's kind with a walk: "task_done_walk", one scroll.
+    MinigameEventBus::post(new MinigameEventPuzzlesCollected(new EventData<std::vector<Puzzle*>>(piecesOf({{3, 3}}))));
+    MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
+    EXPECT_EQ(street->getPlayingSection(), "task_done_walk");
+    EXPECT_EQ(street->getScrollSteps(), 1);
+}
+
+TEST_F(BoardSceneTest, TheEndMarkerStandsMovesLeftPlusTwoAheadAndStaysOutOfViewWithUnlimitedMoves)
+{
+    PrototypeBoardScene* scene = start(4);
+    StreetVisualNode* street = scene->getStreet();
+    ASSERT_NE(street, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
+        frames(40);
+    }
+    ASSERT_EQ(street->getWalkedSteps(), 3);
+    street->setMovesLeft(5);
+    street->placeEndMarker(nullptr);
+    EXPECT_TRUE(street->hasEndMarker());
+    EXPECT_EQ(street->getEndMarkerStep(), 10);
+    street->setMovesLeft(PrototypeBoardScene::kUnlimitedMoves);
+    street->placeEndMarker(nullptr);
+    EXPECT_EQ(street->getEndMarkerStep(), StreetVisualNode::kFarStep + 2 + 3) << "no overflow";
+}
+
+TEST_F(BoardSceneTest, GatheringMultipliesByWildcardsAndCarriesIntoTheNextTask)
+{
+    PrototypeBoardScene* scene = start(4);
+    Case* c = scene->getCase();
+    const int kind2 = c->getResource(2), wild = c->getResource(6);
+    scene->gatherPieces(piecesOf({{2, 4}, {6, 2}}));
+    EXPECT_EQ(c->getResource(2) - kind2, 12) << "4 pieces times 1 + 2 wildcards";
+    EXPECT_EQ(c->getResource(6) - wild, 2) << "wildcards count plainly";
+
+    // Two collect tasks of kind 4 (targets 3 and 10): a gathering of 5 completes the first and carries 2.
+    Task first, second;
+    for (Task* t : {&first, &second}) {
+        t->type = 1;
+        t->targetId = 4;
+        t->caseId = 4;
+        t->kind = kTaskKindCase;
+        t->level = 0;
+        t->inPlay = true;
+    }
+    first.targetCount = 3;
+    second.targetCount = 10;
+    const_cast<std::vector<Task*>&>(scene->getTasks()).insert(scene->getTasks().begin(), {&first, &second});
+    scene->gatherPieces(piecesOf({{4, 5}}));
+    EXPECT_TRUE(first.done);
+    EXPECT_EQ(first.currentCount, 3);
+    EXPECT_EQ(second.currentCount, 2);
+    EXPECT_FALSE(second.done);
+    auto& tasks = const_cast<std::vector<Task*>&>(scene->getTasks());
+    tasks.erase(tasks.begin(), tasks.begin() + 2);
+}
+
+TEST_F(BoardSceneTest, JudgementSucceedsWithOnlyABonusTaskOpenAndMarksNoTaskThatIsNotThere)
+{
+    PrototypeBoardScene* scene = start(4);
+    readDialogues(scene);
+    auto& judged = const_cast<std::vector<Task*>&>(scene->getJudgedTasks());
+    for (Task* task : judged)
+        task->done = task->type != 0 ? true : task->done;
+    Task bonus;
+    bonus.type = 1;
+    bonus.level = 2;
+    judged.push_back(&bonus);
+    scene->endStep(3);
+    EXPECT_EQ(scene->getLastDialogSection(), "PuzzleSuccess");
+    EXPECT_FALSE(bonus.done) << "an open bonus task is never marked by the judgement";
+    EXPECT_TRUE(scene->getCase()->isMinigameCompleted(0));
+    readDialogues(scene);
+    frames(2);
+    EXPECT_EQ(scene->getCurrentEndStep(), 8);
+    judged.pop_back();
+}
+
+TEST_F(BoardSceneTest, MovesOutWithAnOpenTaskOfferMoreMovesAndDecliningWalksToTheSadEnd)
+{
+    PrototypeBoardScene* scene = start(4);
+    readDialogues(scene);
+    while (scene->getMoves() > 0)
+        scene->spendMove();
+    EXPECT_EQ(scene->getMovesOffers(), 1);
+    ASSERT_NE(scene->getCurrentPopup(), nullptr);
+    EXPECT_FALSE(scene->getBoard()->isTouchAllowed());
+    scene->onExtraMovesBought(nullptr, 5);
+    EXPECT_EQ(scene->getMoves(), 0) << "only the current popup buys";
+    // No free piece left to take: the street ends at once.
+    for (int kind : {15, 17})
+        scene->getBoard()->clearFreeFlag(kind);
+    scene->onBuyMoreMovesClosed();
+    EXPECT_TRUE(scene->wereMovesDeclined());
+    const auto& queue = scene->getStreet()->getAnimationQueue();
+    EXPECT_TRUE(scene->getStreet()->getPlayingSection() == "sad" ||
+                std::find(queue.begin(), queue.end(), StreetVisualNode::kSad) != queue.end());
+    frames(45);
+    EXPECT_TRUE(scene->getStreet()->isEndQueued());
+}
+
+TEST_F(BoardSceneTest, BoughtMovesRaiseTheCountAndTheCounter)
+{
+    PrototypeBoardScene* scene = start(4);
+    readDialogues(scene);
+    while (scene->getMoves() > 0)
+        scene->spendMove();
+    OfficePopup* offer = scene->getCurrentPopup();
+    ASSERT_NE(offer, nullptr);
+    scene->onExtraMovesBought(offer, 5);
+    EXPECT_EQ(scene->getMoves(), 5);
+    EXPECT_EQ(scene->getMoveCounter()->count, 5);
+    EXPECT_EQ(scene->getStreet()->getMovesLeft(), 5);
+}
+
+TEST_F(BoardSceneTest, APickingAbilityBecomesTheQueuesPickingActionUntilCancelled)
+{
+    PrototypeBoardScene* scene = start(4);
+    frames(50);
+    for (const auto& [id, ability] : Ability::getRegistry()) {
+        if (ability->getMinigameType() != MinigameTypeBoard || !ability->isInteractive() || !ability->getAction(0))
+            continue;
+        scene->onAbilitySelected(ability);
+        EXPECT_EQ(ActionManager::getInstance()->getPickingAction(), ability->getAction(0));
+        scene->onAbilitySelected(nullptr);
+        EXPECT_EQ(ActionManager::getInstance()->getPickingAction(), nullptr);
+        return;
+    }
+    GTEST_SKIP() << "no interactive board ability in the content";
 }

@@ -10,6 +10,7 @@ from writers.sheet import Frame, hex_colour
 
 from .art.roles import painter_for
 from .story_frames import PIECES as STORY_PIECES, flat_painter
+from .street_frames import PIECES as STREET_PIECES, street_painter
 
 # Sheets under ipad/. The six menu sheets stay loaded; the others are loaded by the screens that need them.
 MENU_SHEETS = ["gfx_gui", "gfx_gui2", "gfx_icons", "gfx_animations", "gfx_suspects", "gfx_animations_menu"]
@@ -158,7 +159,7 @@ def _tab_bar_pieces():
 
 
 TAB_BAR_PIECES = _tab_bar_pieces()
-SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **SUSPECT_PIECES, **END_POPUP_PIECES, **TAB_BAR_PIECES}
+SIZED_CODE_FRAMES = {**SCREEN_FRAME_PIECES, **BOARD_PIECES, **STREET_PIECES, **SUSPECT_PIECES, **END_POPUP_PIECES, **TAB_BAR_PIECES}
 CODE_FRAMES.update({name: piece[0] for name, piece in SIZED_CODE_FRAMES.items()})
 CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
 # The in-app status frame's spinner and the slot its icon sits in.
@@ -334,7 +335,7 @@ def sheet_for(name, office):
 def make_frame(name, sheet, office):
     frame = _sized_frame(name, sheet, office)
     frame.hole = name in HOLES or name.startswith(HOLE_PREFIXES)
-    frame.painter = flat_painter(name) or painter_for(name, sheet)
+    frame.painter = flat_painter(name) or street_painter(name) or painter_for(name, sheet)
     return frame
 
 
@@ -359,7 +360,7 @@ def piece_variant_frames(context):
 def _sized_frame(name, sheet, office):
     if name in SIZED_CODE_FRAMES:
         _, w, h = SIZED_CODE_FRAMES[name]
-        family = "board" if name in BOARD_PIECES else "suspects" if name in SUSPECT_PIECES else "hud"
+        family = "board" if name in BOARD_PIECES or name in STREET_PIECES else "suspects" if name in SUSPECT_PIECES else "hud"
         return Frame(name, w, h, FAMILY[family])
     if name in STORY_PIECES:
         _, w, h, colour, label = STORY_PIECES[name]

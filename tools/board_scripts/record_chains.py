@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Records an input script that plays a board step by chains: it runs the game up to a frame, reads the board
+from --dump-nodes, draws the longest chain of the wanted kinds, and goes on from there. Refills follow the seed,
+so a script recorded here replays the same way; re-record it when the board's draws change.
+
+    record_chains.py --detective build/app/detective --case 2 --seed 2 --start 100 --kinds 3,2,5 \
+        --head head.txt --until "end step 3" --max-chains 40 > script.txt
+
+--head is a script prefix (the start dialogue's Skip tap); --tail is appended after the last chain."""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+PIECE = re.compile(r"Puzzle tag=\S+ z=\S+ pos=\S+ size=\(([\d.]+),([\d.]+)\) box=\(([-\d.]+),([-\d.]+),[\d.]+,[\d.]+\) "
+                   r"visible=1 .*kind=(\d+)")
+
+
+def board(dump):
+    pieces = []
+    for line in dump.splitlines():
+        m = PIECE.search(line)
+        if m:
+            w, h, x, y, kind = float(m[1]), float(m[2]), float(m[3]), float(m[4]), int(m[5])
+            pieces.append((x + w / 2, y + h / 2, kind, w))
+    return pieces
+
+
+WILDCARD = 6
+
+
+def longest_chain(pieces, kinds):
+    best = []
+    cell = max((p[3] for p in pieces), default=98.0)
+    def near(a, b):
+        return a != b and abs(a[0] - b[0]) < cell * 1.2 and abs(a[1] - b[1]) < cell * 1.2
+    def grow(path, kind):
+        nonlocal best
+        if len(path) > len(best):
+            best = list(path)
+        if len(best) >= 8:
+            return
+        for p in pieces:
+            if p[2] in (kind, WILDCARD) and p not in path and near(path[-1], p):
+                path.append(p)
+                grow(path, kind)
+                path.pop()
+    for kind in kinds:
+        for p in pieces:
+            if p[2] == kind:
+                grow([p], kind)
+    return best if len(best) >= 3 else []
+
+
+def run(args, script, frames, workdir):
+    with open(os.path.join(workdir, "s.txt"), "w") as f:
+        f.write(script)
+    cmd = [args.detective, "--headless", "--fixed-step", "--frames", str(frames), "--seed", str(args.seed),
+           "--start-case", str(args.case), "--step", "0", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+    subprocess.run(cmd, cwd=workdir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    read = lambda name: open(os.path.join(workdir, name)).read() if os.path.exists(os.path.join(workdir, name)) else ""
+    return read("n.txt"), read("t.txt")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--detective", required=True)
+    parser.add_argument("--case", type=int, required=True)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--start", type=int, default=100)
+    parser.add_argument("--gap", type=int, default=70)
+    parser.add_argument("--kinds", default="1,2,3,4,5")
+    parser.add_argument("--head", default=None)
+    parser.add_argument("--until", default=None)
+    parser.add_argument("--max-chains", type=int, default=12)
+    args = parser.parse_args()
+    args.detective = os.path.abspath(args.detective)
+    kinds = [int(k) for k in args.kinds.split(",")]
+    script = open(args.head).read() if args.head else ""
+    frame = args.start
+    with tempfile.TemporaryDirectory() as workdir:
+        for _ in range(args.max_chains):
+            dump, trace = run(args, script, frame, workdir)
+            if args.until and args.until in trace:
+                break
+            chain = longest_chain(board(dump), kinds)
+            if not chain:
+                print(f"no chain at frame {frame}", file=sys.stderr)
+                frame += args.gap
+                continue
+            lines = [f"{frame} down 0 {chain[0][0]:.0f} {chain[0][1]:.0f}"]
+            for i, p in enumerate(chain[1:], 1):
+                lines.append(f"{frame + i} move 0 {p[0]:.0f} {p[1]:.0f}")
+            lines.append(f"{frame + len(chain)} up 0")
+            attempt = script + f"# kind {chain[0][2]}, {len(chain)} pieces\n" + "\n".join(lines) + "\n"
+            # Kept only when the board took it (the pieces may still have been settling).
+            _, after = run(args, attempt, frame + len(chain) + 5, workdir)
+            if after.count("event 56 ") <= trace.count("event 56 "):
+                print(f"chain not taken at frame {frame}", file=sys.stderr)
+                frame += 30
+                continue
+            script = attempt
+            frame += len(chain) + args.gap
+    sys.stdout.write(script)
+    print(f"next frame {frame}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
