@@ -308,9 +308,12 @@ TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
     ASSERT_NE(office, std::string::npos) << trace;
     EXPECT_LT(transition, musicStop);
     EXPECT_LT(musicStop, office);
-    // A plain transition to a screen without a case posts no "Next Minigame" and starts no music.
+    // A plain transition to a screen without a case posts no "Next Minigame" and starts no music of its own;
+    // the office starts its music once it is on.
     EXPECT_TRUE(linesStarting(trace.substr(transition), "event 26 ").empty()) << trace;
-    EXPECT_TRUE(linesStarting(trace.substr(musicStop), "sound music ").empty()) << trace;
+    EXPECT_EQ(linesStarting(trace.substr(musicStop), "sound music "),
+              (std::vector<std::string>{"sound music 32 snd_032.aac"}))
+        << trace;
 }
 
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
@@ -511,7 +514,9 @@ TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSav
               (std::vector<std::string>{"event 55 kEventMinigameLoaded payload=int=2 condition=2,-1", "end step 3",
                                         "end step 4", "end step 7", "dialogue SuspectsFail",
                                         "event 49 kEventDialogSectionFinished payload=text=SuspectsFail", "end step 8",
-                                        "minigame leaves for -333 mode 2 style 4"}))
+                                        "minigame leaves for -333 mode 2 style 4",
+                                        // the office judges the case and tells its end
+                                        "dialogue CaseFail"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
@@ -793,6 +798,16 @@ int savedCandies(const std::string& path)
     return profile ? profile->IntAttribute("Sugar", -1) : -1;
 }
 
+// The FanState the save of profile 0 holds, or -1.
+int savedFanState(const std::string& path)
+{
+    tinyxml2::XMLDocument save;
+    if (!readSave(path, save))
+        return -1;
+    const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
+    return profile ? profile->IntAttribute("FanState", -1) : -1;
+}
+
 } // namespace
 
 TEST_F(GameEndToEnd, TheAnalyticsSessionBeginsWhenTheMenusTermsAnswer)
@@ -877,6 +892,86 @@ std::vector<int> dumpedPieceKinds(const std::string& dump)
 
 } // namespace
 
+TEST_F(GameEndToEnd, TheOfficeDrawerOpensTheCaseSelectorAndBackReturnsToTheOffice)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/office_drawer.txt";
+    const Outcome r = run("--headless --fixed-step --frames 360 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t office = trace.find("scene Office");
+    const size_t touched = trace.find("office touch 15");
+    const size_t selector = trace.find("scene CasesSelectorScreen");
+    const size_t back = trace.find("event 22 kEventGoBack");
+    const size_t again = trace.find("scene Office", back);
+    ASSERT_NE(again, std::string::npos) << trace;
+    EXPECT_LT(office, touched);
+    EXPECT_LT(touched, selector);
+    EXPECT_LT(selector, back);
+    EXPECT_FALSE(contains(r.output, "no sprite frame 'office_")) << r.output;
+}
+
+TEST_F(GameEndToEnd, AFanLeftOffInTheOfficeIsStillOffAfterContinue)
+{
+    const std::string first = det::test::sourceDir() + "/tests/app_game/office_fan.txt";
+    Outcome r = run("--headless --fixed-step --frames 450 --input '" + first + "' --trace t1.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t1.txt");
+    EXPECT_TRUE(contains(trace, "office touch 18")) << trace;
+    // Back saves and goes through the transition to the main menu.
+    EXPECT_LT(trace.find("event 22 kEventGoBack"), trace.find("scene DetectiveTransition", trace.find("office touch")));
+    EXPECT_TRUE(contains(trace.substr(trace.find("event 22 kEventGoBack")), "scene MainMenu")) << trace;
+    EXPECT_EQ(savedFanState(data("profilesave0.rvk")), 0);
+
+    // The second office shows the fan stopped: a tap starts it.
+    const std::string second = det::test::sourceDir() + "/tests/app_game/office_fan_continue.txt";
+    r = run("--headless --fixed-step --frames 330 --input '" + second + "' --trace t2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(file("t2.txt"), "office touch 18")) << file("t2.txt");
+    EXPECT_EQ(savedFanState(data("profilesave0.rvk")), 1);
+}
+
+TEST_F(GameEndToEnd, OnA960x640WindowTheWindowLampAndCoatRackMoveAndTheVentilationDrops)
+{
+    const std::string tap = script("180 tap 480 266\n");
+    const Outcome r = run("--headless --fixed-step --frames 300 --window 960x640 --input '" + tap +
+                          "' --trace t.txt --dump-nodes n.txt --screenshot office.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(contains(file("t.txt"), "scene Office")) << file("t.txt");
+    const std::string nodes = file("n.txt");
+    // The demo's slots lie at z 10 + slot: the window (11), the lamp (21) and the coat rack (23) move by
+    // (+40, -20) from the centre, the ventilation (19) by 60 down, the others stay.
+    for (int z : {21, 31, 33})
+        EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=" + std::to_string(z) + " pos=(520,300)")) << z << nodes;
+    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=29 pos=(480,260)")) << nodes;
+    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=11 pos=(480,320)")) << nodes;
+    const Screenshot shot = screenshot("office.png");
+    EXPECT_EQ(shot.width, 960);
+    EXPECT_EQ(shot.height, 640);
+}
+
+namespace {
+
+tinyxml2::XMLElement* findElement(tinyxml2::XMLElement* parent, const char* name)
+{
+    for (tinyxml2::XMLElement* e = parent ? parent->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        if (std::string(e->Name()) == name)
+            return e;
+        if (tinyxml2::XMLElement* found = findElement(e, name))
+            return found;
+    }
+    return nullptr;
+}
+
+tinyxml2::XMLElement* caseElement(tinyxml2::XMLElement* cases, int id)
+{
+    for (tinyxml2::XMLElement* e = cases->FirstChildElement("Case"); e; e = e->NextSiblingElement("Case"))
+        if (e->IntAttribute("ID") == id)
+            return e;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(GameEndToEnd, CaseTwosBoardTakesTheFirstChainAfterTheStartDialogueAndRefills)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case2_chain.txt";
@@ -938,4 +1033,56 @@ TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
     EXPECT_TRUE(std::regex_search(dump, std::regex("BlackMoveCounter [^\\n]*visible=1[^\\n]*\\n\\s*CCLabelTTF [^\\n]*text=\"11\"")))
         << dump;
     EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u);
+}
+
+TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverAndACardOpensItsFile)
+{
+    const std::string newGame = script("180 tap 512 300\n");
+    Outcome r = run("--headless --fixed-step --frames 190 --input '" + newGame + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The saved player: case 6 solved, case 5 failed, chapter 2 (category 4) unlocked since the last visit.
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save));
+    tinyxml2::XMLElement* cases = findElement(save.RootElement(), "Cases");
+    tinyxml2::XMLElement* categories = findElement(save.RootElement(), "RecentlyUnlockedCaseCategories");
+    ASSERT_TRUE(cases && categories);
+    tinyxml2::XMLElement* six = caseElement(cases, 6);
+    tinyxml2::XMLElement* five = caseElement(cases, 5);
+    ASSERT_TRUE(six && five);
+    for (const char* flag : {"Unlocked", "Finished", "Solved"})
+        six->SetAttribute(flag, 1);
+    six->SetAttribute("StarCount", 3);
+    five->SetAttribute("Unlocked", 1);
+    five->SetAttribute("Finished", 1);
+    five->SetAttribute("TimesFailed", 1);
+    categories->InsertNewChildElement("CaseCategory")->SetAttribute("ID", 4);
+    tinyxml2::XMLPrinter printer;
+    save.Print(&printer);
+    std::string text = printer.CStr();
+    scrambleSaveText(text);
+    const std::string saved = text;
+    auto writeSave = [&] { dir.write("data/profilesave0.rvk", saved); };
+
+    writeSave();
+    const std::string cover = det::test::sourceDir() + "/tests/app_game/selector_cover.txt";
+    r = run("--headless --fixed-step --frames 330 --input '" + cover + "' --trace t1.txt --screenshot cover.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string first = file("t1.txt");
+    const size_t selector = first.find("scene CasesSelectorScreen");
+    ASSERT_NE(selector, std::string::npos) << first;
+    EXPECT_NE(first.find("sound effect 146 ", selector), std::string::npos) << first;
+    EXPECT_EQ(screenshot("cover.png").width, 1024);
+
+    writeSave();
+    const std::string open = det::test::sourceDir() + "/tests/app_game/selector_file.txt";
+    r = run("--headless --fixed-step --frames 500 --input '" + open + "' --trace t2.txt --screenshot file.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string second = file("t2.txt");
+    const size_t unlock = second.find("sound effect 146 ");
+    const size_t swipe = second.find("event 68 kEventHorizontalSwipe payload=bool=true");
+    const size_t opened = second.find("sound effect 24 ");
+    ASSERT_NE(opened, std::string::npos) << second;
+    EXPECT_LT(unlock, swipe);
+    EXPECT_LT(swipe, opened);
+    EXPECT_EQ(screenshot("file.png").height, 768);
 }
