@@ -467,6 +467,9 @@ bool Office::evaluateCaseResult()
     size_t index = static_cast<size_t>(caseRecord->countStoryMinigames());
     if (caseRecord->getCaseType().id == kNewspaperCaseType)
         index = 0;
+    // A case without a board step has no entry past its story steps: its last step decides.
+    if (index >= sequence.size() && !sequence.empty())
+        index = sequence.size() - 1;
     const int step = index < sequence.size() ? sequence[index] : -1;
     solvedInRun = caseRecord->isMinigameCompleted(step);
     return solvedInRun;

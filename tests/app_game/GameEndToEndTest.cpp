@@ -776,6 +776,23 @@ TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
     EXPECT_EQ(shot.width, 1024);
 }
 
+TEST_F(GameEndToEnd, CityCaseNinetyTwoSolvedOnItsTargetBlockEndsInTheOfficeOnSuccess)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case92_city.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 560 --start-case 92 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t right = trace.find("final solution right block");
+    const size_t left = trace.find("minigame leaves for -333 mode 2");
+    const size_t told = trace.find("dialogue CaseSuccess");
+    ASSERT_NE(right, std::string::npos) << trace;
+    ASSERT_NE(told, std::string::npos) << trace;
+    EXPECT_LT(right, left);
+    EXPECT_LT(left, told);
+    EXPECT_FALSE(contains(trace, "dialogue CaseFail")) << trace;
+}
+
 TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
 {
     const Outcome r = run("--headless --fixed-step --seed 1 --frames 200 --start-case 92 --step 0 --trace t.txt");

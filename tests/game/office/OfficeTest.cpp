@@ -379,6 +379,13 @@ TEST_F(OfficeTest, EntryModesWithACase)
     office = showOffice(Office::kModeCaseEnd, six);
     EXPECT_EQ(office->getDialogueSection(), "CaseSuccess");
 
+    // A case of story steps only (city 92) is judged by its last one.
+    Case* city = Case::getCase(92);
+    ASSERT_NE(city, nullptr);
+    city->setMinigameCompleted(city->getMinigameSequence().back(), true);
+    office = showOffice(Office::kModeCaseEnd, city);
+    EXPECT_EQ(office->getDialogueSection(), "CaseSuccess");
+
     // Mode 3, or any other, behaves as 0: no dialogue and the case is forgotten.
     for (int mode : {0, 3, 7}) {
         office = showOffice(mode, six);
