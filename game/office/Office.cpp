@@ -141,8 +141,9 @@ bool Office::init()
         for (int step : {39, 40, 41})
             tutorial->setStepStatus(step, 0);
 
-    CasesSelectorScreen::setOfficeSceneMaker(
-        [] { return OfficeScene::sceneFor(Office::create(kModePlain, nullptr, true)); });
+    CasesSelectorScreen::setOfficeSceneMaker([](int mode, Case* c, bool returnFlag) {
+        return OfficeScene::sceneFor(Office::create(mode, c, returnFlag));
+    });
     return true;
 }
 
