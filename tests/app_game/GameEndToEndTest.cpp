@@ -1052,7 +1052,7 @@ TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
     EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u);
 }
 
-TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverAndACardOpensItsFile)
+TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverACardOpensItsFileAndItsReplayStartsTheCase)
 {
     const std::string newGame = script("180 tap 512 300\n");
     Outcome r = run("--headless --fixed-step --frames 190 --input '" + newGame + "'");
@@ -1102,4 +1102,21 @@ TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverAndACardOpensItsFile)
     EXPECT_LT(unlock, swipe);
     EXPECT_LT(swipe, opened);
     EXPECT_EQ(screenshot("file.png").height, 768);
+
+    // Replay on the failed case's file (free: no stars) starts it in the office, which tells its start.
+    writeSave();
+    const std::string play = det::test::sourceDir() + "/tests/app_game/selector_play.txt";
+    r = run("--headless --fixed-step --frames 640 --input '" + play + "' --trace t3.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string third = file("t3.txt");
+    const size_t chosen = third.find("sound effect 24 ");
+    const size_t start = third.find("event 25 kEventStartCase");
+    const size_t office = third.find("scene Office", start);
+    const size_t told = third.find("dialogue CaseStart");
+    ASSERT_NE(chosen, std::string::npos) << third;
+    ASSERT_NE(start, std::string::npos) << third;
+    EXPECT_LT(chosen, start);
+    EXPECT_NE(third.find("event 54 kEventCaseStarted", start), std::string::npos) << third;
+    EXPECT_NE(office, std::string::npos) << third;
+    EXPECT_LT(start, told);
 }
