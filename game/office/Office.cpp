@@ -37,6 +37,8 @@
 #include "game/ui/OfficePopup.h"
 #include "game/ui/RVKLabelTTF.h"
 #include "game/ui/TopBar.h"
+#include "platform/AnalyticsEvent.h"
+#include "platform/IOSWrapper.h"
 
 using namespace engine;
 
@@ -49,6 +51,7 @@ int& visitCounter()
 }
 
 constexpr int kNewspaperCaseType = 2;
+constexpr int kMaxStars = 3;
 constexpr int kDrawerItem = 57;
 constexpr float kDialogueWidth = 882.0f;
 constexpr float kDialogueHeight = 268.0f;
@@ -463,16 +466,68 @@ bool Office::evaluateCaseResult()
 {
     if (!caseRecord)
         return false;
-    caseRecord->finished = true;
-    const std::deque<int>& sequence = caseRecord->getMinigameSequence();
-    size_t index = static_cast<size_t>(caseRecord->countStoryMinigames());
-    if (caseRecord->getCaseType().id == kNewspaperCaseType)
-        index = 0;
+    Case* c = caseRecord;
+    const bool wasFinished = c->finished;
+    const bool wasSolved = c->solved;
+    c->finished = true;
+    int stars = c->hadBuyback ? 1 : c->difficultyCompleted ? 3 : 2;
+
+    const bool newspaperCase = c->getCaseType().id == kNewspaperCaseType;
+    const std::deque<int>& sequence = c->getMinigameSequence();
+    size_t index = newspaperCase ? 0 : static_cast<size_t>(c->countStoryMinigames());
     // A case without a board step has no entry past its story steps: its last step decides.
     if (index >= sequence.size() && !sequence.empty())
         index = sequence.size() - 1;
     const int step = index < sequence.size() ? sequence[index] : -1;
-    solvedInRun = caseRecord->isMinigameCompleted(step);
+    solvedInRun = c->isMinigameCompleted(step) || c->runSolvedOverride;
+
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    if (c->id == 4)
+        for (int id : {32, 33})
+            tutorial->setStepStatus(id, 2);
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    if (solvedInRun) {
+        c->solvedThisRun = true;
+        c->solved = true;
+        if (!wasSolved) {
+            firstSolve = true;
+            c->firstSolveThisRun = true;
+            if (c->id == 4 && profile && !profile->isCashInEnabled()) {
+                IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeBonusCluesFix(new AnalyticsEvent));
+                profile->setCashIn(true);
+            }
+        }
+        if (c->id == 6)
+            for (int id : {315, 317})
+                tutorial->setStepStatus(id, 2);
+    } else {
+        if (!wasSolved && !newspaperCase && profile && profile->storyFailed <= 2) {
+            ++profile->storyFailed;
+            showSkillNote = true;
+        }
+        stars = 0;
+    }
+    if (wasNotMaxed < 0)
+        wasNotMaxed = (wasSolved && c->starCount == kMaxStars) ? 0 : 1;
+
+    if (c->id == 2 || newspaperCase) {
+        stars = 0;
+        if (newspaperCase && c->id == 60)
+            for (int id : {32, 33, 34})
+                tutorial->setStepStatus(id, 2);
+    }
+    const int improvement = std::max(stars - c->starCount, 0);
+    if (improvement > c->bestImprovement) {
+        c->bestImprovement = improvement;
+        starsGained = improvement;
+    }
+    c->runStars = stars;
+    if (stars > c->starCount) {
+        c->scoreImproved = true;
+        c->starCount = stars;
+        if (wasFinished || wasSolved)
+            MinigameEventBus::post(new AchievementEventCaseScoreImproved(nullptr));
+    }
     return solvedInRun;
 }
 

@@ -68,7 +68,8 @@ public:
     void updateFloorLight();
     void startHighlightWave();
     void stopHighlightWave();
-    // Judges the run: the case counts as solved when its last story step is completed.
+    // Judges the run: the case counts as solved when its last story step is completed (or the run is marked
+    // solved); sets the case's solved and finished marks, its stars of the run and the player's failed stories.
     bool evaluateCaseResult();
 
     int getMode() const { return mode; }
@@ -77,6 +78,11 @@ public:
     int getDialoguePhase() const { return dialoguePhase; }
     const std::string& getDialogueSection() const { return dialogueSection; }
     bool isSolvedInRun() const { return solvedInRun; }
+    bool isFirstSolve() const { return firstSolve; }
+    int getStarsGained() const { return starsGained; }
+    bool getShowSkillNote() const { return showSkillNote; }
+    // -1 until a case is judged; then 0 when the case had its full stars before, else 1.
+    int getWasNotMaxed() const { return wasNotMaxed; }
     int getOfficeState() const { return officeState; }
     bool isPlacingItem() const { return placingItem; }
     const std::vector<FurnitureItem*>& getFurnitureItems() const { return furnitureItems; }
@@ -116,6 +122,10 @@ private:
     int defaultDialogueId = 0;
     int officeState = 0;
     bool solvedInRun = false;
+    bool firstSolve = false;
+    int starsGained = 0;
+    bool showSkillNote = false;
+    int wasNotMaxed = -1;
     std::vector<FurnitureItem*> furnitureItems;
     FurnitureItem* newspaperPile = nullptr;
     int newspaperPileIndex = -1;

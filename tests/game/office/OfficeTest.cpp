@@ -18,6 +18,8 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/PlayerProfile.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/FurnitureItem.h"
 #include "game/office/NewspaperManager.h"
@@ -393,6 +395,86 @@ TEST_F(OfficeTest, EntryModesWithACase)
         EXPECT_EQ(office->getCase(), nullptr) << mode;
         EXPECT_EQ(office->getDialoguePhase(), 0) << mode;
     }
+}
+
+// Counts "Achievement - Case Score Improved".
+class ImprovementCounter : public MinigameEventListener {
+public:
+    ImprovementCounter() { registerEvents(); }
+    ~ImprovementCounter() override { MinigameEventBus::unsubscribeAll(this); }
+    bool handleEvent(MinigameEvent*) override
+    {
+        ++count;
+        return false;
+    }
+    void registerEvents() override { MinigameEventBus::subscribe(this, kAchievementCaseScoreImproved); }
+    int count = 0;
+};
+
+TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
+{
+    Case* six = Case::getCase(6);
+    ASSERT_NE(six, nullptr);
+    const int lastStep = six->getMinigameSequence().back();
+    ImprovementCounter improved;
+    struct Run {
+        bool boughtBack;
+        bool goalMet;
+        int runStars;
+        int starCount;
+        int gained;
+        bool firstSolve;
+        int improvements;
+    };
+    // A first solve at 2 stars, a replay meeting the board's goal (3), then one bought back (1, kept at 3).
+    const Run runs[] = {{false, false, 2, 2, 2, true, 0}, {false, true, 3, 3, 1, false, 1}, {true, true, 1, 3, 0, false, 1}};
+    for (const Run& run : runs) {
+        six->resetRunState();
+        six->setMinigameCompleted(lastStep, true);
+        six->hadBuyback = run.boughtBack;
+        six->difficultyCompleted = run.goalMet;
+        Office* office = showOffice(Office::kModeCaseEnd, six);
+        EXPECT_TRUE(office->isSolvedInRun());
+        EXPECT_TRUE(six->solved && six->finished && six->solvedThisRun);
+        EXPECT_EQ(six->runStars, run.runStars);
+        EXPECT_EQ(six->starCount, run.starCount);
+        EXPECT_EQ(office->getStarsGained(), run.gained);
+        EXPECT_EQ(office->isFirstSolve(), run.firstSolve);
+        EXPECT_EQ(six->firstSolveThisRun, run.firstSolve);
+        EXPECT_EQ(improved.count, run.improvements);
+    }
+    EXPECT_EQ(TutorialManager::sharedManager()->getStepStatus(315), 2);
+
+    // A failed first try of a story case counts against the player (up to three times) and earns no stars.
+    Case* five = Case::getCase(5);
+    ASSERT_NE(five, nullptr);
+    profile->storyFailed = 2;
+    Office* office = showOffice(Office::kModeCaseEnd, five);
+    EXPECT_FALSE(office->isSolvedInRun());
+    EXPECT_TRUE(office->getShowSkillNote());
+    EXPECT_EQ(profile->storyFailed, 3);
+    EXPECT_EQ(five->runStars, 0);
+    EXPECT_TRUE(five->finished);
+    EXPECT_FALSE(five->solved);
+    office = showOffice(Office::kModeCaseEnd, five);
+    EXPECT_EQ(profile->storyFailed, 3);
+    EXPECT_FALSE(office->getShowSkillNote());
+
+    // Case 2 earns no stars; case 4's first solve turns the cash-in on.
+    Case* two = Case::getCase(2);
+    Case* four = Case::getCase(4);
+    ASSERT_TRUE(two && four);
+    two->setMinigameCompleted(two->getMinigameSequence().back(), true);
+    two->setMinigameCompleted(two->getMinigameSequence().front(), true);
+    two->runSolvedOverride = true;
+    showOffice(Office::kModeCaseEnd, two);
+    EXPECT_TRUE(two->solved);
+    EXPECT_EQ(two->starCount, 0);
+    profile->setCashIn(false);
+    four->runSolvedOverride = true;
+    showOffice(Office::kModeCaseEnd, four);
+    EXPECT_TRUE(profile->isCashInEnabled());
+    EXPECT_EQ(four->starCount, 2);
 }
 
 TEST_F(OfficeTest, TheDrawerBadgeCountsThePlayableCasesAndGoesWithTheLast)
