@@ -17,7 +17,10 @@
 #include "game/caseflow/CasesSelectorScreen.h"
 #include "game/caseflow/DetectiveTransition.h"
 #include "game/caseflow/DialogFrame.h"
+#include "game/caseflow/GameFlowFile.h"
 #include "game/foundation/AudioManager.h"
+#include "game/foundation/CaseTypeDefinition.h"
+#include "game/foundation/EventData.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/FontNames.h"
 #include "game/foundation/GameResources.h"
@@ -52,6 +55,10 @@ int& visitCounter()
 
 constexpr int kNewspaperCaseType = 2;
 constexpr int kMaxStars = 3;
+constexpr int kFirstCaseId = 2;
+constexpr int kWalkStyle = 2;
+constexpr int kSecretCaseType = 1;
+constexpr int kComingSoonCaseType = 8;
 constexpr int kDrawerItem = 57;
 constexpr float kDialogueWidth = 882.0f;
 constexpr float kDialogueHeight = 268.0f;
@@ -531,6 +538,83 @@ bool Office::evaluateCaseResult()
     return solvedInRun;
 }
 
+bool Office::openCaseIntro()
+{
+    Case* c = caseRecord;
+    const CaseTypeDefinition type = c->getCaseType();
+    if (type.id != kNewspaperCaseType) {
+        int state = 0;
+        PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+        if (profile && type.listed && !getUnlockedCasesOfType(type.id, &state).empty())
+            profile->setInt(ProfileValueLastCaseCategoryID, type.id);
+    }
+    if (c->id == kFirstCaseId) {
+        // The first case goes straight to its board, without a file.
+        c->started = true;
+        if (DetectiveTransition* transition =
+                DetectiveTransition::create(c->getCurrentMinigameType(), true, c, kModeCaseEnd, kWalkStyle, false))
+            CCDirector::instance()->replaceScene(transition);
+        return true;
+    }
+    caseFile = GameFlowFile::create(c, GameFlowFile::kModeIntro);
+    if (!caseFile)
+        return false;
+    disableFurnitureTouches();
+    disableButtons();
+    addChild(caseFile, GameFlowFile::kZ);
+    caseFile->prepareSlideIn();
+    caseFile->slideIn();
+    return true;
+}
+
+void Office::settleCaseEnd()
+{
+    Case* c = caseRecord;
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    if (solvedInRun) {
+        MinigameEventBus::post(new MinigameEventCaseSuccess(new SpecialEventData<int>(c->id, -1, c->id)));
+        if (firstSolve && profile) {
+            profile->setInt(ProfileValueMoney, addSaturated(profile->getInt(ProfileValueMoney), c->getRewardMoney()));
+            c->propagateSolution();
+            c->solved = true;
+            profile->onCaseSolved();
+            const int type = c->getCaseType().id;
+            if (type != kSecretCaseType && type != kComingSoonCaseType)
+                checkEndOfGame(profile);
+            const int before = getTotalStars();
+            updateTotalStars();
+            const int after = getTotalStars();
+            profile->updateLevel();
+            starsChanged = after != before;
+        }
+    } else {
+        ++c->timesFailed;
+        MinigameEventBus::post(new MinigameEventCaseFailed(new SpecialEventData<int>(c->id, -1, c->id)));
+        // Once per failed run: the case's achievements, when they come, leave this one out.
+        MinigameEventBus::post(new AchievementEventCaseFailed(new EventData<Case*>(c)));
+    }
+    caseRecord = nullptr;
+    ActionManager::getInstance()->setCurrentCase(nullptr);
+}
+
+void Office::checkEndOfGame(PlayerProfile* profile)
+{
+    const std::vector<const CaseTypeDefinition*> types = listCaseTypesWithCases();
+    if (types.empty())
+        return;
+    // From the last chapter back, the first that is not the secret or the coming-soon one (else the first).
+    size_t i = types.size() - 1;
+    while (i > 0 && (types[i]->id == kSecretCaseType || types[i]->id == kComingSoonCaseType))
+        --i;
+    const int last = types[i]->id;
+    if (last == kSecretCaseType || last == kComingSoonCaseType)
+        return;
+    int state = 0;
+    const std::vector<Case*> unlocked = getUnlockedCasesOfType(last, &state);
+    const bool allSolved = std::all_of(unlocked.begin(), unlocked.end(), [](const Case* u) { return u->solved; });
+    profile->setInt(ProfileValueShowEndGamePopup, allSolved ? 1 : 0);
+}
+
 void Office::showCaseDialogue(const std::string& section, int z)
 {
     TopBar::closeOptions();
@@ -561,9 +645,14 @@ void Office::endDialogue()
     defaultDialogueId = 0;
     MinigameEventBus::post(new MinigameEventDialogSectionFinished(
         new MinigameEventDialogSectionFinished::Payload(dialogueSection)));
-    // What follows a case's dialogue (the case file, the rewards) comes with the case flow; until then the
-    // office gives the touches back.
+    const int phase = caseRecord ? dialoguePhase : 0;
     dialoguePhase = 0;
+    if (phase == 1 && openCaseIntro())
+        return;
+    if (phase == 2)
+        settleCaseEnd();
+    // What follows a case's end (its result file, the counters) comes with the case flow; until then the
+    // office gives the touches back.
     readyForIdle = true;
     setTouchEnabled(true);
 }

@@ -17,6 +17,8 @@ class SamAnimNode;
 }
 class Case;
 class FurnitureItem;
+class GameFlowFile;
+class PlayerProfile;
 
 class Office : public OfficeScene {
 public:
@@ -83,6 +85,9 @@ public:
     bool getShowSkillNote() const { return showSkillNote; }
     // -1 until a case is judged; then 0 when the case had its full stars before, else 1.
     int getWasNotMaxed() const { return wasNotMaxed; }
+    // The total stars moved with the last case's solve (the level was updated).
+    bool getStarsChanged() const { return starsChanged; }
+    GameFlowFile* getCaseFile() const { return caseFile; }
     int getOfficeState() const { return officeState; }
     bool isPlacingItem() const { return placingItem; }
     const std::vector<FurnitureItem*>& getFurnitureItems() const { return furnitureItems; }
@@ -110,6 +115,13 @@ private:
     void updateBadge(int tag, int count, const char* frame, int slotType);
     void showCaseDialogue(const std::string& section, int z);
     void endDialogue();
+    // After "CaseStart": the case's intro file, whose tap leads to the first minigame (the first case goes
+    // there at once); false when neither could take over.
+    bool openCaseIntro();
+    // The case end once its dialogue is over: success or failure posted, a first solve paid and counted.
+    void settleCaseEnd();
+    // Marks the end-of-game popup due when the last story chapter has all its unlocked cases solved.
+    void checkEndOfGame(PlayerProfile* profile);
     void resumeAfterDrawer();
     void openCaseSelector();
     FurnitureItem* itemAt(const engine::CCPoint2D& point) const;
@@ -126,6 +138,8 @@ private:
     int starsGained = 0;
     bool showSkillNote = false;
     int wasNotMaxed = -1;
+    bool starsChanged = false;
+    GameFlowFile* caseFile = nullptr;
     std::vector<FurnitureItem*> furnitureItems;
     FurnitureItem* newspaperPile = nullptr;
     int newspaperPileIndex = -1;

@@ -1106,7 +1106,7 @@ TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverACardOpensItsFileAndI
     // Replay on the failed case's file (free: no stars) starts it in the office, which tells its start.
     writeSave();
     const std::string play = det::test::sourceDir() + "/tests/app_game/selector_play.txt";
-    r = run("--headless --fixed-step --frames 640 --input '" + play + "' --trace t3.txt");
+    r = run("--headless --fixed-step --frames 800 --input '" + play + "' --trace t3.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string third = file("t3.txt");
     const size_t chosen = third.find("sound effect 24 ");
@@ -1119,4 +1119,14 @@ TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverACardOpensItsFileAndI
     EXPECT_NE(third.find("event 54 kEventCaseStarted", start), std::string::npos) << third;
     EXPECT_NE(office, std::string::npos) << third;
     EXPECT_LT(start, told);
+    // The intro file slides in (24) typing (27); the case then goes through the transition to its first step.
+    const size_t read = third.find("event 49 kEventDialogSectionFinished payload=text=CaseStart");
+    const size_t typed = third.find("sound effect 27 ", read);
+    const size_t file = third.find("sound effect 24 ", read);
+    const size_t next = third.find("scene DetectiveTransition", file);
+    ASSERT_NE(read, std::string::npos) << third;
+    EXPECT_NE(file, std::string::npos) << third;
+    EXPECT_NE(typed, std::string::npos) << third;
+    EXPECT_NE(next, std::string::npos) << third;
+    EXPECT_NE(third.find("scene PrototypeBoardScene", next), std::string::npos) << third;
 }

@@ -4,6 +4,7 @@
 // the office at 1024 x 768, 960 x 640 and 1136 x 640.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/caseflow/CasesSelectorScreen.h"
 #include "game/caseflow/DetectiveTransition.h"
+#include "game/caseflow/GameFlowFile.h"
+#include "game/caseflow/WaitForItLabel.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
@@ -346,7 +349,7 @@ TEST_F(OfficeTest, ASwitchedOffSlotIgnoresTouchesEvenItsOwnAnimation)
     EXPECT_TRUE(office->isFurnitureTouchEnabled(99)) << "an absent type is always handled";
 }
 
-TEST_F(OfficeTest, ACaseStartsWithItsDialogueAndItsEndPostsTheSectionAndGivesTouchesBack)
+TEST_F(OfficeTest, ACaseStartsWithItsDialogueAndItsEndPostsTheSectionAndOpensTheCaseFile)
 {
     SectionRecorder recorder;
     Case* six = Case::getCase(6);
@@ -363,8 +366,64 @@ TEST_F(OfficeTest, ACaseStartsWithItsDialogueAndItsEndPostsTheSectionAndGivesTou
     EXPECT_EQ(office->getDialogFrame(), nullptr);
     EXPECT_EQ(recorder.sections, (std::vector<std::string>{"CaseStart"}));
     EXPECT_EQ(office->getDialoguePhase(), 0);
-    EXPECT_TRUE(TopBar::isMenuEnabled());
-    EXPECT_TRUE(office->isFurnitureTouchEnabled(1));
+    // The case's intro file takes over; the office stays shut behind it.
+    EXPECT_NE(office->getCaseFile(), nullptr);
+    EXPECT_FALSE(TopBar::isMenuEnabled());
+    EXPECT_FALSE(office->isFurnitureTouchEnabled(1));
+}
+
+TEST_F(OfficeTest, AfterTheStartDialogueTheTypedIntroFileLeadsToTheFirstMinigame)
+{
+    Case* six = Case::getCase(6);
+    ASSERT_NE(six, nullptr);
+    six->unlocked = true;
+    profile->setInt(ProfileValueLastCaseCategoryID, 0);
+    Office* office = showOffice(Office::kModeCaseStart, six);
+    for (int i = 0; i < 40 && office->getDialogFrame(); ++i) {
+        tap(5, 5);
+        frames(2);
+    }
+    EXPECT_EQ(profile->getInt(ProfileValueLastCaseCategoryID), six->getCaseType().id);
+    GameFlowFile* file = office->getCaseFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getMode(), GameFlowFile::kModeIntro);
+    EXPECT_EQ(countSound(GameFlowFile::kSlideInSound), 1);
+    EXPECT_EQ(countSound(GameFlowFile::kTypewriterSound), 1);
+    EXPECT_FALSE(file->isTypingDone());
+    EXPECT_FALSE(file->getTapLabel()->isVisible());
+    ASSERT_NE(file->getIntroLabel(), nullptr);
+    EXPECT_EQ(std::string(file->getIntroLabel()->getString()), "");
+    frames(40);  // slid in, a few letters typed
+
+    // The first tap shows the whole intro, the second starts the case's first step (the board, on foot).
+    tap(5, 5);
+    EXPECT_TRUE(file->isTypingDone());
+    EXPECT_TRUE(file->getTapLabel()->isVisible());
+    EXPECT_EQ(std::string(file->getIntroLabel()->getString()), file->getIntroLabel()->getFullText());
+    EXPECT_FALSE(file->getIntroLabel()->getFullText().empty());
+    EXPECT_FALSE(six->started);
+    tap(5, 5);
+    EXPECT_TRUE(six->started);
+    frame();
+    auto* transition = dynamic_cast<DetectiveTransition*>(director->getRunningScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->getDestination(), 0);
+    EXPECT_EQ(transition->getStyle(), 2);
+}
+
+TEST_F(OfficeTest, TheFirstCaseSkipsItsIntroFile)
+{
+    Case* two = Case::getCase(2);
+    ASSERT_NE(two, nullptr);
+    Office* office = showOffice(Office::kModeCaseStart, two);
+    for (int i = 0; i < 40 && office->getDialogFrame(); ++i) {
+        tap(5, 5);
+        frames(2);
+    }
+    EXPECT_EQ(office->getCaseFile(), nullptr);
+    EXPECT_TRUE(two->started);
+    frame();
+    EXPECT_NE(dynamic_cast<DetectiveTransition*>(director->getRunningScene()), nullptr);
 }
 
 TEST_F(OfficeTest, EntryModesWithACase)
@@ -475,6 +534,73 @@ TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
     showOffice(Office::kModeCaseEnd, four);
     EXPECT_TRUE(profile->isCashInEnabled());
     EXPECT_EQ(four->starCount, 2);
+}
+
+// Counts the case end's events.
+class CaseEndCounter : public MinigameEventListener {
+public:
+    CaseEndCounter() { registerEvents(); }
+    ~CaseEndCounter() override { MinigameEventBus::unsubscribeAll(this); }
+    bool handleEvent(MinigameEvent* event) override
+    {
+        ++counts[event->getId()];
+        return false;
+    }
+    void registerEvents() override
+    {
+        for (int id : {kEventCaseSuccess, kEventCaseFailed, kAchievementCaseFailed, kAchievementCaseSolved})
+            MinigameEventBus::subscribe(this, id);
+    }
+    std::map<int, int> counts;
+};
+
+TEST_F(OfficeTest, TheEndOfTheCaseDialoguePaysAFirstSolveOnceAndCountsAFailure)
+{
+    Case* six = Case::getCase(6);
+    ASSERT_NE(six, nullptr);
+    auto endDialogue = [this](Office* office) {
+        for (int i = 0; i < 40 && office->getDialogFrame(); ++i) {
+            tap(5, 5);
+            frames(2);
+        }
+        EXPECT_EQ(office->getDialogFrame(), nullptr);
+    };
+    CaseEndCounter events;
+
+    // A failed run: 41 and 74 once each, one more failure on the case, nothing paid.
+    const int money = profile->getInt(ProfileValueMoney);
+    Office* office = showOffice(Office::kModeCaseEnd, six);
+    endDialogue(office);
+    EXPECT_EQ(events.counts[kEventCaseFailed], 1);
+    EXPECT_EQ(events.counts[kAchievementCaseFailed], 1);
+    EXPECT_EQ(events.counts[kEventCaseSuccess], 0);
+    EXPECT_EQ(six->timesFailed, 1);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), money);
+    EXPECT_EQ(office->getCase(), nullptr);
+
+    // The first solve: 40, the reward, the solve counted, the stars moved.
+    six->resetRunState();
+    six->setMinigameCompleted(six->getMinigameSequence().back(), true);
+    const int reward = six->getRewardMoney();
+    const int solvedBefore = profile->solvedCases;
+    office = showOffice(Office::kModeCaseEnd, six);
+    endDialogue(office);
+    EXPECT_EQ(events.counts[kEventCaseSuccess], 1);
+    EXPECT_EQ(events.counts[kAchievementCaseSolved], 1);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), money + reward);
+    EXPECT_EQ(profile->solvedCases, solvedBefore + 1);
+    EXPECT_TRUE(office->getStarsChanged());
+    EXPECT_EQ(six->timesFailed, 1);
+
+    // A replay solved again: 40, but no reward and no second count.
+    six->resetRunState();
+    six->setMinigameCompleted(six->getMinigameSequence().back(), true);
+    office = showOffice(Office::kModeCaseEnd, six);
+    endDialogue(office);
+    EXPECT_EQ(events.counts[kEventCaseSuccess], 2);
+    EXPECT_EQ(events.counts[kAchievementCaseSolved], 1);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), money + reward);
+    EXPECT_FALSE(office->getStarsChanged());
 }
 
 TEST_F(OfficeTest, TheDrawerBadgeCountsThePlayableCasesAndGoesWithTheLast)
