@@ -1052,20 +1052,28 @@ TEST_F(GameEndToEnd, CaseFourShowsTheMovesPanelThenCountsAMove)
     EXPECT_EQ(dumpedPieceKinds(dump).size(), 36u);
 }
 
-TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverACardOpensItsFileAndItsReplayStartsTheCase)
+// Runs on a saved player after a new game: case 6 solved, case 5 failed, chapter 2 (category 4) unlocked since
+// the last visit.
+class SavedChapterTwo : public GameEndToEnd {
+protected:
+    // The save's text, written again before each run.
+    std::string chapterTwoSave();
+};
+
+std::string SavedChapterTwo::chapterTwoSave()
 {
     const std::string newGame = script("180 tap 512 300\n");
-    Outcome r = run("--headless --fixed-step --frames 190 --input '" + newGame + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    // The saved player: case 6 solved, case 5 failed, chapter 2 (category 4) unlocked since the last visit.
+    const Outcome r = run("--headless --fixed-step --frames 190 --input '" + newGame + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     tinyxml2::XMLDocument save;
-    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save));
+    if (!readSave(data("profilesave0.rvk"), save))
+        return {};
     tinyxml2::XMLElement* cases = findElement(save.RootElement(), "Cases");
     tinyxml2::XMLElement* categories = findElement(save.RootElement(), "RecentlyUnlockedCaseCategories");
-    ASSERT_TRUE(cases && categories);
-    tinyxml2::XMLElement* six = caseElement(cases, 6);
-    tinyxml2::XMLElement* five = caseElement(cases, 5);
-    ASSERT_TRUE(six && five);
+    tinyxml2::XMLElement* six = cases ? caseElement(cases, 6) : nullptr;
+    tinyxml2::XMLElement* five = cases ? caseElement(cases, 5) : nullptr;
+    if (!categories || !six || !five)
+        return {};
     for (const char* flag : {"Unlocked", "Finished", "Solved"})
         six->SetAttribute(flag, 1);
     six->SetAttribute("StarCount", 3);
@@ -1077,12 +1085,18 @@ TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverACardOpensItsFileAndI
     save.Print(&printer);
     std::string text = printer.CStr();
     scrambleSaveText(text);
-    const std::string saved = text;
+    return text;
+}
+
+TEST_F(SavedChapterTwo, ARecentlyUnlockedChapterRaisesItsCoverAndACardOpensItsFile)
+{
+    const std::string saved = chapterTwoSave();
+    ASSERT_FALSE(saved.empty());
     auto writeSave = [&] { dir.write("data/profilesave0.rvk", saved); };
 
     writeSave();
     const std::string cover = det::test::sourceDir() + "/tests/app_game/selector_cover.txt";
-    r = run("--headless --fixed-step --frames 330 --input '" + cover + "' --trace t1.txt --screenshot cover.png");
+    Outcome r = run("--headless --fixed-step --frames 330 --input '" + cover + "' --trace t1.txt --screenshot cover.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string first = file("t1.txt");
     const size_t selector = first.find("scene CasesSelectorScreen");
@@ -1102,11 +1116,16 @@ TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverACardOpensItsFileAndI
     EXPECT_LT(unlock, swipe);
     EXPECT_LT(swipe, opened);
     EXPECT_EQ(screenshot("file.png").height, 768);
+}
 
+TEST_F(SavedChapterTwo, TheFailedCasesReplayStartsItInTheOfficeAndItsIntroFileLeadsToTheFirstStep)
+{
+    const std::string saved = chapterTwoSave();
+    ASSERT_FALSE(saved.empty());
+    dir.write("data/profilesave0.rvk", saved);
     // Replay on the failed case's file (free: no stars) starts it in the office, which tells its start.
-    writeSave();
     const std::string play = det::test::sourceDir() + "/tests/app_game/selector_play.txt";
-    r = run("--headless --fixed-step --frames 800 --input '" + play + "' --trace t3.txt");
+    const Outcome r = run("--headless --fixed-step --frames 800 --input '" + play + "' --trace t3.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string third = file("t3.txt");
     const size_t chosen = third.find("sound effect 24 ");
@@ -1122,10 +1141,10 @@ TEST_F(GameEndToEnd, ARecentlyUnlockedChapterRaisesItsCoverACardOpensItsFileAndI
     // The intro file slides in (24) typing (27); the case then goes through the transition to its first step.
     const size_t read = third.find("event 49 kEventDialogSectionFinished payload=text=CaseStart");
     const size_t typed = third.find("sound effect 27 ", read);
-    const size_t file = third.find("sound effect 24 ", read);
-    const size_t next = third.find("scene DetectiveTransition", file);
+    const size_t slid = third.find("sound effect 24 ", read);
+    const size_t next = third.find("scene DetectiveTransition", slid);
     ASSERT_NE(read, std::string::npos) << third;
-    EXPECT_NE(file, std::string::npos) << third;
+    EXPECT_NE(slid, std::string::npos) << third;
     EXPECT_NE(typed, std::string::npos) << third;
     EXPECT_NE(next, std::string::npos) << third;
     EXPECT_NE(third.find("scene PrototypeBoardScene", next), std::string::npos) << third;

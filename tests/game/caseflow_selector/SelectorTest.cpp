@@ -15,7 +15,6 @@
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
-#include "game/foundation/EventData.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/office/CaseCategoryDescNode.h"
 #include "support/HeadlessGL.h"
@@ -40,26 +39,6 @@ void postSwipe(bool toRight)
 {
     MinigameEventBus::post(new EventHorizontalSwipe(new EventHorizontalSwipe::Payload(toRight)));
 }
-
-class StartCounter : public MinigameEventListener {
-public:
-    StartCounter()
-    {
-        for (int id : {kEventStartCase, kEventCaseStarted})
-            MinigameEventBus::subscribe(this, id);
-    }
-    ~StartCounter() override { MinigameEventBus::unsubscribeAll(this); }
-    bool handleEvent(MinigameEvent* event) override
-    {
-        ++counts[event->getId()];
-        if (event->getId() == kEventStartCase)
-            started = static_cast<EventData<Case*>*>(event->getPayload())->getValue();
-        return false;
-    }
-    void registerEvents() override {}
-    std::map<int, int> counts;
-    Case* started = nullptr;
-};
 
 class CaseSelectorTest : public SelectorTest {
 protected:
@@ -391,10 +370,11 @@ TEST_F(SelectorTouchTest, ATapOnACardOpensItsFileAndASwipeOverItSwitchesTheCateg
         modes.push_back(mode);
         return nullptr;
     });
-    StartCounter events;
+    screen_test::EventCounter events({kEventStartCase, kEventCaseStarted});
     profile->newspapers = 99;
     tap(play.getMidX(), play.getMidY());
-    EXPECT_EQ(events.started, content->getCase());
+    EXPECT_EQ(events.counts[kEventStartCase], 1);
+    EXPECT_EQ(profile->getCurrentCase(), content->getCase());
     EXPECT_EQ(modes, std::vector<int>{1});
     CasesSelectorScreen::setOfficeSceneMaker(nullptr);
     EXPECT_TRUE(screen->getTutorialPlayButtonRect().containsPoint(CCPoint2D(play.getMidX(), play.getMidY())));
@@ -417,7 +397,7 @@ TEST_F(CaseSelectorTest, PlayPaysForTheCaseAndStartsItInTheOfficeInCaseStartMode
     ASSERT_GT(six->replayPrice, 0);
     unlock({3, 6});
     CasesSelectorScreen* screen = showSelector();
-    StartCounter events;
+    screen_test::EventCounter events({kEventStartCase, kEventCaseStarted});
 
     // A first play takes the case's newspapers; one short starts nothing.
     profile->newspapers = six->newspaperPrice - 1;
@@ -434,7 +414,7 @@ TEST_F(CaseSelectorTest, PlayPaysForTheCaseAndStartsItInTheOfficeInCaseStartMode
     EXPECT_EQ(profile->getInt(ProfileValueLastCaseCategoryID), six->caseTypeId);
     EXPECT_EQ(events.counts[kEventStartCase], 1);
     EXPECT_EQ(events.counts[kEventCaseStarted], 1);
-    EXPECT_EQ(events.started, six);
+    EXPECT_EQ(profile->getCurrentCase(), six);
     ASSERT_EQ(offices.size(), 1u);
     EXPECT_EQ(offices[0].mode, 1);
     EXPECT_EQ(offices[0].c, six);

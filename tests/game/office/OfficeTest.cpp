@@ -4,7 +4,6 @@
 // the office at 1024 x 768, 960 x 640 and 1136 x 640.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -456,26 +455,12 @@ TEST_F(OfficeTest, EntryModesWithACase)
     }
 }
 
-// Counts "Achievement - Case Score Improved".
-class ImprovementCounter : public MinigameEventListener {
-public:
-    ImprovementCounter() { registerEvents(); }
-    ~ImprovementCounter() override { MinigameEventBus::unsubscribeAll(this); }
-    bool handleEvent(MinigameEvent*) override
-    {
-        ++count;
-        return false;
-    }
-    void registerEvents() override { MinigameEventBus::subscribe(this, kAchievementCaseScoreImproved); }
-    int count = 0;
-};
-
 TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
 {
     Case* six = Case::getCase(6);
     ASSERT_NE(six, nullptr);
     const int lastStep = six->getMinigameSequence().back();
-    ImprovementCounter improved;
+    screen_test::EventCounter improved({kAchievementCaseScoreImproved});
     struct Run {
         bool boughtBack;
         bool goalMet;
@@ -500,7 +485,7 @@ TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
         EXPECT_EQ(office->getStarsGained(), run.gained);
         EXPECT_EQ(office->isFirstSolve(), run.firstSolve);
         EXPECT_EQ(six->firstSolveThisRun, run.firstSolve);
-        EXPECT_EQ(improved.count, run.improvements);
+        EXPECT_EQ(improved.counts[kAchievementCaseScoreImproved], run.improvements);
     }
     EXPECT_EQ(TutorialManager::sharedManager()->getStepStatus(315), 2);
 
@@ -536,24 +521,6 @@ TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
     EXPECT_EQ(four->starCount, 2);
 }
 
-// Counts the case end's events.
-class CaseEndCounter : public MinigameEventListener {
-public:
-    CaseEndCounter() { registerEvents(); }
-    ~CaseEndCounter() override { MinigameEventBus::unsubscribeAll(this); }
-    bool handleEvent(MinigameEvent* event) override
-    {
-        ++counts[event->getId()];
-        return false;
-    }
-    void registerEvents() override
-    {
-        for (int id : {kEventCaseSuccess, kEventCaseFailed, kAchievementCaseFailed, kAchievementCaseSolved})
-            MinigameEventBus::subscribe(this, id);
-    }
-    std::map<int, int> counts;
-};
-
 TEST_F(OfficeTest, TheEndOfTheCaseDialoguePaysAFirstSolveOnceAndCountsAFailure)
 {
     Case* six = Case::getCase(6);
@@ -565,7 +532,7 @@ TEST_F(OfficeTest, TheEndOfTheCaseDialoguePaysAFirstSolveOnceAndCountsAFailure)
         }
         EXPECT_EQ(office->getDialogFrame(), nullptr);
     };
-    CaseEndCounter events;
+    screen_test::EventCounter events({kEventCaseSuccess, kEventCaseFailed, kAchievementCaseFailed, kAchievementCaseSolved});
 
     // A failed run: 41 and 74 once each, one more failure on the case, nothing paid.
     const int money = profile->getInt(ProfileValueMoney);
