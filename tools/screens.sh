@@ -4,8 +4,8 @@
 #
 #   tools/screens.sh [BUILD_DIR]     (default: build/, which must hold a built app/detective)
 #
-# Each screen is one line of SCREENS: "<file name>|<frames>|<input script>", the script in the input-script
-# format with ";" between steps (empty for none). A screen that a later change makes reachable adds its line.
+# Each screen is one line of SCREENS: "<file name>|<frames>|<input script>[|<window>]", the script in the
+# input-script format with ";" between steps (empty for none), the window 1024x768 unless given. A screen that a later change makes reachable adds its line.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +16,8 @@ OUT=$ROOT/docs/screens
 SCREENS=(
   "main_menu.png|150|"
   "new_game.png|200|180 tap 512 300"
+  "office.png|300|180 tap 512 300"
+  "office_960x640.png|300|180 tap 512 300|960x640"
 )
 
 [ -x "$APP" ] || { echo "screens: $APP is not built" >&2; exit 1; }
@@ -27,10 +29,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$OUT"
 for line in "${SCREENS[@]}"; do
-  IFS='|' read -r name frames steps <<<"$line"
+  IFS='|' read -r name frames steps window <<<"$line"
   rm -rf "$work/data"
   args=(--content "$ROOT/content" --data-dir "$work/data" --headless --fixed-step --frames "$frames"
-        --window 1024x768 --screenshot "$OUT/$name")
+        --window "${window:-1024x768}" --screenshot "$OUT/$name")
   if [ -n "$steps" ]; then
     tr ';' '\n' <<<"$steps" >"$work/input.txt"
     args+=(--input "$work/input.txt")

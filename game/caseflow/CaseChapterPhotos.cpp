@@ -29,16 +29,8 @@ bool CaseChapterPhotos::initWithFile(const std::string& fileName)
     float maxX = -2147483648.0f, maxY = -2147483648.0f;
     bool any = false;
     for (const LayoutLayer& layer : placedLayers(layout)) {
-        CCSprite* sprite = CCSprite::createFromFrameName(layer.image);
+        CCSprite* sprite = addPlacedLayerSprite(inner, layer);
         if (!sprite) continue;
-        const LayoutPlacement& p = layer.placement;
-        sprite->setPosition(CCPoint2D(p.x, p.y));
-        sprite->setRotation(p.rotation);
-        sprite->setScaleX(p.scaleX);
-        sprite->setScaleY(p.scaleY);
-        sprite->setAnchorPoint(CCPoint2D(p.anchorX, p.anchorY));
-        sprite->setOpacity(static_cast<uint8_t>(std::clamp(static_cast<int>(p.alpha), 0, 255)));
-        inner->addChild(sprite, p.depth);
         CCRect2D box = sprite->getBoundingBox();
         minX = std::min(minX, box.getMinX());
         minY = std::min(minY, box.getMinY());

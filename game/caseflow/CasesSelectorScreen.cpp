@@ -16,7 +16,9 @@
 #include "engine/render/CCSprite.h"
 #include "game/caseflow/CaseChapterPhotos.h"
 #include "game/caseflow/CaseFile.h"
+#include "game/caseflow/CaseReplayPrice.h"
 #include "game/caseflow/CaseSelectorFrontFile.h"
+#include "game/caseflow/CaseStart.h"
 #include "game/caseflow/CaseTypeChanger.h"
 #include "game/caseflow/CasesList.h"
 #include "game/caseflow/DrawerCaseFileContent.h"
@@ -38,9 +40,17 @@ constexpr float kSlide = 0.2f;
 constexpr float kCoverMove = 0.08f;
 constexpr float kCoverHold = 0.35f;
 
-std::function<CCScene*()>& officeSceneMaker()
+using OfficeSceneMaker = std::function<CCScene*(int, Case*, bool)>;
+
+// The office's entry modes the selector leads to.
+constexpr int kOfficePlain = 0;
+constexpr int kOfficeCaseStart = 1;
+// The top bar's newspapers counter.
+constexpr int kNewspapersCounter = 3;
+
+OfficeSceneMaker& officeSceneMaker()
 {
-    static std::function<CCScene*()> maker;
+    static OfficeSceneMaker maker;
     return maker;
 }
 
@@ -71,7 +81,7 @@ CCFiniteTimeAction* twoSteps(CCActionInterval* first, CCActionInterval* second)
 }
 } // namespace
 
-void CasesSelectorScreen::setOfficeSceneMaker(std::function<CCScene*()> maker) { officeSceneMaker() = std::move(maker); }
+void CasesSelectorScreen::setOfficeSceneMaker(OfficeSceneMaker maker) { officeSceneMaker() = std::move(maker); }
 
 CasesSelectorScreen* CasesSelectorScreen::create(const CCColorRGB8& tint)
 {
@@ -468,9 +478,7 @@ void CasesSelectorScreen::touchEnded(CCTouch* touch, CCEvent*)
         tryCategoryChange(true, true, touch);
         tryCategoryChange(false, true, touch);
     } else if (openFile && openFile->getContent() && openFile->getContent()->isTouchOnPlayButton(touch)) {
-        // Paying for the case and starting it belong to the case start.
-        requestedCase = openFile->getContent()->getCase();
-        engine::CCLog("CasesSelectorScreen: play asked for case %d", requestedCase ? requestedCase->id : -1);
+        startCase(openFile->getContent()->getCase());
     }
     changer->releaseArrows();
 }
@@ -507,7 +515,39 @@ void CasesSelectorScreen::goBack()
         engine::CCLog("CasesSelectorScreen: no office to go back to");
         return;
     }
-    if (CCScene* office = officeSceneMaker()()) CCDirector::instance()->replaceScene(office);
+    if (CCScene* office = officeSceneMaker()(kOfficePlain, nullptr, true)) CCDirector::instance()->replaceScene(office);
+}
+
+void CasesSelectorScreen::startCase(Case* c)
+{
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    if (!c || !profile) return;
+    if (c->finished) {
+        if (isReplayCharged(c)) {
+            const int price = replayPriceOf(c);
+            const int money = profile->getInt(ProfileValueMoney);
+            if (money < price) {
+                requestPurchase(false);
+                return;
+            }
+            profile->setInt(ProfileValueMoney, money - price);
+        }
+    } else {
+        if (profile->newspapers < c->newspaperPrice) {
+            // The shortage offer is not part of the game yet: too few newspapers start nothing.
+            engine::CCLog("CasesSelectorScreen: case %d needs %d newspapers, the player has %d", c->id,
+                          c->newspaperPrice, profile->newspapers);
+            return;
+        }
+        profile->newspapers -= c->newspaperPrice;
+        TopBar::bumpCounter(true, kNewspapersCounter, true);
+    }
+    beginCaseRun(c);
+    if (!officeSceneMaker()) {
+        engine::CCLog("CasesSelectorScreen: no office to start case %d in", c->id);
+        return;
+    }
+    if (CCScene* office = officeSceneMaker()(kOfficeCaseStart, c, false)) CCDirector::instance()->replaceScene(office);
 }
 
 void CasesSelectorScreen::setCategorySwitchingEnabled(bool on)

@@ -42,8 +42,9 @@ public:
     static CasesSelectorScreen* create(const engine::CCColorRGB8& tint);
     ~CasesSelectorScreen() override;
 
-    // Where Back leads; the office installs it. Without one Back only logs.
-    static void setOfficeSceneMaker(std::function<engine::CCScene*()> maker);
+    // The office scene for an entry mode, a case (or null) and the return flag; the office installs it. Back
+    // leads to the plain office, a case start to the office in case-start mode. Without one both only log.
+    static void setOfficeSceneMaker(std::function<engine::CCScene*(int mode, Case* c, bool returnFlag)> maker);
 
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
@@ -51,6 +52,9 @@ public:
     bool handleEvent(MinigameEvent* event) override;
 
     void openCaseFile(CaseFile* file);
+    // Pays for the case (a replay's price in money, a first play's newspapers) and starts it in the office;
+    // without the money the shop is offered, without the newspapers nothing happens.
+    void startCase(Case* c);
     void closeCaseFile();
     void showChapterCover(bool instant);
     void hideChapterCover(int count);
@@ -79,8 +83,6 @@ public:
     CaseFile* getOpenFile() const { return openFile; }
     engine::CCNode* getFakeCases() const { return fakeCases; }
     engine::CCLayerColor* getDimmer() const { return dimmer; }
-    // The case whose play or replay button was last touched (starting it is the case start's), or null.
-    Case* getRequestedCase() const { return requestedCase; }
 
 private:
     CasesSelectorScreen() : OfficeScene(kWithTopBar) {}
@@ -115,5 +117,4 @@ private:
     int state = kIdle;
     bool unlockAnimationRunning = false;
     int pendingHideCount = 0;
-    Case* requestedCase = nullptr;
 };

@@ -99,19 +99,8 @@ void GameCharacter::setCharacter(int id, bool withName)
     if (!readLayeredLayout(layoutPathInFolder("suspects_definitions", record->layoutFile), layout))
         return;
     // Scales and anchors are reals, as every other reader of the format takes them.
-    for (const LayoutLayer& layer : portraitLayers(layout)) {
-        CCSprite* sprite = CCSprite::createFromFrameName(layer.image);
-        if (!sprite)
-            continue;
-        const LayoutPlacement& p = layer.placement;
-        sprite->setPosition(CCPoint2D(p.x, p.y));
-        sprite->setRotation(p.rotation);
-        sprite->setScaleX(p.scaleX);
-        sprite->setScaleY(p.scaleY);
-        sprite->setAnchorPoint(CCPoint2D(p.anchorX, p.anchorY));
-        sprite->setOpacity(static_cast<uint8_t>(std::clamp(static_cast<int>(p.alpha), 0, 255)));
-        body->addChild(sprite, p.depth);
-    }
+    for (const LayoutLayer& layer : portraitLayers(layout))
+        addPlacedLayerSprite(body, layer);
     body->setScale(kBodyScale);
 
     if (withName) {

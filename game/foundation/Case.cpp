@@ -441,6 +441,12 @@ void Case::resetRunState()
     cashInBoost = false;
     skillsUseHistory.clear();
     toolsUseHistory.clear();
+    solvedThisRun = false;
+    firstSolveThisRun = false;
+    scoreImproved = false;
+    runSolvedOverride = false;
+    runStars = 0;
+    bestImprovement = 0;
     for (RoomRewardEntry& entry : roomRewards)
         entry.remaining = entry.amount;
 }

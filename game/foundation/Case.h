@@ -199,6 +199,13 @@ public:
     bool hadCashIn = false;
     int boardToolUses = 0;
     int attempts = 0;
+    // The office's judgement of the last run (cleared with the run).
+    bool solvedThisRun = false;
+    bool firstSolveThisRun = false;
+    bool scoreImproved = false;
+    bool runSolvedOverride = false;
+    int runStars = 0;
+    int bestImprovement = 0;
 
 private:
     RoomRewardEntry* findRoomReward(int roomID, int furnitureID, int itemID);

@@ -2,6 +2,9 @@
 
 #include "game/foundation/GameResources.h"
 
+#include "engine/render/CCSprite.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <tinyxml2.h>
@@ -147,4 +150,20 @@ void readCustomizationLayers(std::vector<CustomizationLayer>& layers, const std:
     LayeredLayout layout;
     if (readLayeredLayout(fileName, layout))
         appendCustomizationLayers(layers, layout);
+}
+
+engine::CCSprite* addPlacedLayerSprite(engine::CCNode* parent, const LayoutLayer& layer)
+{
+    engine::CCSprite* sprite = engine::CCSprite::createFromFrameName(layer.image);
+    if (!sprite)
+        return nullptr;
+    const LayoutPlacement& p = layer.placement;
+    sprite->setPosition(engine::CCPoint2D(p.x, p.y));
+    sprite->setRotation(p.rotation);
+    sprite->setScaleX(p.scaleX);
+    sprite->setScaleY(p.scaleY);
+    sprite->setAnchorPoint(engine::CCPoint2D(p.anchorX, p.anchorY));
+    sprite->setOpacity(static_cast<uint8_t>(std::clamp(static_cast<int>(p.alpha), 0, 255)));
+    parent->addChild(sprite, p.depth);
+    return sprite;
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class CCNode;
+class CCSprite;
+}
+
 // Placement of one layer's image; y is already negated (the file's y axis points down).
 struct LayoutPlacement {
     float x = 0.0f;
@@ -44,6 +49,9 @@ std::string layoutPathInFolder(const std::string& folder, const std::string& fil
 std::vector<LayoutLayer> placedLayers(const LayeredLayout& layout);
 // Character portrait: as above, but the first and the last layer of the file (frame and shadow) are left out.
 std::vector<LayoutLayer> portraitLayers(const LayeredLayout& layout);
+// Adds the layer's image to the parent as it stands in the picture (position, rotation, scales, anchor,
+// opacity clamped to 0..255, depth as z order); nullptr, adding nothing, when the frame is missing.
+engine::CCSprite* addPlacedLayerSprite(engine::CCNode* parent, const LayoutLayer& layer);
 
 // One layer of a wardrobe item, as the wardrobe draws it.
 struct CustomizationLayer {

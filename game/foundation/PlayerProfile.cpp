@@ -229,6 +229,9 @@ void PlayerProfile::resetOfficeAndAchievements()
         for (SingleFurnitureItemDescription* item : slot->getVariants()) {
             if (item->startOwned) {
                 slot->select(item);
+                // In use from the start: its bonuses run as they do after a reload.
+                for (ActionList* list : item->getActionLists())
+                    addActionList(list);
                 item->setOwned(true);
                 item->setSeen(true);
                 unlockedItems.push_back(item);

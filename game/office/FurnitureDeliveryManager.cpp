@@ -30,3 +30,16 @@ void FurnitureDeliveryManager::addOrder(SingleFurnitureItemDescription* item, in
             return;
     orders.push_back({item, orderTime});
 }
+
+bool FurnitureDeliveryManager::isOrdered(const SingleFurnitureItemDescription* item) const
+{
+    return getOrderTime(item) != -1;
+}
+
+int64_t FurnitureDeliveryManager::getOrderTime(const SingleFurnitureItemDescription* item) const
+{
+    for (const Order& order : orders)
+        if (order.item == item)
+            return order.orderTime;
+    return -1;
+}

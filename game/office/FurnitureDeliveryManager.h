@@ -20,6 +20,9 @@ public:
     // Orders an item (null is ignored); an item already ordered keeps its first order.
     void addOrder(SingleFurnitureItemDescription* item, int64_t orderTime);
     const std::vector<Order>& getOrders() const { return orders; }
+    bool isOrdered(const SingleFurnitureItemDescription* item) const;
+    // The order's start in seconds since 1970; -1 when the item is not ordered.
+    int64_t getOrderTime(const SingleFurnitureItemDescription* item) const;
 
 private:
     FurnitureDeliveryManager() = default;

@@ -1,24 +1,159 @@
-// The office, the hub between cases: a screen of the common base. Least form: it remembers how it was entered
-// (the entry mode and the case); its furniture, top bar, case flow and popups come with the office itself.
+// The office, the hub between cases: the detective's office drawn from the furniture slots, with the office top
+// bar and, while one runs, the dialogue frame. Every way in makes a new office; the entry mode decides what
+// happens once it is on screen (a case's start or end dialogue, or nothing). Main thread only.
 #pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/CCGeometry.h"
 #include "game/ui/OfficeScene.h"
 
+namespace engine {
+class CCSprite;
+}
+namespace SamAnim {
+class SamAnimNode;
+}
 class Case;
+class FurnitureItem;
+class GameFlowFile;
+class PlayerProfile;
 
 class Office : public OfficeScene {
 public:
-    // Entry modes: 0 at rest, 1 continuing a case, 2 back with the case's outro, 4 after a newspaper case.
-    static Office* create(int mode, Case* caseRecord, bool fromTutorial);
+    enum Mode { kModePlain = 0, kModeCaseStart = 1, kModeCaseEnd = 2, kModeNewspaperCaseEnd = 4, kModeNewspapers = 5 };
+    static constexpr int kMusic = 32;
+    static constexpr int kMirrorBadgeTag = 1025;
+    static constexpr int kDrawerBadgeTag = 1024;
+    static constexpr int kPointerHandTag = 20140326;
+    static constexpr int kSlotMirror = 8;
+    static constexpr int kSlotTrophies = 10;
+    static constexpr int kSlotWindow = 11;
+    static constexpr int kSlotDrawer = 15;
+    static constexpr int kSlotPhone = 17;
+    static constexpr int kSlotVentilation = 19;
+    static constexpr int kSlotLamp = 21;
+    static constexpr int kSlotWall = 22;
+    static constexpr int kSlotCoatRack = 23;
 
-    // The office's way back (to the main menu) comes with the office itself.
-    void goBack() override {}
+    // Modes: 0 plain, 1 case start, 2 case end, 4 newspaper-case end, 5 open the newspapers; others as 0.
+    // returnFlag: back from the case selector, the drawer closes first.
+    static Office* create(int mode, Case* caseRecord, bool returnFlag);
+    ~Office() override;
+
+    void onEnterTransitionDone() override;
+    bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void touchCancelled(engine::CCTouch*, engine::CCEvent*) override {}
+    void setTouchEnabled(bool on) override;
+    // Saves and leaves for the main menu, unless a popup or a placement is under way.
+    void goBack() override;
+    bool handleEvent(MinigameEvent* event) override;
+    void registerEvents() override;
+    void refresh() override;
+    bool isIdle() override;
+    bool canShowUnlockPopup() override;
+    void update(float dt) override;
+
+    // A furniture item after its own reaction; true when its slot type is handled.
+    bool onFurnitureTouched(FurnitureItem* item);
+    void enableFurnitureTouches();
+    void disableFurnitureTouches();
+    void setFurnitureTouchEnabled(int slotType, bool on);
+    bool isFurnitureTouchEnabled(int slotType) const;
+    void enableButtons();
+    void disableButtons();
+    // The touch rectangle of the first item of the slot type; empty when none.
+    engine::CCRect2D getFurnitureRect(int slotType) const;
+    void refreshBadges();
+    void updateFloorLight();
+    void startHighlightWave();
+    void stopHighlightWave();
+    // Judges the run: the case counts as solved when its last story step is completed (or the run is marked
+    // solved); sets the case's solved and finished marks, its stars of the run and the player's failed stories.
+    bool evaluateCaseResult();
+
     int getMode() const { return mode; }
     Case* getCase() const { return caseRecord; }
+    bool getReturnFlag() const { return returnFlag; }
+    int getDialoguePhase() const { return dialoguePhase; }
+    const std::string& getDialogueSection() const { return dialogueSection; }
+    bool isSolvedInRun() const { return solvedInRun; }
+    bool isFirstSolve() const { return firstSolve; }
+    int getStarsGained() const { return starsGained; }
+    bool getShowSkillNote() const { return showSkillNote; }
+    // -1 until a case is judged; then 0 when the case had its full stars before, else 1.
+    int getWasNotMaxed() const { return wasNotMaxed; }
+    // The total stars moved with the last case's solve (the level was updated).
+    bool getStarsChanged() const { return starsChanged; }
+    GameFlowFile* getCaseFile() const { return caseFile; }
+    int getOfficeState() const { return officeState; }
+    bool isPlacingItem() const { return placingItem; }
+    const std::vector<FurnitureItem*>& getFurnitureItems() const { return furnitureItems; }
+    FurnitureItem* getItemOfSlot(int slotType) const;
+    FurnitureItem* getNewspaperPile() const { return newspaperPile; }
+    FurnitureItem* getCaseDrawer() const { return caseDrawer; }
+    FurnitureItem* getPhone() const { return phone; }
+    FurnitureItem* getWall() const { return wall; }
+    const std::vector<FurnitureItem*>& getHighlightWave() const { return highlightWave; }
+    SamAnim::SamAnimNode* getRayAnimation() const { return rayAnimation; }
+    engine::CCSprite* getFloorLight() const { return floorLight; }
+    bool isReadyForIdle() const { return readyForIdle; }
+    float getIdleClock() const { return idleClock; }
+    // Office entries so far, modulo 5.
+    static int getVisitCounter();
+
+    // The colour of the profile's current wall paint (white without one).
+    static engine::CCColorRGB8 paintColour();
 
 private:
-    Office(int mode, Case* caseRecord) : OfficeScene(0), mode(mode), caseRecord(caseRecord) {}
+    Office(int mode, Case* caseRecord, bool returnFlag);
     bool init() override;
+    void selectTrophyVariants();
+    void placeItem(FurnitureItem* item, const engine::CCSize2D& win);
+    void updateBadge(int tag, int count, const char* frame, int slotType);
+    void showCaseDialogue(const std::string& section, int z);
+    void endDialogue();
+    // After "CaseStart": the case's intro file, whose tap leads to the first minigame (the first case goes
+    // there at once); false when neither could take over.
+    bool openCaseIntro();
+    // The case end once its dialogue is over: success or failure posted, a first solve paid and counted.
+    void settleCaseEnd();
+    // Marks the end-of-game popup due when the last story chapter has all its unlocked cases solved.
+    void checkEndOfGame(PlayerProfile* profile);
+    void resumeAfterDrawer();
+    void openCaseSelector();
+    FurnitureItem* itemAt(const engine::CCPoint2D& point) const;
 
     int mode;
     Case* caseRecord;
+    bool returnFlag;
+    int dialoguePhase = 0;
+    std::string dialogueSection;
+    int defaultDialogueId = 0;
+    int officeState = 0;
+    bool solvedInRun = false;
+    bool firstSolve = false;
+    int starsGained = 0;
+    bool showSkillNote = false;
+    int wasNotMaxed = -1;
+    bool starsChanged = false;
+    GameFlowFile* caseFile = nullptr;
+    std::vector<FurnitureItem*> furnitureItems;
+    FurnitureItem* newspaperPile = nullptr;
+    int newspaperPileIndex = -1;
+    FurnitureItem* wall = nullptr;
+    FurnitureItem* phone = nullptr;
+    FurnitureItem* caseDrawer = nullptr;
+    FurnitureItem* touchedItem = nullptr;
+    std::map<int, bool> touchMap;
+    std::vector<FurnitureItem*> highlightWave;
+    SamAnim::SamAnimNode* rayAnimation = nullptr;
+    engine::CCSprite* floorLight = nullptr;
+    float idleClock = 0.0f;
+    bool readyForIdle = true;
+    bool placingItem = false;
+    bool checkIdleOnEntry = false;
+    bool openNewspapersOnEntry = false;
 };

@@ -1,5 +1,9 @@
 #include "game/office/SingleFurnitureItemDescription.h"
 
+#include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/office/FurnitureDeliveryManager.h"
+#include "game/office/NewspaperManager.h"
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/rules/ActionList.h"
 #include <cstdlib>
@@ -23,6 +27,15 @@ std::vector<int> splitIds(const std::string& text)
 }
 
 const int kNewspaperPileSlot = 3;
+
+PlayerProfile* currentProfile() { return ProfileManager::getInstance()->getCurrentProfile(); }
+
+void withdrawActionLists(const SingleFurnitureItemDescription* item)
+{
+    if (PlayerProfile* profile = currentProfile())
+        for (ActionList* list : item->actionLists)
+            profile->removeActionList(list);
+}
 
 } // namespace
 
@@ -59,19 +72,61 @@ bool SingleFurnitureItemDescription::equip(bool)
         return true;
     if (!slot->multiChoice) {
         SingleFurnitureItemDescription* previous = slot->currentItem();
-        if (previous && previous != this)
-            previous->unequip();
+        // A piece that cannot be taken out of use still leaves the slot here: its bonuses go with it.
+        if (previous && previous != this && !previous->unequip())
+            withdrawActionLists(previous);
     }
+    const bool wasInUse = isInUse();
     slot->select(this);
+    if (!wasInUse)
+        if (PlayerProfile* profile = currentProfile())
+            for (ActionList* list : actionLists)
+                profile->addActionList(list);
     return true;
 }
 
 bool SingleFurnitureItemDescription::unequip()
 {
-    if (!isDecoration() || !slot)
+    if (!canUnequip() || !slot)
         return false;
+    // The shop's rows come with the shop screen; a row showing the piece unchecks itself from the slot state.
     slot->deselect(this);
+    withdrawActionLists(this);
     return true;
+}
+
+void SingleFurnitureItemDescription::setPending(bool)
+{
+    if (slot)
+        slot->orderedItem = this;
+}
+
+void SingleFurnitureItemDescription::clearPending(bool)
+{
+    if (slot && slot->orderedItem == this)
+        slot->orderedItem = nullptr;
+}
+
+void SingleFurnitureItemDescription::completePending(bool flag)
+{
+    clearPending(flag);
+    ProfileManager::getInstance()->saveCurrentProfile(false);
+}
+
+bool SingleFurnitureItemDescription::isDeliveryRunning() const
+{
+    if (isInstant())
+        return false;
+    if (slotType() == kNewspaperPileSlot)
+        return !NewspaperManager::sharedManager()->getAwaitingNewspapers().empty();
+    return FurnitureDeliveryManager::sharedManager()->isOrdered(this);
+}
+
+void SingleFurnitureItemDescription::startDelivery()
+{
+    if (isDeliveryRunning())
+        return;
+    FurnitureDeliveryManager::sharedManager()->addOrder(this, profileNow());
 }
 
 bool SingleFurnitureItemDescription::isDecoration() const

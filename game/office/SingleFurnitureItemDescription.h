@@ -36,6 +36,16 @@ public:
     bool needsDelivery() const override { return true; }
     bool isInstant() const override { return false; }
     bool isOfficeItem() const override { return true; }
+    // The slot's ordered piece: marked on purchase, cleared on delivery (which saves the profile).
+    void setPending(bool) override;
+    void clearPending(bool) override;
+    void completePending(bool) override;
+    // Records the order with the wall-clock time, unless its delivery already runs.
+    void startDelivery() override;
+    // Not instant and its countdown is active (an order, or newspapers on their way for the pile).
+    bool isDeliveryRunning() const;
+    // A piece outside a decoration slot stays in use.
+    bool canUnequip() const { return isDecoration(); }
     int getRequiredLevel() const override { return requiredLevel; }
 
     // The id of its slot (3 is the newspaper pile); -1 without a slot.

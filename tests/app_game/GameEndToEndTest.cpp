@@ -341,9 +341,12 @@ TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
     ASSERT_NE(office, std::string::npos) << trace;
     EXPECT_LT(transition, musicStop);
     EXPECT_LT(musicStop, office);
-    // A plain transition to a screen without a case posts no "Next Minigame" and starts no music.
+    // A plain transition to a screen without a case posts no "Next Minigame" and starts no music of its own;
+    // the office starts its music once it is on.
     EXPECT_TRUE(linesStarting(trace.substr(transition), "event 26 ").empty()) << trace;
-    EXPECT_TRUE(linesStarting(trace.substr(musicStop), "sound music ").empty()) << trace;
+    EXPECT_EQ(linesStarting(trace.substr(musicStop), "sound music "),
+              (std::vector<std::string>{"sound music 32 snd_032.aac"}))
+        << trace;
 }
 
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
@@ -553,7 +556,9 @@ TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSav
                                         "end step 3",
                                         "end step 4", "end step 7", "dialogue SuspectsFail",
                                         "event 49 kEventDialogSectionFinished payload=text=SuspectsFail", "end step 8",
-                                        "minigame leaves for -333 mode 2 style 4"}))
+                                        "minigame leaves for -333 mode 2 style 4",
+                                        // the office judges the case and tells its end
+                                        "dialogue CaseFail"}))
         << trace;
     tinyxml2::XMLDocument save;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
@@ -960,6 +965,23 @@ TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
     EXPECT_EQ(shot.width, 1024);
 }
 
+TEST_F(GameEndToEnd, CityCaseNinetyTwoSolvedOnItsTargetBlockEndsInTheOfficeOnSuccess)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case92_city.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 560 --start-case 92 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t right = trace.find("final solution right block");
+    const size_t left = trace.find("minigame leaves for -333 mode 2");
+    const size_t told = trace.find("dialogue CaseSuccess");
+    ASSERT_NE(right, std::string::npos) << trace;
+    ASSERT_NE(told, std::string::npos) << trace;
+    EXPECT_LT(right, left);
+    EXPECT_LT(left, told);
+    EXPECT_FALSE(contains(trace, "dialogue CaseFail")) << trace;
+}
+
 TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
 {
     const Outcome r = run("--headless --fixed-step --seed 1 --frames 200 --start-case 92 --step 0 --trace t.txt");
@@ -980,6 +1002,16 @@ int savedCandies(const std::string& path)
         return -1;
     const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
     return profile ? profile->IntAttribute("Sugar", -1) : -1;
+}
+
+// The FanState the save of profile 0 holds, or -1.
+int savedFanState(const std::string& path)
+{
+    tinyxml2::XMLDocument save;
+    if (!readSave(path, save))
+        return -1;
+    const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
+    return profile ? profile->IntAttribute("FanState", -1) : -1;
 }
 
 } // namespace
@@ -1080,6 +1112,86 @@ std::vector<std::string> lineUpLines(const std::string& trace)
             if (line.rfind(prefix, 0) == 0)
                 lines.push_back(line.rfind("sound effect ", 0) == 0 ? line.substr(0, 16) : line);
     return lines;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, TheOfficeDrawerOpensTheCaseSelectorAndBackReturnsToTheOffice)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/office_drawer.txt";
+    const Outcome r = run("--headless --fixed-step --frames 360 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t office = trace.find("scene Office");
+    const size_t touched = trace.find("office touch 15");
+    const size_t selector = trace.find("scene CasesSelectorScreen");
+    const size_t back = trace.find("event 22 kEventGoBack");
+    const size_t again = trace.find("scene Office", back);
+    ASSERT_NE(again, std::string::npos) << trace;
+    EXPECT_LT(office, touched);
+    EXPECT_LT(touched, selector);
+    EXPECT_LT(selector, back);
+    EXPECT_FALSE(contains(r.output, "no sprite frame 'office_")) << r.output;
+}
+
+TEST_F(GameEndToEnd, AFanLeftOffInTheOfficeIsStillOffAfterContinue)
+{
+    const std::string first = det::test::sourceDir() + "/tests/app_game/office_fan.txt";
+    Outcome r = run("--headless --fixed-step --frames 450 --input '" + first + "' --trace t1.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t1.txt");
+    EXPECT_TRUE(contains(trace, "office touch 18")) << trace;
+    // Back saves and goes through the transition to the main menu.
+    EXPECT_LT(trace.find("event 22 kEventGoBack"), trace.find("scene DetectiveTransition", trace.find("office touch")));
+    EXPECT_TRUE(contains(trace.substr(trace.find("event 22 kEventGoBack")), "scene MainMenu")) << trace;
+    EXPECT_EQ(savedFanState(data("profilesave0.rvk")), 0);
+
+    // The second office shows the fan stopped: a tap starts it.
+    const std::string second = det::test::sourceDir() + "/tests/app_game/office_fan_continue.txt";
+    r = run("--headless --fixed-step --frames 330 --input '" + second + "' --trace t2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(file("t2.txt"), "office touch 18")) << file("t2.txt");
+    EXPECT_EQ(savedFanState(data("profilesave0.rvk")), 1);
+}
+
+TEST_F(GameEndToEnd, OnA960x640WindowTheWindowLampAndCoatRackMoveAndTheVentilationDrops)
+{
+    const std::string tap = script("180 tap 480 266\n");
+    const Outcome r = run("--headless --fixed-step --frames 300 --window 960x640 --input '" + tap +
+                          "' --trace t.txt --dump-nodes n.txt --screenshot office.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(contains(file("t.txt"), "scene Office")) << file("t.txt");
+    const std::string nodes = file("n.txt");
+    // The demo's slots lie at z 10 + slot: the window (11), the lamp (21) and the coat rack (23) move by
+    // (+40, -20) from the centre, the ventilation (19) by 60 down, the others stay.
+    for (int z : {21, 31, 33})
+        EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=" + std::to_string(z) + " pos=(520,300)")) << z << nodes;
+    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=29 pos=(480,260)")) << nodes;
+    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=11 pos=(480,320)")) << nodes;
+    const Screenshot shot = screenshot("office.png");
+    EXPECT_EQ(shot.width, 960);
+    EXPECT_EQ(shot.height, 640);
+}
+
+namespace {
+
+tinyxml2::XMLElement* findElement(tinyxml2::XMLElement* parent, const char* name)
+{
+    for (tinyxml2::XMLElement* e = parent ? parent->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        if (std::string(e->Name()) == name)
+            return e;
+        if (tinyxml2::XMLElement* found = findElement(e, name))
+            return found;
+    }
+    return nullptr;
+}
+
+tinyxml2::XMLElement* caseElement(tinyxml2::XMLElement* cases, int id)
+{
+    for (tinyxml2::XMLElement* e = cases->FirstChildElement("Case"); e; e = e->NextSiblingElement("Case"))
+        if (e->IntAttribute("ID") == id)
+            return e;
+    return nullptr;
 }
 
 } // namespace
@@ -1248,4 +1360,102 @@ TEST_F(GameEndToEnd, DISABLED_CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTh
                                 "minigame leaves for -333 mode 2 style 4", "scene Office"}))
         << trace;
     EXPECT_FALSE(contains(trace, "PuzzleSuccess"));
+}
+
+// Runs on a saved player after a new game: case 6 solved, case 5 failed, chapter 2 (category 4) unlocked since
+// the last visit.
+class SavedChapterTwo : public GameEndToEnd {
+protected:
+    // The save's text, written again before each run.
+    std::string chapterTwoSave();
+};
+
+std::string SavedChapterTwo::chapterTwoSave()
+{
+    const std::string newGame = script("180 tap 512 300\n");
+    const Outcome r = run("--headless --fixed-step --frames 190 --input '" + newGame + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    tinyxml2::XMLDocument save;
+    if (!readSave(data("profilesave0.rvk"), save))
+        return {};
+    tinyxml2::XMLElement* cases = findElement(save.RootElement(), "Cases");
+    tinyxml2::XMLElement* categories = findElement(save.RootElement(), "RecentlyUnlockedCaseCategories");
+    tinyxml2::XMLElement* six = cases ? caseElement(cases, 6) : nullptr;
+    tinyxml2::XMLElement* five = cases ? caseElement(cases, 5) : nullptr;
+    if (!categories || !six || !five)
+        return {};
+    for (const char* flag : {"Unlocked", "Finished", "Solved"})
+        six->SetAttribute(flag, 1);
+    six->SetAttribute("StarCount", 3);
+    five->SetAttribute("Unlocked", 1);
+    five->SetAttribute("Finished", 1);
+    five->SetAttribute("TimesFailed", 1);
+    categories->InsertNewChildElement("CaseCategory")->SetAttribute("ID", 4);
+    tinyxml2::XMLPrinter printer;
+    save.Print(&printer);
+    std::string text = printer.CStr();
+    scrambleSaveText(text);
+    return text;
+}
+
+TEST_F(SavedChapterTwo, ARecentlyUnlockedChapterRaisesItsCoverAndACardOpensItsFile)
+{
+    const std::string saved = chapterTwoSave();
+    ASSERT_FALSE(saved.empty());
+    auto writeSave = [&] { dir.write("data/profilesave0.rvk", saved); };
+
+    writeSave();
+    const std::string cover = det::test::sourceDir() + "/tests/app_game/selector_cover.txt";
+    Outcome r = run("--headless --fixed-step --frames 330 --input '" + cover + "' --trace t1.txt --screenshot cover.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string first = file("t1.txt");
+    const size_t selector = first.find("scene CasesSelectorScreen");
+    ASSERT_NE(selector, std::string::npos) << first;
+    EXPECT_NE(first.find("sound effect 146 ", selector), std::string::npos) << first;
+    EXPECT_EQ(screenshot("cover.png").width, 1024);
+
+    writeSave();
+    const std::string open = det::test::sourceDir() + "/tests/app_game/selector_file.txt";
+    r = run("--headless --fixed-step --frames 500 --input '" + open + "' --trace t2.txt --screenshot file.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string second = file("t2.txt");
+    const size_t unlock = second.find("sound effect 146 ");
+    const size_t swipe = second.find("event 68 kEventHorizontalSwipe payload=bool=true");
+    const size_t opened = second.find("sound effect 24 ");
+    ASSERT_NE(opened, std::string::npos) << second;
+    EXPECT_LT(unlock, swipe);
+    EXPECT_LT(swipe, opened);
+    EXPECT_EQ(screenshot("file.png").height, 768);
+}
+
+TEST_F(SavedChapterTwo, TheFailedCasesReplayStartsItInTheOfficeAndItsIntroFileLeadsToTheFirstStep)
+{
+    const std::string saved = chapterTwoSave();
+    ASSERT_FALSE(saved.empty());
+    dir.write("data/profilesave0.rvk", saved);
+    // Replay on the failed case's file (free: no stars) starts it in the office, which tells its start.
+    const std::string play = det::test::sourceDir() + "/tests/app_game/selector_play.txt";
+    const Outcome r = run("--headless --fixed-step --frames 800 --input '" + play + "' --trace t3.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string third = file("t3.txt");
+    const size_t chosen = third.find("sound effect 24 ");
+    const size_t start = third.find("event 25 kEventStartCase");
+    const size_t office = third.find("scene Office", start);
+    const size_t told = third.find("dialogue CaseStart");
+    ASSERT_NE(chosen, std::string::npos) << third;
+    ASSERT_NE(start, std::string::npos) << third;
+    EXPECT_LT(chosen, start);
+    EXPECT_NE(third.find("event 54 kEventCaseStarted", start), std::string::npos) << third;
+    EXPECT_NE(office, std::string::npos) << third;
+    EXPECT_LT(start, told);
+    // The intro file slides in (24) typing (27); the case then goes through the transition to its first step.
+    const size_t read = third.find("event 49 kEventDialogSectionFinished payload=text=CaseStart");
+    const size_t typed = third.find("sound effect 27 ", read);
+    const size_t slid = third.find("sound effect 24 ", read);
+    const size_t next = third.find("scene DetectiveTransition", slid);
+    ASSERT_NE(read, std::string::npos) << third;
+    EXPECT_NE(slid, std::string::npos) << third;
+    EXPECT_NE(typed, std::string::npos) << third;
+    EXPECT_NE(next, std::string::npos) << third;
+    EXPECT_NE(third.find("scene PrototypeBoardScene", next), std::string::npos) << third;
 }

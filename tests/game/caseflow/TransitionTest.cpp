@@ -121,8 +121,9 @@ TEST_F(TransitionTest, IntoTheOfficeOneSheetLoadsEvery21FramesAndStateThreeWaits
     ASSERT_NE(office, nullptr);
     EXPECT_EQ(office->getMode(), 0);
     EXPECT_EQ(office->getCase(), nullptr);
-    // A plain transition without "SkipTransitions" starts no music; a screen without a case no minigame.
-    EXPECT_EQ(soundCount("music 32"), 0);
+    // A plain transition without "SkipTransitions" starts no music (the office starts its own once it is on);
+    // a screen without a case no minigame.
+    EXPECT_EQ(soundCount("music 32"), 1);
     EXPECT_TRUE(events.seen.empty());
 }
 
@@ -250,7 +251,8 @@ TEST_F(TransitionTest, MinusOneBehavesExactlyAsMinus333)
     }
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_NEAR(frames[0], frames[1], 1); // the frame a timed step lands on may differ by one
-    EXPECT_EQ(std::count(runs[0].begin(), runs[0].end(), "music 32"), 1);
+    // The transition starts the destination's music and the office its own.
+    EXPECT_EQ(std::count(runs[0].begin(), runs[0].end(), "music 32"), 2);
 }
 
 TEST_F(TransitionTest, SkipTransitionsRunsAnAnimatedStyleQuicklyAndStillStartsTheDestinationMusic)

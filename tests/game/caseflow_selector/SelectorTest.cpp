@@ -364,9 +364,83 @@ TEST_F(SelectorTouchTest, ATapOnACardOpensItsFileAndASwipeOverItSwitchesTheCateg
     frames(10);
     DrawerCaseFileContent* content = screen->getOpenFile()->getContent();
     CCRect2D play = content->getPlayButtonPosition();
+    // Play starts the file's case in the office.
+    std::vector<int> modes;
+    CasesSelectorScreen::setOfficeSceneMaker([&modes](int mode, Case*, bool) -> CCScene* {
+        modes.push_back(mode);
+        return nullptr;
+    });
+    screen_test::EventCounter events({kEventStartCase, kEventCaseStarted});
+    profile->newspapers = 99;
     tap(play.getMidX(), play.getMidY());
-    EXPECT_EQ(screen->getRequestedCase(), content->getCase());
+    EXPECT_EQ(events.counts[kEventStartCase], 1);
+    EXPECT_EQ(profile->getCurrentCase(), content->getCase());
+    EXPECT_EQ(modes, std::vector<int>{1});
+    CasesSelectorScreen::setOfficeSceneMaker(nullptr);
     EXPECT_TRUE(screen->getTutorialPlayButtonRect().containsPoint(CCPoint2D(play.getMidX(), play.getMidY())));
+}
+
+TEST_F(CaseSelectorTest, PlayPaysForTheCaseAndStartsItInTheOfficeInCaseStartMode)
+{
+    struct Entry {
+        int mode;
+        Case* c;
+        bool returnFlag;
+    };
+    std::vector<Entry> offices;
+    CasesSelectorScreen::setOfficeSceneMaker([&offices](int mode, Case* c, bool returnFlag) -> CCScene* {
+        offices.push_back({mode, c, returnFlag});
+        return nullptr;
+    });
+    Case* six = caseOf(6);
+    ASSERT_GT(six->newspaperPrice, 0);
+    ASSERT_GT(six->replayPrice, 0);
+    unlock({3, 6});
+    CasesSelectorScreen* screen = showSelector();
+    screen_test::EventCounter events({kEventStartCase, kEventCaseStarted});
+
+    // A first play takes the case's newspapers; one short starts nothing.
+    profile->newspapers = six->newspaperPrice - 1;
+    screen->startCase(six);
+    EXPECT_EQ(profile->newspapers, six->newspaperPrice - 1);
+    EXPECT_TRUE(events.counts.empty());
+    EXPECT_TRUE(offices.empty());
+
+    profile->newspapers = six->newspaperPrice + 1;
+    six->setMinigameCompleted(1, true);
+    screen->startCase(six);
+    EXPECT_EQ(profile->newspapers, 1);
+    EXPECT_FALSE(six->isMinigameCompleted(1)) << "the last run is forgotten";
+    EXPECT_EQ(profile->getInt(ProfileValueLastCaseCategoryID), six->caseTypeId);
+    EXPECT_EQ(events.counts[kEventStartCase], 1);
+    EXPECT_EQ(events.counts[kEventCaseStarted], 1);
+    EXPECT_EQ(profile->getCurrentCase(), six);
+    ASSERT_EQ(offices.size(), 1u);
+    EXPECT_EQ(offices[0].mode, 1);
+    EXPECT_EQ(offices[0].c, six);
+    EXPECT_FALSE(offices[0].returnFlag);
+
+    // A replay of a two-star case once case 6 is solved costs its price in money: too little offers the shop.
+    solve(6, 2);
+    profile->setInt(ProfileValueMoney, six->replayPrice - 1);
+    screen->startCase(six);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), six->replayPrice - 1);
+    EXPECT_NE(screen->getCurrentPopup(), nullptr);
+    EXPECT_EQ(offices.size(), 1u);
+    screen->onPopupClosed(screen->getCurrentPopup());
+
+    profile->setInt(ProfileValueMoney, six->replayPrice + 5);
+    screen->startCase(six);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), 5);
+    EXPECT_EQ(offices.size(), 2u);
+    EXPECT_EQ(events.counts[kEventStartCase], 2);
+
+    // Three stars replay for nothing.
+    solve(6, 3);
+    screen->startCase(six);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), 5);
+    EXPECT_EQ(offices.size(), 3u);
+    CasesSelectorScreen::setOfficeSceneMaker(nullptr);
 }
 
 } // namespace

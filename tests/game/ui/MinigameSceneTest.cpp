@@ -30,23 +30,6 @@ using namespace engine;
 namespace {
 
 // Counts the events of the ids it listens to.
-class EventCounter : public MinigameEventListener {
-public:
-    explicit EventCounter(std::initializer_list<int> ids)
-    {
-        for (int id : ids)
-            MinigameEventBus::subscribe(this, id);
-    }
-    ~EventCounter() override { MinigameEventBus::unsubscribeAll(this); }
-    bool handleEvent(MinigameEvent* event) override
-    {
-        ++counts[event->getId()];
-        return false;
-    }
-    void registerEvents() override {}
-    std::map<int, int> counts;
-};
-
 class MinigameSceneTest : public ScreenTest {
 protected:
     PlaceholderMinigame* start(int caseId, int type, bool filled = false)

@@ -18,23 +18,6 @@ using namespace screen_test;
 
 namespace {
 
-class Counter : public MinigameEventListener {
-public:
-    Counter()
-    {
-        for (int id : {kEventGameResumed, kEventShowConfirmAbandon})
-            MinigameEventBus::subscribe(this, id);
-    }
-    ~Counter() override { MinigameEventBus::unsubscribeAll(this); }
-    bool handleEvent(MinigameEvent* event) override
-    {
-        ++counts[event->getId()];
-        return false;
-    }
-    void registerEvents() override {}
-    std::map<int, int> counts;
-};
-
 class OptionsPopupTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -94,7 +77,7 @@ TEST_F(OptionsPopupTest, ItsSizeAndButtonsFollowWhereItOpened)
 TEST_F(OptionsPopupTest, ResumeAndAbandonEachLeaveOnceAndTheBarForgetsThePopup)
 {
     PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeCity, Case::getCase(6), false));
-    Counter events;
+    EventCounter events({kEventGameResumed, kEventShowConfirmAbandon});
     OptionsPopup* popup = openOn(scene);
     ASSERT_NE(popup, nullptr);
     popup->onResume(nullptr);

@@ -2,11 +2,14 @@
 // frame cache, profile 0 made current, and every sound effect played recorded by id. TestScreen is a bare
 // screen of the base that counts what its hooks are asked.
 #pragma once
+#include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "engine/core/CCScene.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/AudioManager.h"
+#include "game/foundation/MinigameEventBus.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/ui/MinigameScene.h"
 #include "game/ui/OfficeScene.h"
@@ -15,6 +18,24 @@
 #include "tests/game/frontend/FrontEndFixture.h"
 
 namespace screen_test {
+
+// Counts the posts of the given events while it lives.
+class EventCounter : public MinigameEventListener {
+public:
+    explicit EventCounter(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            MinigameEventBus::subscribe(this, id);
+    }
+    ~EventCounter() override { MinigameEventBus::unsubscribeAll(this); }
+    bool handleEvent(MinigameEvent* event) override
+    {
+        ++counts[event->getId()];
+        return false;
+    }
+    void registerEvents() override {}
+    std::map<int, int> counts;
+};
 
 class TestScreen : public OfficeScene {
 public:

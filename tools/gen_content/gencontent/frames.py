@@ -241,6 +241,29 @@ OFFICE_SIZE = (1136, 768)
 OFFICE_SPLIT = 14  # slots below it sit in gfx_office_1, the rest in gfx_office_2
 
 
+# Office frames the code names: the glow copies of the touchable pieces share their piece's box (the telephones'
+# and the third drawer's glow are named once for all of them); the floor light is drawn at scale 2 over the
+# middle of the screen; the badges over the mirror and the drawer.
+OFFICE_TOUCHABLE_SLOTS = (0, 1, 3, 4, 8, 14, 15, 16, 17, 23, 27)
+OFFICE_SHARED_GLOWS = {"glow_telefon.png": 17, "glow_szafka3.png": 15}
+OFFICE_FLOOR_LIGHTS = {"podloga_swiatlo.png": (568, 384), "podloga_swiatlo_02.png": (568, 384)}
+OFFICE_GUI_PIECES = {
+    "game_flow_notification_bg_2.png": ("gfx_gui2", 48, 48), "game_flow_notification_bg_4.png": ("gfx_gui2", 48, 48),
+    "game_flow_small_case.png": ("gfx_gui2", 120, 90),
+    "th_bar_top.png": ("gfx_gui2", 420, 80), "th_bar_middle.png": ("gfx_gui2", 420, 40),
+    "th_bar_down.png": ("gfx_gui2", 420, 60),
+}
+CODE_FRAMES.update({name: "gfx_office_1" for name in OFFICE_FLOOR_LIGHTS})
+CODE_FRAMES.update({name: piece[0] for name, piece in OFFICE_GUI_PIECES.items()})
+
+
+def office_glows(context):
+    """{glow frame: slot} of every touchable office piece, plus the shared glows."""
+    glows = {f"glow_{image}": slot for image, slot in office_slots(context).items() if slot in OFFICE_TOUCHABLE_SLOTS}
+    glows.update(OFFICE_SHARED_GLOWS)
+    return glows
+
+
 def office_box(slot):
     if slot == 15:
         return (300, 340, 150, 120)
@@ -312,6 +335,13 @@ def office_slots(context):
     return {row[image]: row[slot] for row in sheet.rows}
 
 
+def office_frames(context):
+    """{office frame: slot}: the pieces and their glows."""
+    frames = office_slots(context)
+    frames.update(office_glows(context))
+    return frames
+
+
 def sheet_for(name, office):
     if name in CODE_FRAMES:
         return CODE_FRAMES[name]
@@ -368,6 +398,12 @@ def _sized_frame(name, sheet, office):
     if name in CASE_SELECTOR_PIECES:
         _, w, h = CASE_SELECTOR_PIECES[name]
         return Frame(name, w, h, FAMILY["caseflow"])
+    if name in OFFICE_GUI_PIECES:
+        _, w, h = OFFICE_GUI_PIECES[name]
+        return Frame(name, w, h, FAMILY["office"])
+    if name in OFFICE_FLOOR_LIGHTS:
+        w, h = OFFICE_FLOOR_LIGHTS[name]
+        return Frame(name, w, h, FAMILY["office"])
     if sheet in ("gfx_office_1", "gfx_office_2"):
         x, y, w, h = office_box(office[name])
         return Frame(name, w, h, FAMILY["office"], source_size=OFFICE_SIZE, source_pos=(x, y))
@@ -433,9 +469,11 @@ def placeholder(sheet):
 
 def registry(context):
     """{sheet: [Frame]} for every sheet; every named frame in exactly one, each sheet with at least one frame."""
-    office = office_slots(context)
+    office = office_frames(context)
     names = dict(data_named_frames(context, layout_outputs(context)))
     for name in CODE_FRAMES:
+        names.setdefault(name, "the code")
+    for name in office_glows(context):
         names.setdefault(name, "the code")
     for name, origin in piece_variant_frames(context).items():
         names.setdefault(name, origin)
