@@ -739,7 +739,7 @@ TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)
 TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case61_city.txt";
-    const Outcome r = run("--headless --fixed-step --seed 1 --frames 510 --start-case 61 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 870 --start-case 61 --step 0 --input '" + script +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
@@ -769,6 +769,28 @@ TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
     EXPECT_LT(bought, paid);
     const Screenshot shot = screenshot("city.png");
     EXPECT_EQ(shot.width, 1024);
+
+    // Solved through the tab bar's final ability with a hint bought: 86 without 92, then the newspaper's summary
+    // and the office.
+    const std::string solved = city.substr(city.find("event 16 ", bought));
+    std::vector<std::string> end;
+    for (const std::string& line : linesStarting(solved, ""))
+        for (const char* prefix : {"event ", "end step ", "final solution ", "minigame leaves "})
+            if (line.rfind(prefix, 0) == 0)
+                end.push_back(line);
+    EXPECT_EQ(end, (std::vector<std::string>{"event 16 kEventHintActivated payload=data",
+                                             "event 5 kEventAbilitySelected payload=data",
+                                             "event 7 kEventAbilityWaiting payload=data",
+                                             "event 17 kEventCityBlockSelected payload=data",
+                                             "event 6 kEventAbilityActivated payload=data",
+                                             "event 29 kEventAbilityUsed payload=data",
+                                             "final solution right block 2,4",
+                                             "event 86 kAchievementCitySolved payload=none", "end step 3",
+                                             "end step 4", "end step 8",
+                                             "event 37 kEventRewardPopupClosed payload=none",
+                                             "minigame leaves for -333 mode 4 style 3"}))
+        << solved;
+    EXPECT_TRUE(contains(solved, "scene Office\n")) << solved;
 }
 
 TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
