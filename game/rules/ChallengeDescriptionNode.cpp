@@ -21,8 +21,8 @@ constexpr float kFontSize = 18.0f;
 const CCColorRGB8 kInk{94, 86, 73};
 const CCColorRGB8 kDoneTint{94, 145, 72};
 constexpr float kAbilityPictureScale = 0.67f;
-// The reward's icon sits up and left of its box's centre, the amount down and right.
-constexpr float kRewardOffset = 25.0f;
+// The reward's icon sits up and left of its box's centre, the amount down and right, 25 points apart each way.
+constexpr float kRewardOffset = 12.5f;
 const char* const kPieces[3] = {"ramka_l.png", "ramka_s.png", "ramka_p.png"};
 
 RVKLabelTTF* line(const std::string& text)
@@ -141,7 +141,9 @@ CCNode* ChallengeDescriptionNode::makeBox(bool ticked)
             box->addChild(sprite);
         }
     if (Counter* counter = Counter::create(task_->rewardAmount)) {
-        counter->setPosition(CCPoint2D(mid + kRewardOffset, mid - kRewardOffset));
+        // The counter draws up and right from its origin: centred on its spot.
+        const CCSize2D plate = counter->getBackground() ? counter->getBackground()->getContentSize() : CCSize2D(0, 0);
+        counter->setPosition(CCPoint2D(mid + kRewardOffset - plate.width / 2, mid - kRewardOffset - plate.height / 2));
         box->addChild(counter, 1);
     }
     return box;
