@@ -4,8 +4,9 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
-#include "game/rules/TaskManager.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
+#include "game/rules/ChallengeDescriptionNode.h"
+#include "game/rules/TaskManager.h"
 #include "game/ui/NoteButton.h"
 #include "game/ui/OptionsPopup.h"
 #include "game/ui/PlaceholderMinigame.h"
@@ -89,6 +90,44 @@ TEST_F(OptionsPopupTest, ItsSizeAndButtonsFollowWhereItOpened)
     }
     EXPECT_EQ(tasks->getActiveTasks(MinigameTypeBoard, true).size(), offered)
         << "opening it keeps board challenges on offer";
+}
+
+TEST_F(OptionsPopupTest, WithChallengesOnTheBoardsChallengesAreListedAndWidenTheFrame)
+{
+    TaskManager* tasks = TaskManager::getInstance();
+    tasks->addChallengeLevel(1);
+    profile->challengesActive = true;
+    struct Row {
+        int type;
+        float height;
+    };
+    for (const Row& row : {Row{-1, 605.0f}, Row{MinigameTypeBoard, 685.0f}}) {
+        SCOPED_TRACE(row.type);
+        OfficeScene* screen = nullptr;
+        if (row.type < 0) {
+            MinigameScene::currentSlot() = nullptr;
+            screen = show(TestScreen::create());
+        } else {
+            screen = show(PlaceholderMinigame::create(row.type, Case::getCase(6), false));
+        }
+        OptionsPopup* popup = openOn(screen);
+        ASSERT_NE(popup, nullptr);
+        const auto& lines = popup->getChallengeLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.size(), tasks->getActiveTasks(MinigameTypeBoard, true).size());
+        EXPECT_EQ(popup->getBuyBoardText(), nullptr) << "the lines take the offer's place";
+        EXPECT_FLOAT_EQ(popup->getFrameHeight(), row.height);
+        float widest = 0.0f;
+        for (ChallengeDescriptionNode* line : lines)
+            widest = std::max(widest, line->getNaturalWidth());
+        EXPECT_FLOAT_EQ(popup->getFrameWidth(), widest + 100.0f);
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_NEAR(lines[i - 1]->getPositionY() - lines[i]->getPositionY(),
+                        lines[i]->getContentSize().height + 5.0f, 0.01f);
+        EXPECT_NEAR(lines[0]->getPositionY() + lines[0]->getContentSize().height / 2, 241.0f, 0.01f);
+    }
+    profile->challengesActive = false;
+    tasks->removeChallengeLevel(1);
 }
 
 TEST_F(OptionsPopupTest, ResumeAndAbandonEachLeaveOnceAndTheBarForgetsThePopup)
