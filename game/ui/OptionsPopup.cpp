@@ -44,8 +44,9 @@ PlayerProfile* profile()
 
 bool switchOn(int key)
 {
+    // The switches are the profile's flags (as its save writes them), not numbers.
     PlayerProfile* player = profile();
-    return !player || player->getInt(key) != 0;
+    return !player || player->getBool(key);
 }
 
 } // namespace
@@ -320,7 +321,7 @@ void OptionsPopup::onToggleMusic(CCObject*)
     setToggleImages(musicToggle, "music_ico.png", on);
     IOSWrapper::setMusicEnabled(on);
     if (PlayerProfile* player = profile())
-        player->setInt(ProfileValueMusic, on ? 1 : 0);
+        player->setBool(ProfileValueMusic, on);
     AudioManager::getInstance()->setMusicOn(on);
     AudioManager::getInstance()->playEffect(kTapSound);
 }
@@ -332,7 +333,7 @@ void OptionsPopup::onToggleSound(CCObject*)
     setToggleImages(soundToggle, "fx_ico.png", on);
     IOSWrapper::setSoundEnabled(on);
     if (PlayerProfile* player = profile())
-        player->setInt(ProfileValueSound, on ? 1 : 0);
+        player->setBool(ProfileValueSound, on);
     AudioManager::getInstance()->setSoundOn(on);
     AudioManager::getInstance()->playEffect(kTapSound);
 }

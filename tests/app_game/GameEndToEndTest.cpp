@@ -848,6 +848,22 @@ TEST_F(GameEndToEnd, ACaseCityIsSolvedThroughTheFinalAbilityOrFailedWithAWrongBl
     }
 }
 
+TEST_F(GameEndToEnd, ThePauseMenusSwitchesAreKeptAndResumeGoesOnTwice)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_options.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 230 --start-case 6 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(linesStarting(trace, "event 21 ").size(), 2u) << trace;
+    EXPECT_EQ(linesStarting(trace, "sound effect 114 ").size(), 2u) << "the menu opened twice";
+    // Transitions off; music off then on again; sound off.
+    const std::string defaults = file("data/userdefaults.xml");
+    EXPECT_TRUE(contains(defaults, "<bool key=\"SkipTransitions\" value=\"1\"/>")) << defaults;
+    EXPECT_TRUE(contains(defaults, "<bool key=\"MusicState\" value=\"1\"/>")) << defaults;
+    EXPECT_TRUE(contains(defaults, "<bool key=\"SoundState\" value=\"0\"/>")) << defaults;
+}
+
 TEST_F(GameEndToEnd, ACaseCityStepOpensWithItsStartDialogue)
 {
     const Outcome r = run("--headless --fixed-step --seed 1 --frames 200 --start-case 92 --step 0 --trace t.txt");

@@ -166,19 +166,41 @@ TEST_F(OptionsPopupTest, TheSwitchesAreSavedAtOnce)
     popup->onToggleTransitions(nullptr);
     EXPECT_EQ(IOSWrapper::getSkipTransitions(), skip);
 
-    profile->setInt(ProfileValueSound, 1);
+    profile->setBool(ProfileValueSound, true);
     popup->onToggleSound(nullptr);
-    EXPECT_EQ(profile->getInt(ProfileValueSound), 0);
+    EXPECT_FALSE(profile->getBool(ProfileValueSound));
     EXPECT_FALSE(IOSWrapper::isSoundEnabled());
     popup->onToggleSound(nullptr);
-    EXPECT_EQ(profile->getInt(ProfileValueSound), 1);
+    EXPECT_TRUE(profile->getBool(ProfileValueSound));
     EXPECT_TRUE(IOSWrapper::isSoundEnabled());
-    profile->setInt(ProfileValueMusic, 1);
+    profile->setBool(ProfileValueMusic, true);
     popup->onToggleMusic(nullptr);
-    EXPECT_EQ(profile->getInt(ProfileValueMusic), 0);
+    EXPECT_FALSE(profile->getBool(ProfileValueMusic));
     EXPECT_FALSE(IOSWrapper::isMusicEnabled());
     EXPECT_NE(popup->getMusicToggle()->getNormalImage()->findChildByTag(OptionsPopup::kIconTag), nullptr);
     popup->onToggleMusic(nullptr);
     EXPECT_TRUE(IOSWrapper::isMusicEnabled());
     EXPECT_TRUE(TopBar::isOptionsOpen()) << "the switches leave it open";
+}
+
+TEST_F(OptionsPopupTest, ANewProfilesSwitchesReadOnAndTheFirstTapTurnsThemOffInItsSave)
+{
+    // A new profile has both switches on, as flags.
+    ASSERT_TRUE(profile->getBool(ProfileValueMusic));
+    ASSERT_TRUE(profile->getBool(ProfileValueSound));
+    PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeBoard, Case::getCase(6), false));
+    OptionsPopup* popup = openOn(scene);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getMusicToggle()->getNormalImage()->findChildByTag(OptionsPopup::kIconTag)->childCount(), 0u)
+        << "no off mark";
+    popup->onToggleMusic(nullptr);
+    popup->onToggleSound(nullptr);
+    EXPECT_FALSE(IOSWrapper::isMusicEnabled());
+    EXPECT_FALSE(IOSWrapper::isSoundEnabled());
+    EXPECT_FALSE(profile->getBool(ProfileValueMusic)) << "what the profile's save writes";
+    EXPECT_FALSE(profile->getBool(ProfileValueSound));
+    popup->onToggleMusic(nullptr);
+    popup->onToggleSound(nullptr);
+    EXPECT_TRUE(IOSWrapper::isMusicEnabled());
+    EXPECT_TRUE(profile->getBool(ProfileValueSound));
 }
