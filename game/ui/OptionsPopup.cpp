@@ -182,7 +182,13 @@ void OptionsPopup::buildButtons()
     for (CCMenuItemSprite* toggle : {musicToggle, soundToggle}) {
         if (!toggle)
             continue;
-        const CCSize2D size = toggle->getContentSize();
+        const CCSize2D natural = toggle->getContentSize();
+        // Notes wider than half the row would lie one over the other and only one could be tapped: both are
+        // drawn smaller to stand side by side.
+        const float room = (right - left - kGap) / 2;
+        if (natural.width > room && natural.width > 0)
+            toggle->setScale(room / natural.width);
+        const CCSize2D size(natural.width * toggle->getScaleX(), natural.height * toggle->getScaleY());
         const float cx = toggle == musicToggle ? left + size.width / 2 : right - size.width / 2;
         toggle->setPosition(CCPoint2D(cx, top - size.height / 2));
         menu->addChild(toggle);

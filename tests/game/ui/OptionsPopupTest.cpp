@@ -159,6 +159,9 @@ TEST_F(OptionsPopupTest, TheSwitchesAreSavedAtOnce)
     PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeBoard, Case::getCase(6), false));
     OptionsPopup* popup = openOn(scene);
     ASSERT_NE(popup, nullptr);
+    const engine::CCRect2D music = popup->getMusicToggle()->getBoundingBox();
+    const engine::CCRect2D sound = popup->getSoundToggle()->getBoundingBox();
+    EXPECT_LE(music.origin.x + music.size.width, sound.origin.x) << "side by side, each one tappable";
     const bool skip = IOSWrapper::getSkipTransitions();
     popup->onToggleTransitions(nullptr);
     EXPECT_EQ(IOSWrapper::getSkipTransitions(), !skip);

@@ -128,7 +128,7 @@ SUSPECT_PIECES = {
 }
 # The end popups' paper-note buttons and the final answer's thumb.
 END_POPUP_PIECES = {
-    "kartka_settings_001.png": ("gfx_gui", 160, 64), "kartka_musicfx_001.png": ("gfx_gui", 76, 64),
+    "kartka_settings_001.png": ("gfx_gui", 160, 64), "kartka_musicfx_001.png": ("gfx_gui", 160, 64),
     "finger_common.png": ("gfx_gui", 96, 96),
     # The summary popup's frame (top, middle, lower middle, bottom, rule, divider, saved panel) and its stamp.
     "final_case_popup_01.png": ("gfx_gui", 440, 60), "final_case_popup_02.png": ("gfx_gui", 440, 32),
