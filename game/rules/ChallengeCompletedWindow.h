@@ -1,26 +1,24 @@
-// The window that announces completed challenges over the running screen. When it has finished it tells the
-// screen, which removes it and shows the next one. Least form: a titled paper strip shown for two seconds.
+// The notice of a completed challenge: its line, done and ticked, in a bubble hanging just above the screen's
+// top edge until the slide brings it down.
 #pragma once
 #include <vector>
 
-#include "engine/core/CCNode.h"
+#include "game/rules/NotificationWindow.h"
 
-class OfficeScene;
-class Task;
+class ChallengeDescriptionNode;
 
-class ChallengeCompletedWindow : public engine::CCNode {
+class ChallengeCompletedWindow : public NotificationWindow {
 public:
-    static constexpr float kShownSeconds = 2.0f;
-
     static ChallengeCompletedWindow* create(OfficeScene* screen, const std::vector<Task*>& tasks);
 
-    void start();
     const std::vector<Task*>& getTasks() const { return tasks_; }
+    ChallengeDescriptionNode* getLine() const { return line_; }
 
 private:
-    bool initWith(OfficeScene* screen, const std::vector<Task*>& tasks);
-    void finish();
+    explicit ChallengeCompletedWindow(OfficeScene* screen) : NotificationWindow(screen) {}
+    bool initWith(const std::vector<Task*>& tasks);
+    void buildBubble(float width, float height);
 
-    OfficeScene* screen_ = nullptr;
     std::vector<Task*> tasks_;
+    ChallengeDescriptionNode* line_ = nullptr;
 };

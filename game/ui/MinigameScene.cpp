@@ -2,6 +2,7 @@
 
 #include "game/minigames/board/PrototypeBoardScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/SimpleAudioEngine.h"
@@ -33,6 +34,7 @@
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/minigames/suspects/BossFightDialogue.h"
 #include "game/minigames/suspects/SuspectCaseScene.h"
+#include "game/ui/ChallengesSummaryPopup.h"
 #include "game/ui/ConfirmPopup.h"
 #include "game/ui/DetSprite.h"
 #include "game/caseflow/DialogFrame.h"
@@ -637,12 +639,11 @@ void MinigameScene::endStep(int step)
     currentEndStep = step;
     writeGameTrace("end step " + std::to_string(step));
     switch (step) {
-    case 3: {
-        // The summary of the done challenges is not built yet; without one the judgement follows at once.
-        challengeSummaryShown = false;
-        endStep(4);
+    case 3:
+        // A summary that cannot be made would leave the end steps stuck here: the judgement follows at once.
+        if (!showChallengesSummary(false))
+            endStep(4);
         break;
-    }
     case 4:
         removeChildByTag(7999, true);
         removeChildByTag(8000, true);
@@ -664,6 +665,21 @@ void MinigameScene::endStep(int step)
     default:
         break;
     }
+}
+
+bool MinigameScene::showChallengesSummary(bool leaveToOffice)
+{
+    challengeSummaryShown = false;
+    const bool anyDone = std::any_of(tasks.begin(), tasks.end(),
+                                     [](const Task* task) { return task->kind == kTaskKindChallenge && task->done; });
+    ChallengesSummaryPopup* popup = anyDone ? ChallengesSummaryPopup::create(this, leaveToOffice) : nullptr;
+    if (!popup)
+        return false;
+    challengeSummaryShown = true;
+    addChild(popup, popupZ());
+    currentPopup = popup;
+    popup->open(0.0f);
+    return true;
 }
 
 void MinigameScene::stepFinish()

@@ -103,6 +103,9 @@ public:
     virtual void onFail() {}
     // Posts "Back To Office" and leaves for the office.
     virtual void backToOffice();
+    // The summary of the challenges done in this minigame (none done: false, nothing shown); leaving for the
+    // office, its tap leaves, else it moves the end steps on.
+    bool showChallengesSummary(bool leaveToOffice);
     virtual void onAbilityFinished();
     // End step 4: judges the minigame.
     virtual void evaluateEnd() {}

@@ -411,11 +411,16 @@ void OfficeScene::showNextChallengeWindow()
 {
     if (challengeWindow || challengeWindowQueue.empty())
         return;
-    ChallengeCompletedWindow* window = ChallengeCompletedWindow::create(this, {challengeWindowQueue.front()});
-    if (!window)
+    auto* window = static_cast<ChallengeCompletedWindow*>(
+        NotificationWindow::create(this, NotificationWindow::kChallengeCompleted, {challengeWindowQueue.front()}));
+    if (!window) {
+        // A notice that cannot be made must not hold up the ones behind it.
+        challengeWindowQueue.pop_front();
+        showNextChallengeWindow();
         return;
+    }
     addChild(window, kChallengeWindowZ);
-    window->start();
+    window->show();
     AudioManager::getInstance()->playEffect(kChallengeSound);
     challengeWindow = window;
 }
@@ -424,7 +429,7 @@ void OfficeScene::onChallengeWindowDone(ChallengeCompletedWindow* window)
 {
     if (!challengeWindowQueue.empty())
         challengeWindowQueue.pop_front();
-    if (window)
+    if (window && window->getParent() == this)
         removeChild(window, true);
     challengeWindow = nullptr;
     showNextChallengeWindow();

@@ -1,5 +1,7 @@
 #include "game/ui/OptionsPopup.h"
 
+#include <algorithm>
+
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCDirector.h"
@@ -14,6 +16,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/rules/ChallengeDescriptionNode.h"
 #include "game/rules/Task.h"
 #include "game/rules/TaskManager.h"
 #include "game/ui/MinigameScene.h"
@@ -41,8 +44,9 @@ PlayerProfile* profile()
 
 bool switchOn(int key)
 {
+    // The switches are the profile's flags (as its save writes them), not numbers.
     PlayerProfile* player = profile();
-    return !player || player->getInt(key) != 0;
+    return !player || player->getBool(key);
 }
 
 } // namespace
@@ -67,14 +71,39 @@ bool OptionsPopup::init()
         frameHeight = 425.0f;
     } else {
         offerBoardChallenges();
-        // Without challenge lines the frame keeps room only for the board offer.
-        frameHeight = context == kBoard ? 487.0f : 425.0f;
+        float widest = 0.0f;
+        PlayerProfile* player = profile();
+        if (player && player->challengesActive)
+            for (Task* task : TaskManager::getInstance()->getActiveTasks(MinigameTypeBoard, true))
+                if (task->level == -1 && task->kind == kTaskKindChallenge)
+                    if (ChallengeDescriptionNode* line = ChallengeDescriptionNode::create(task, task->done, task->done, 0)) {
+                        challengeLines.push_back(line);
+                        widest = std::max(widest, line->getNaturalWidth());
+                    }
+        if (!challengeLines.empty()) {
+            frameWidth = widest + 100.0f;
+            frameHeight = context == kBoard ? 685.0f : 605.0f;
+        } else {
+            // Without challenge lines the frame keeps room only for the board offer.
+            frameHeight = context == kBoard ? 487.0f : 425.0f;
+        }
     }
     setTouchPriority(kTouchPriority);
     const CCSize2D win = CCDirector::instance()->getWinSize();
     buildFrame("MM_OPTIONS", CCPoint2D(win.width / 2, win.height / 2), frameWidth, frameHeight);
     buildButtons();
-    if (context != kOtherMinigame && frame_)
+    // The lines' top edges: the first 241 above the frame's bottom edge, the next ones 5 apart.
+    float top = 241.0f;
+    for (ChallengeDescriptionNode* line : challengeLines) {
+        if (!frame_)
+            break;
+        line->layout(frameWidth - 100.0f);
+        const float height = line->getContentSize().height;
+        line->setPosition(CCPoint2D(frame_->getInnerCentre().x, top - height / 2));
+        frame_->addChild(line, 1);
+        top -= height + kGap;
+    }
+    if (context != kOtherMinigame && frame_ && challengeLines.empty())
         if (DetLocalizedLabelTTF* text = DetLocalizedLabelTTF::createWithDimensions(
                 "MM_BUYBOARD", getTypewriterFontName(), CCSize2D(frameWidth * 0.8f, 0), 1, 20.0f)) {
             text->setColor(CCColorRGB8{93, 86, 70});
@@ -153,7 +182,13 @@ void OptionsPopup::buildButtons()
     for (CCMenuItemSprite* toggle : {musicToggle, soundToggle}) {
         if (!toggle)
             continue;
-        const CCSize2D size = toggle->getContentSize();
+        const CCSize2D natural = toggle->getContentSize();
+        // Notes wider than half the row would lie one over the other and only one could be tapped: both are
+        // drawn smaller to stand side by side.
+        const float room = (right - left - kGap) / 2;
+        if (natural.width > room && natural.width > 0)
+            toggle->setScale(room / natural.width);
+        const CCSize2D size(natural.width * toggle->getScaleX(), natural.height * toggle->getScaleY());
         const float cx = toggle == musicToggle ? left + size.width / 2 : right - size.width / 2;
         toggle->setPosition(CCPoint2D(cx, top - size.height / 2));
         menu->addChild(toggle);
@@ -292,7 +327,7 @@ void OptionsPopup::onToggleMusic(CCObject*)
     setToggleImages(musicToggle, "music_ico.png", on);
     IOSWrapper::setMusicEnabled(on);
     if (PlayerProfile* player = profile())
-        player->setInt(ProfileValueMusic, on ? 1 : 0);
+        player->setBool(ProfileValueMusic, on);
     AudioManager::getInstance()->setMusicOn(on);
     AudioManager::getInstance()->playEffect(kTapSound);
 }
@@ -304,7 +339,7 @@ void OptionsPopup::onToggleSound(CCObject*)
     setToggleImages(soundToggle, "fx_ico.png", on);
     IOSWrapper::setSoundEnabled(on);
     if (PlayerProfile* player = profile())
-        player->setInt(ProfileValueSound, on ? 1 : 0);
+        player->setBool(ProfileValueSound, on);
     AudioManager::getInstance()->setSoundOn(on);
     AudioManager::getInstance()->playEffect(kTapSound);
 }

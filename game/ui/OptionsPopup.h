@@ -3,6 +3,8 @@
 // board's challenges (or the offer to buy the board). It removes itself and tells its top bar on every way out;
 // the first answer switches the buttons off, so a second tap while it closes answers nothing.
 #pragma once
+#include <vector>
+
 #include "game/ui/OfficePopup.h"
 
 namespace engine {
@@ -11,6 +13,7 @@ class CCMenuItemSprite;
 class CCObject;
 }
 
+class ChallengeDescriptionNode;
 class NoteButton;
 class TopBar;
 
@@ -47,6 +50,7 @@ public:
     engine::CCMenuItemSprite* getMusicToggle() const { return musicToggle; }
     engine::CCMenuItemSprite* getSoundToggle() const { return soundToggle; }
     engine::CCNode* getBuyBoardText() const { return buyBoardText; }
+    const std::vector<ChallengeDescriptionNode*>& getChallengeLines() const { return challengeLines; }
     float getFrameWidth() const { return frameWidth; }
     float getFrameHeight() const { return frameHeight; }
 
@@ -75,5 +79,6 @@ private:
     engine::CCMenuItemSprite* musicToggle = nullptr;
     engine::CCMenuItemSprite* soundToggle = nullptr;
     engine::CCNode* buyBoardText = nullptr;
+    std::vector<ChallengeDescriptionNode*> challengeLines;
     bool answered = false;
 };

@@ -436,6 +436,12 @@ void SkillsTable::drawRow(CCTableViewCell* cell, uint32_t index)
     cell->addChild(costs);
     bool dimmed = false;
     float x = 0.0f;
+    // The cost area's own labels get the row's dark ink: left white they vanish on the light paper.
+    auto ink = [](CCNode* label) {
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(label))
+            rgba->setColor(kTextColor);
+        return label;
+    };
     auto place = [&](CCNode* node, float gap) {
         if (!node)
             return;
@@ -449,13 +455,13 @@ void SkillsTable::drawRow(CCTableViewCell* cell, uint32_t index)
         const int count = ability->isTool() ? ability->getQuantity() : ability->usesPerMinigame;
         const int bonus = ability->isTool() ? ability->bonusUses : 0;
         if (count == -1) {
-            place(DetLocalizedLabelTTF::createCentered("S_FREE", kFont, 18), 0);
+            place(ink(DetLocalizedLabelTTF::createCentered("S_FREE", kFont, 18)), 0);
         } else {
             const int left = count - (ability->isTool() ? 0 : ability->useCount);
             const bool none = ability->isTool() ? count + bonus < 1 : left < 1;
             if (!(kind_ == kTools && none)) {
-                place(RVKLabelTTF::createCentered(
-                          (localized("SKILL_TIMES_LEFT") + " " + std::to_string(std::max(0, left))).c_str(), kFont, 18),
+                place(ink(RVKLabelTTF::createCentered(
+                          (localized("SKILL_TIMES_LEFT") + " " + std::to_string(std::max(0, left))).c_str(), kFont, 18)),
                       4);
                 if (bonus != 0) {
                     RVKLabelTTF* plus = RVKLabelTTF::createCentered(("+" + std::to_string(bonus)).c_str(), kFont, 18);
@@ -466,7 +472,7 @@ void SkillsTable::drawRow(CCTableViewCell* cell, uint32_t index)
             }
             if (none && ability->canUse()) {
                 if (kind_ == kTools) {
-                    place(DetLocalizedLabelTTF::createCentered("TOOL_USE_NOW", kFont, 18), 4);
+                    place(ink(DetLocalizedLabelTTF::createCentered("TOOL_USE_NOW", kFont, 18)), 4);
                     CCNode* button = makeBuyButton(ability);
                     button->setScale(0.7f);
                     const CCSize2D size = button->getContentSize();
@@ -486,7 +492,7 @@ void SkillsTable::drawRow(CCTableViewCell* cell, uint32_t index)
     } else {
         dimmed = hasShortResource(ability);
         for (const auto& cost : ability->resourceCosts) {
-            place(RVKLabelTTF::createCentered(std::to_string(cost.second).c_str(), kFont, 18), 2);
+            place(ink(RVKLabelTTF::createCentered(std::to_string(cost.second).c_str(), kFont, 18)), 2);
             PuzzleDefinition* definition = case_ ? case_->findPuzzleDefinition(cost.first) : nullptr;
             const std::string picture = definition ? definition->imageName : std::string();
             place(DetSprite::createFromFrameName(withSmall(picture)), 4);

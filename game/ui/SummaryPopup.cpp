@@ -25,6 +25,7 @@
 #include "game/ui/ResourceGUINode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace engine;
@@ -283,7 +284,9 @@ void SummaryPopup::runStep()
         showRewardRow();
         break;
     case 1:
-        showBonusRow();
+        // With a flight to watch the chain goes on once its last item has arrived.
+        if (showBonusRow())
+            return;
         break;
     case 2:
         showTotalRow();
@@ -308,11 +311,16 @@ void SummaryPopup::showRewardRow()
     addRow(kRewardRow, success ? "S_SUCCESS" : "S_FAIL", reward);
 }
 
-void SummaryPopup::showBonusRow()
+bool SummaryPopup::showBonusRow()
 {
+    if (!instant && !replay && frame && !cashInList.empty()) {
+        addRow(kBonusRow, "MM_BONUS", 0);
+        flyCashInItems();
+        return true;
+    }
     addRow(kBonusRow, "MM_BONUS", bonus);
     if (!frame || cashInList.empty())
-        return;
+        return false;
     const float y = frame->getContentSize().height - kRowBelowTop[kBonusRow];
     if (multiplier > 1.0f) {
         char text[16];
@@ -326,18 +334,118 @@ void SummaryPopup::showBonusRow()
         }
     }
     if (!capped)
+        return false;
+    reachMax();
+    addStamp();
+    if (stamp)
+        stamp->setRotation(-7.2f);
+    if (icons[kBonusRow])
+        icons[kBonusRow]->setVisible(false);
+    return false;
+}
+
+void SummaryPopup::reachMax()
+{
+    if (maxReached)
         return;
-    if (!maxReached) {
-        maxReached = true;
-        MinigameEventBus::post(new MinigameEvent("", kAchievementMaxBonusAchieved, nullptr));
-    }
+    maxReached = true;
+    MinigameEventBus::post(new MinigameEvent("", kAchievementMaxBonusAchieved, nullptr));
+}
+
+void SummaryPopup::addStamp()
+{
     stamp = CCSprite::createFromFrameName("stamp_max.png");
     if (stamp && icons[kBonusRow]) {
         stamp->setPosition(CCPoint2D(icons[kBonusRow]->getPositionX() + 20.0f, icons[kBonusRow]->getPositionY()));
-        stamp->setRotation(-7.2f);
         frame->addChild(stamp, icons[kBonusRow]->getZOrder());
-        icons[kBonusRow]->setVisible(false);
     }
+}
+
+void SummaryPopup::flyCashInItems()
+{
+    arrivals = 0;
+    shownBonus = 0;
+    flyers.clear();
+    const float y = frame->getContentSize().height - kRowBelowTop[kBonusRow];
+    const CCPoint2D target = icons[kBonusRow] ? icons[kBonusRow]->getPosition() : CCPoint2D(kFigureLeft, y);
+    auto fly = [&](CCNode* item, int k, float shrink, float shrinkSeconds) {
+        item->setScale(0.0f);
+        item->setVisible(false);
+        item->setPosition(CCPoint2D(345.0f, y));
+        flyers.push_back(item);
+        item->startAction(CCSequence::create(
+            CCDelayTime::create(0.4f * k), CCToggleVisibility::create(), CCScaleTo::create(0.1f, 1.08f),
+            CCScaleTo::create(0.1f, 0.9f), CCDelayTime::create(0.15f),
+            CCSpawn::createFromPair(CCMoveTo::create(0.2f, target), CCScaleTo::create(shrinkSeconds, shrink)),
+            CCToggleVisibility::create(),
+            CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&SummaryPopup::onCashInArrived)), nullptr));
+    };
+    int k = 0;
+    for (int id : cashInList)
+        if (ResourceGUINode* item = ResourceGUINode::createForCase(caseRecord, id, false, true)) {
+            item->setTag(id);
+            frame->addChild(item, -1);
+            fly(item, k++, 0.18f, 0.1f);
+        }
+    if (multiplier > 1.0f) {
+        char text[16];
+        std::snprintf(text, sizeof text, "x%i", static_cast<int>(multiplier));
+        if (RVKLabelTTF* label = RVKLabelTTF::createCentered(text, getRegularFontName(), 42.0f)) {
+            label->setColor(kMultiplierColour);
+            frame->addChild(label, -1, kMultiplierTag);
+            multiplierLabel = label;
+            fly(label, static_cast<int>(cashInList.size()), 0.27f, 0.2f);
+        }
+    }
+    if (flyers.empty())
+        afterFlight();
+}
+
+void SummaryPopup::onCashInArrived(CCNode* item)
+{
+    if (!item || instant)
+        return;
+    if (item->getTag() == kMultiplierTag) {
+        // The multiplied figure is the one the office pays.
+        shownBonus = bonus;
+    } else {
+        ++arrivals;
+        const PuzzleDefinition* definition = getPuzzleDefinition(item->getTag());
+        const double part = definition ? caseRecord->getResource(item->getTag()) * definition->cashInRate : 0.0;
+        shownBonus += static_cast<int>(std::ceil(part - 1e-6));
+        if (item == flyers.back() || shownBonus > bonus)
+            shownBonus = bonus;
+    }
+    playEffect(kFigureSound);
+    if (capped && shownBonus >= bonus)
+        reachMax();
+    if (figures[kBonusRow]) {
+        figures[kBonusRow]->setString(std::to_string(shownBonus).c_str());
+        layoutRow(kBonusRow);
+        figures[kBonusRow]->startAction(
+            CCSequence::createFromPair(CCScaleTo::create(0.1f, 1.2f), CCScaleTo::create(0.1f, 1.0f)));
+    }
+    if (item == flyers.back())
+        startAction(CCSequence::createFromPair(
+            CCDelayTime::create(0.2f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::afterFlight))));
+}
+
+void SummaryPopup::afterFlight()
+{
+    float wait = kStepSeconds;
+    if (maxReached && frame) {
+        addStamp();
+        if (stamp) {
+            stamp->setScale(3.08f);
+            stamp->setRotation(-11.0f);
+            stamp->startAction(CCSpawn::createFromPair(CCScaleTo::create(0.15f, 1.0f), CCRotateTo::create(0.15f, -7.2f)));
+        }
+        if (icons[kBonusRow])
+            icons[kBonusRow]->startAction(CCSequence::createFromPair(CCDelayTime::create(0.15f), CCToggleVisibility::create()));
+        wait = 0.6f;
+    }
+    startAction(CCSequence::createFromPair(CCDelayTime::create(wait),
+                                           CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::runStep))));
 }
 
 void SummaryPopup::showTotalRow()
@@ -412,6 +520,7 @@ void SummaryPopup::skipToEnd()
         icons[row] = nullptr;
     }
     multiplierLabel = nullptr;
+    flyers.clear();
     stamp = nullptr;
     savedPanel = nullptr;
     frame = nullptr;

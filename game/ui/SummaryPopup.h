@@ -2,7 +2,7 @@
 // bonus of the collected evidence with its multiplier and cap, the total, and the higher-type evidence kept for
 // later cases. The rows appear one after another; a tap on the frame shows the end at once, the next tap closes.
 // Closing tells the owner and then posts "Reward Popup Closed". A replayed case shows grey figures, silently.
-// The figures land without the cash-in items' flight to the bonus row.
+// The collected evidence flies into the bonus row, each item raising the figure, the multiplier last.
 #pragma once
 #include <vector>
 
@@ -66,7 +66,13 @@ private:
     void addRow(int row, const char* captionKey, int figure);
     void runStep();
     void showRewardRow();
-    void showBonusRow();
+    // True while the cash-in items fly: the chain waits for them.
+    bool showBonusRow();
+    void flyCashInItems();
+    void onCashInArrived(engine::CCNode* item);
+    void afterFlight();
+    void reachMax();
+    void addStamp();
     void showTotalRow();
     void showSavedEvidence();
     void finish();
@@ -100,4 +106,7 @@ private:
     bool finished = false;
     bool closing = false;
     int step = 0;
+    int arrivals = 0;
+    int shownBonus = 0;
+    std::vector<engine::CCNode*> flyers;
 };

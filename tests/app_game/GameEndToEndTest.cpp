@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -933,7 +934,7 @@ TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)
 TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case61_city.txt";
-    const Outcome r = run("--headless --fixed-step --seed 1 --frames 510 --start-case 61 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 870 --start-case 61 --step 0 --input '" + script +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
@@ -963,6 +964,98 @@ TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
     EXPECT_LT(bought, paid);
     const Screenshot shot = screenshot("city.png");
     EXPECT_EQ(shot.width, 1024);
+
+    // Solved through the tab bar's final ability with a hint bought: 86 without 92, then the newspaper's summary
+    // and the office.
+    const std::string solved = city.substr(city.find("event 16 ", bought));
+    std::vector<std::string> end;
+    for (const std::string& line : linesStarting(solved, ""))
+        for (const char* prefix : {"event ", "end step ", "final solution ", "minigame leaves "})
+            if (line.rfind(prefix, 0) == 0)
+                end.push_back(line);
+    EXPECT_EQ(end, (std::vector<std::string>{"event 16 kEventHintActivated payload=data",
+                                             "event 5 kEventAbilitySelected payload=data",
+                                             "event 7 kEventAbilityWaiting payload=data",
+                                             "event 17 kEventCityBlockSelected payload=data",
+                                             "event 6 kEventAbilityActivated payload=data",
+                                             "event 29 kEventAbilityUsed payload=data",
+                                             "final solution right block 2,4",
+                                             "event 86 kAchievementCitySolved payload=none", "end step 3",
+                                             "end step 4", "end step 8",
+                                             "event 37 kEventRewardPopupClosed payload=none",
+                                             "minigame leaves for -333 mode 4 style 3"}))
+        << solved;
+    EXPECT_TRUE(contains(solved, "scene Office\n")) << solved;
+}
+
+TEST_F(GameEndToEnd, ACaseCityIsSolvedThroughTheFinalAbilityOrFailedWithAWrongBlock)
+{
+    struct Run {
+        const char* script;
+        bool right;
+    };
+    for (const Run& run_ : {Run{"case92_city_solve.txt", true}, Run{"case92_city_wrong.txt", false}}) {
+        SCOPED_TRACE(run_.script);
+        std::filesystem::remove_all(data(""));  // each run starts a new profile
+        const std::string script = det::test::sourceDir() + "/tests/app_game/" + run_.script;
+        const Outcome r = run("--headless --fixed-step --seed 1 --frames 320 --start-case 92 --step 0 --input '" +
+                              script + "' --trace t.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string trace = file("t.txt");
+        const size_t picked = trace.find("event 7 kEventAbilityWaiting");
+        ASSERT_NE(picked, std::string::npos) << trace;
+        std::vector<std::string> end;
+        for (const std::string& line : linesStarting(trace.substr(picked), ""))
+            for (const char* prefix : {"event ", "end step ", "final solution ", "minigame leaves ", "dialogue "})
+                if (line.rfind(prefix, 0) == 0)
+                    end.push_back(line);
+        const std::vector<std::string> head = {"event 7 kEventAbilityWaiting payload=data",
+                                               "event 17 kEventCityBlockSelected payload=data",
+                                               "event 6 kEventAbilityActivated payload=data",
+                                               "event 29 kEventAbilityUsed payload=data"};
+        std::vector<std::string> expected = head;
+        const std::vector<std::string> tail =
+            run_.right ? std::vector<std::string>{"final solution right block 5,3",
+                                                  "event 86 kAchievementCitySolved payload=none",
+                                                  "event 92 kAchievementCitySolvedWithoutHint payload=none",
+                                                  "end step 3", "end step 4", "dialogue CitySuccess",
+                                                  "event 122 kEventDialogueSkipped payload=none",
+                                                  "event 49 kEventDialogSectionFinished payload=text=CitySuccess",
+                                                  "end step 8", "minigame leaves for -333 mode 2 style 3",
+                                                  "event 26 kEventNextMinigame payload=bool=true",
+                                                  "event 10 kEventRequestSave payload=save-document"}
+                       : std::vector<std::string>{"final solution wrong block 4,3", "end step 3", "end step 4",
+                                                  "end step 7", "dialogue CityFail",
+                                                  "event 122 kEventDialogueSkipped payload=none",
+                                                  "event 49 kEventDialogSectionFinished payload=text=CityFail",
+                                                  "end step 8", "minigame leaves for -333 mode 2 style 4",
+                                                  "event 26 kEventNextMinigame payload=bool=true",
+                                                  "event 10 kEventRequestSave payload=save-document"};
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(end, expected) << trace;
+        tinyxml2::XMLDocument save;
+        ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+        const tinyxml2::XMLElement* current = savedCurrentCase(save);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->IntAttribute("ID"), 92);
+        EXPECT_EQ(current->IntAttribute("Failed"), run_.right ? 0 : 1);
+    }
+}
+
+TEST_F(GameEndToEnd, ThePauseMenusSwitchesAreKeptAndResumeGoesOnTwice)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_options.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 230 --start-case 6 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(linesStarting(trace, "event 21 ").size(), 2u) << trace;
+    EXPECT_EQ(linesStarting(trace, "sound effect 114 ").size(), 2u) << "the menu opened twice";
+    // Transitions off; music off then on again; sound off.
+    const std::string defaults = file("data/userdefaults.xml");
+    EXPECT_TRUE(contains(defaults, "<bool key=\"SkipTransitions\" value=\"1\"/>")) << defaults;
+    EXPECT_TRUE(contains(defaults, "<bool key=\"MusicState\" value=\"1\"/>")) << defaults;
+    EXPECT_TRUE(contains(defaults, "<bool key=\"SoundState\" value=\"0\"/>")) << defaults;
 }
 
 TEST_F(GameEndToEnd, CityCaseNinetyTwoSolvedOnItsTargetBlockEndsInTheOfficeOnSuccess)

@@ -37,6 +37,7 @@
 #include "game/rules/ActionManager.h"
 #include "game/rules/FlowActions.h"
 #include "game/rules/Task.h"
+#include "game/ui/FinalSolutionPopup.h"
 #include "game/ui/RVKLabelTTF.h"
 #include "game/ui/TabbedGUI.h"
 #include "game/ui/TabbedGUIBotPart.h"
@@ -499,6 +500,8 @@ void CityScene::solveWithBlock(CityBlock* block)
         }
     } else {
         hideHintBubble(true);
+        if (getTabBar())
+            getTabBar()->setPageButtonsTouchEnabled(false);
         if (hintsTable_) {
             hintsTable_->setScrollEnabled(false);
             hintsTable_->setAllCellsTouchable(false);
@@ -569,13 +572,21 @@ void CityScene::showFinalSolution(CityBlock* block)
     solutionPosition_ = CCPoint2D(guiSize_.width + (win.width - guiSize_.width) / 2, win.height / 2 - photoHeight / 4);
     writeGameTrace(std::string("final solution ") + (block->isTarget ? "right" : "wrong") + " block " +
                    std::to_string(block->x) + "," + std::to_string(block->y));
+    if (FinalSolutionPopup* popup = FinalSolutionPopup::create(this, photo, block->isTarget, solutionPosition_, false,
+                                                               nullptr, CCPoint2D(0, 0))) {
+        addChild(popup, popupZ());
+        currentPopup = popup;
+        popup->reveal();
+    } else {
+        // Without its card the verdict is taken as read at once, as its tap would.
+        startAction(CCSequence::createFromPair(
+            CCDelayTime::create(0.0f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&CityScene::onSolved))));
+    }
     setTouchEnabled(false);
-    if (!getTasks().empty())
-        getTasks().front()->setDone(block->isTarget);
+    getTasks().front()->setDone(block->isTarget);
     getCase()->setMinigameCompleted(1, block->isTarget);
-    // Until the final-solution popup is built the verdict is taken as read on the next frame, as its tap would.
-    startAction(CCSequence::createFromPair(
-        CCDelayTime::create(0.0f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&CityScene::onSolved))));
+    if (getTabBar())
+        getTabBar()->closeCover(true, true);
 }
 
 void CityScene::onSolved()

@@ -26,6 +26,8 @@ constexpr float kFontSize = 20.0f;
 constexpr float kRowHeight = 64.0f;
 constexpr float kLabelY = 35.0f;
 constexpr float kPriceHeight = 29.0f;
+// Room between the price and its resource's picture: the figure otherwise touches the picture's edge.
+constexpr float kPriceGap = 6.0f;
 constexpr uint8_t kGreyOpacity = 200;
 constexpr float kSheetMargin = 44.0f;
 constexpr int kSheetWidth = 1024;
@@ -218,7 +220,7 @@ void HintDescriptionNode::addPriceBadge()
                     priceImage_->setShaderProgram(grey);
             }
             addChild(priceImage_, 1);
-            x -= priceImage_->getContentSize().width * priceImage_->getScaleX();
+            x -= priceImage_->getContentSize().width * priceImage_->getScaleX() + kPriceGap;
         }
     }
     priceLabel_ = RVKLabelTTF::create(std::to_string(price).c_str(), getRegularFontName(), CCSize2D(),

@@ -33,6 +33,7 @@
 #include "game/rules/SuspectCityActions.h"
 #include "game/rules/Task.h"
 #include "game/rules/TaskManager.h"
+#include "game/ui/FinalSolutionPopup.h"
 #include "game/ui/RVKLabelTTF.h"
 #include "CityContentTest.h"
 
@@ -123,6 +124,16 @@ protected:
         ASSERT_EQ(city->getPickTargetKind(), 12);
         MinigameEventBus::post(new MinigameEventCityBlockSelected(new EventData<CityBlock*>(block)));
         frames(30);
+        // The verdict card comes up after the focus, turns, and closes on a tap.
+        auto* verdict = dynamic_cast<FinalSolutionPopup*>(city->getCurrentPopup());
+        ASSERT_NE(verdict, nullptr);
+        EXPECT_EQ(verdict->isCorrect(), block->isTarget);
+        EXPECT_EQ(countPosted(kAchievementCitySolved), 0) << "nothing before the card is read";
+        frames(120);
+        ASSERT_TRUE(verdict->isTurned());
+        verdict->touchBegan(nullptr, nullptr);
+        frames(2);
+        EXPECT_NE(city->getCurrentPopup(), verdict);
         readDialogues(city);
     }
 
@@ -478,6 +489,11 @@ TEST_F(CitySceneTest, AnUnaffordableHintShowsAGreyPriceAndATapDoesNothing)
     EXPECT_EQ(row->getLabel()->getString(), StringDatabase::getInstance()->getText("CITY_HINT"));
     ASSERT_NE(row->getPriceLabel(), nullptr);
     EXPECT_EQ(row->getPriceLabel()->getString(), std::to_string(hint->price));
+    ASSERT_NE(row->getPriceImage(), nullptr);
+    const float figureRight = row->getPriceLabel()->getPositionX();
+    const float pictureLeft = row->getPriceImage()->getPositionX() -
+                              row->getPriceImage()->getContentSize().width * row->getPriceImage()->getScaleX();
+    EXPECT_LE(figureRight + 4, pictureLeft) << "the price stands clear of its picture";
     table->onCellTouched(1);
     EXPECT_FALSE(hint->boughtThisRun);
     EXPECT_EQ(countPosted(kEventHintBought), 0);

@@ -11,6 +11,7 @@
 #include "game/office/AchievementUnlockedPopup.h"
 #include "game/office/UnlockPopup.h"
 #include "game/rules/ChallengeCompletedWindow.h"
+#include "game/rules/ChallengeDescriptionNode.h"
 #include "game/rules/Task.h"
 #include "game/shop/AchievementDefinition.h"
 #include "game/shop/InAppConfirmationPopup.h"
@@ -171,13 +172,21 @@ TEST_F(OfficeSceneTest, ChallengesGetTheirWindowsOneAfterAnotherAndCaseTasksNone
     EXPECT_EQ(window->getZOrder(), OfficeScene::kChallengeWindowZ);
     EXPECT_EQ(screen->getChallengeWindowQueue().size(), 2u);
     EXPECT_EQ(countSound(129), 1);
-
-    frames(62);  // two seconds
+    // The bubble hangs above the top edge, slides down by its height, stays, and slides back: 1.8 s in all.
+    const float top = CCDirector::instance()->getWinSize().height;
+    const float height = window->getContentSize().height;
+    EXPECT_FLOAT_EQ(window->getPositionY(), top);
+    EXPECT_TRUE(window->getLine()->isTicked());
+    frames(18);
+    EXPECT_NEAR(window->getPositionY(), top - height, 0.5f);
+    frames(35);
+    EXPECT_EQ(screen->getChallengeWindow(), window) << "still sliding back";
+    frames(3);
     ASSERT_NE(screen->getChallengeWindow(), nullptr);
     EXPECT_NE(screen->getChallengeWindow(), window);
     EXPECT_EQ(screen->getChallengeWindow()->getTasks(), std::vector<Task*>({&second}));
     EXPECT_EQ(countSound(129), 2);
-    frames(62);
+    frames(56);
     EXPECT_EQ(screen->getChallengeWindow(), nullptr);
     EXPECT_TRUE(screen->getChallengeWindowQueue().empty());
 }

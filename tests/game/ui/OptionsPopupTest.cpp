@@ -4,8 +4,9 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
-#include "game/rules/TaskManager.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
+#include "game/rules/ChallengeDescriptionNode.h"
+#include "game/rules/TaskManager.h"
 #include "game/ui/NoteButton.h"
 #include "game/ui/OptionsPopup.h"
 #include "game/ui/PlaceholderMinigame.h"
@@ -74,6 +75,44 @@ TEST_F(OptionsPopupTest, ItsSizeAndButtonsFollowWhereItOpened)
         << "opening it keeps board challenges on offer";
 }
 
+TEST_F(OptionsPopupTest, WithChallengesOnTheBoardsChallengesAreListedAndWidenTheFrame)
+{
+    TaskManager* tasks = TaskManager::getInstance();
+    tasks->addChallengeLevel(1);
+    profile->challengesActive = true;
+    struct Row {
+        int type;
+        float height;
+    };
+    for (const Row& row : {Row{-1, 605.0f}, Row{MinigameTypeBoard, 685.0f}}) {
+        SCOPED_TRACE(row.type);
+        OfficeScene* screen = nullptr;
+        if (row.type < 0) {
+            MinigameScene::currentSlot() = nullptr;
+            screen = show(TestScreen::create());
+        } else {
+            screen = show(PlaceholderMinigame::create(row.type, Case::getCase(6), false));
+        }
+        OptionsPopup* popup = openOn(screen);
+        ASSERT_NE(popup, nullptr);
+        const auto& lines = popup->getChallengeLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.size(), tasks->getActiveTasks(MinigameTypeBoard, true).size());
+        EXPECT_EQ(popup->getBuyBoardText(), nullptr) << "the lines take the offer's place";
+        EXPECT_FLOAT_EQ(popup->getFrameHeight(), row.height);
+        float widest = 0.0f;
+        for (ChallengeDescriptionNode* line : lines)
+            widest = std::max(widest, line->getNaturalWidth());
+        EXPECT_FLOAT_EQ(popup->getFrameWidth(), widest + 100.0f);
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_NEAR(lines[i - 1]->getPositionY() - lines[i]->getPositionY(),
+                        lines[i]->getContentSize().height + 5.0f, 0.01f);
+        EXPECT_NEAR(lines[0]->getPositionY() + lines[0]->getContentSize().height / 2, 241.0f, 0.01f);
+    }
+    profile->challengesActive = false;
+    tasks->removeChallengeLevel(1);
+}
+
 TEST_F(OptionsPopupTest, ResumeAndAbandonEachLeaveOnceAndTheBarForgetsThePopup)
 {
     PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeCity, Case::getCase(6), false));
@@ -103,6 +142,9 @@ TEST_F(OptionsPopupTest, TheSwitchesAreSavedAtOnce)
     PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeBoard, Case::getCase(6), false));
     OptionsPopup* popup = openOn(scene);
     ASSERT_NE(popup, nullptr);
+    const engine::CCRect2D music = popup->getMusicToggle()->getBoundingBox();
+    const engine::CCRect2D sound = popup->getSoundToggle()->getBoundingBox();
+    EXPECT_LE(music.origin.x + music.size.width, sound.origin.x) << "side by side, each one tappable";
     const bool skip = IOSWrapper::getSkipTransitions();
     popup->onToggleTransitions(nullptr);
     EXPECT_EQ(IOSWrapper::getSkipTransitions(), !skip);
@@ -110,19 +152,41 @@ TEST_F(OptionsPopupTest, TheSwitchesAreSavedAtOnce)
     popup->onToggleTransitions(nullptr);
     EXPECT_EQ(IOSWrapper::getSkipTransitions(), skip);
 
-    profile->setInt(ProfileValueSound, 1);
+    profile->setBool(ProfileValueSound, true);
     popup->onToggleSound(nullptr);
-    EXPECT_EQ(profile->getInt(ProfileValueSound), 0);
+    EXPECT_FALSE(profile->getBool(ProfileValueSound));
     EXPECT_FALSE(IOSWrapper::isSoundEnabled());
     popup->onToggleSound(nullptr);
-    EXPECT_EQ(profile->getInt(ProfileValueSound), 1);
+    EXPECT_TRUE(profile->getBool(ProfileValueSound));
     EXPECT_TRUE(IOSWrapper::isSoundEnabled());
-    profile->setInt(ProfileValueMusic, 1);
+    profile->setBool(ProfileValueMusic, true);
     popup->onToggleMusic(nullptr);
-    EXPECT_EQ(profile->getInt(ProfileValueMusic), 0);
+    EXPECT_FALSE(profile->getBool(ProfileValueMusic));
     EXPECT_FALSE(IOSWrapper::isMusicEnabled());
     EXPECT_NE(popup->getMusicToggle()->getNormalImage()->findChildByTag(OptionsPopup::kIconTag), nullptr);
     popup->onToggleMusic(nullptr);
     EXPECT_TRUE(IOSWrapper::isMusicEnabled());
     EXPECT_TRUE(TopBar::isOptionsOpen()) << "the switches leave it open";
+}
+
+TEST_F(OptionsPopupTest, ANewProfilesSwitchesReadOnAndTheFirstTapTurnsThemOffInItsSave)
+{
+    // A new profile has both switches on, as flags.
+    ASSERT_TRUE(profile->getBool(ProfileValueMusic));
+    ASSERT_TRUE(profile->getBool(ProfileValueSound));
+    PlaceholderMinigame* scene = show(PlaceholderMinigame::create(MinigameTypeBoard, Case::getCase(6), false));
+    OptionsPopup* popup = openOn(scene);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getMusicToggle()->getNormalImage()->findChildByTag(OptionsPopup::kIconTag)->childCount(), 0u)
+        << "no off mark";
+    popup->onToggleMusic(nullptr);
+    popup->onToggleSound(nullptr);
+    EXPECT_FALSE(IOSWrapper::isMusicEnabled());
+    EXPECT_FALSE(IOSWrapper::isSoundEnabled());
+    EXPECT_FALSE(profile->getBool(ProfileValueMusic)) << "what the profile's save writes";
+    EXPECT_FALSE(profile->getBool(ProfileValueSound));
+    popup->onToggleMusic(nullptr);
+    popup->onToggleSound(nullptr);
+    EXPECT_TRUE(IOSWrapper::isMusicEnabled());
+    EXPECT_TRUE(profile->getBool(ProfileValueSound));
 }

@@ -4,6 +4,7 @@
 // cannot act now), the final abilities answered by the tools table alone, and a null ability.
 #include "tests/game/ui/ScreenFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/ui/SkillsTable.h"
 #include "game/ui/TabbedGUI.h"
 #include "platform/AnalyticsEvent.h"
+#include "support/HeadlessGL.h"
 #include "platform/IOSWrapper.h"
 
 using namespace screen_test;
@@ -300,6 +302,40 @@ TEST_F(SkillsTableTest, OnlyTheToolsTableTogglesTheFinalAbilityAndNullIsIgnored)
 
     select(nullptr);
     EXPECT_EQ(probe.ids.size(), 2u);
+}
+
+TEST_F(SkillsTableTest, TheUsesLeftCountReadsAgainstItsRow)
+{
+    Ability* stocked = probeTool(911, true);
+    stocked->setQuantity(2);
+    SkillsTable* tools = table(SkillsTable::kTools);
+    frame();
+    const std::string text = StringDatabase::getInstance()->getText("SKILL_TIMES_LEFT") + " 2";
+    CCLabelTTF* label = nullptr;
+    std::vector<CCNode*> nodes{tools->findRow(stocked)};
+    while (!nodes.empty() && !label) {
+        CCNode* node = nodes.back();
+        nodes.pop_back();
+        if (auto* found = dynamic_cast<CCLabelTTF*>(node); found && found->getString() == text)
+            label = found;
+        if (node && node->getChildren())
+            for (CCObject* child : *node->getChildren())
+                nodes.push_back(static_cast<CCNode*>(child));
+    }
+    ASSERT_NE(label, nullptr);
+    const CCColorRGB8 tone = label->getColor();
+    const det::test::Rgba ink{tone.r, tone.g, tone.b, 255};
+    // The paper under the count, drawn without it: the count's colour keeps 4.5:1 against every pixel.
+    const CCSize2D size = label->getContentSize();
+    const CCPoint2D low = label->localToWorld(CCPoint2D(0, 0));
+    const CCPoint2D high = label->localToWorld(CCPoint2D(size.width, size.height));
+    label->setVisible(false);
+    frame();
+    double worst = 21.0;
+    for (int y = static_cast<int>(low.y) + 2; y < static_cast<int>(high.y) - 2; ++y)
+        for (int x = static_cast<int>(low.x) + 2; x < static_cast<int>(high.x) - 2; ++x)
+            worst = std::min(worst, det::test::contrastRatio(view.presentedAt(x, y), ink));
+    EXPECT_GE(worst, 4.5) << det::test::toString(ink);
 }
 
 TEST_F(SkillsTableTest, RowsShowUsesLeftBonusUsesFreeSkillsAndTheBuyButton)

@@ -91,7 +91,7 @@ TEST_F(SummaryPopupTest, TheFiguresFollowTheOutcomeAndTheTotalIsWhatTheRowsShow)
         EXPECT_EQ(popup->isSuccess(), !failed);
         sounds.clear();
         popup->open();
-        frames(45);
+        frames(100);
         ASSERT_TRUE(popup->isFinished()) << failed;
         EXPECT_FALSE(popup->isBusy());
         const int reward = failed ? 0 : newspaper->baseReward;
@@ -109,6 +109,26 @@ TEST_F(SummaryPopupTest, TheFiguresFollowTheOutcomeAndTheTotalIsWhatTheRowsShow)
         EXPECT_EQ(countSound(failed ? SummaryPopup::kFailureSound : SummaryPopup::kSuccessSound), 1);
         popup->removeFromParent(true);
     }
+}
+
+TEST_F(SummaryPopupTest, TheEvidenceFliesIntoTheBonusRowAndTheMultiplierArrivesLast)
+{
+    SummaryPopup* popup = summary(newspaper);
+    ASSERT_TRUE(popup->isSuccess());
+    ASSERT_GT(popup->getMultiplier(), 1.0f);
+    popup->open();
+    frames(12);  // the bonus row has appeared; the item is still on its way
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "0");
+    EXPECT_EQ(popup->figureText(SummaryPopup::kTotalRow), "") << "the total waits for the flight";
+    frames(16);  // the item has arrived, the multiplier not yet
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), std::to_string(evidenceMoney()));
+    frames(14);
+    const std::string bonus = std::to_string(newspaper->cashInFor({1}, popup->getMultiplier()));
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), bonus) << "the multiplied figure, as the office pays it";
+    EXPECT_FALSE(popup->getFrame()->findChildByTag(123)->isVisible()) << "the multiplier went into the row";
+    frames(40);
+    EXPECT_TRUE(popup->isFinished());
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), bonus);
 }
 
 TEST_F(SummaryPopupTest, OnlyAWholeNumberAboveTheCapIsCut)
@@ -138,7 +158,11 @@ TEST_F(SummaryPopupTest, ATapShowsTheEndWithTheSameFiguresAndNoSecondMaxEventAnd
     SummaryPopup* popup = summary(newspaper);
     popup->open();
     frames(10);
+    EXPECT_FALSE(popup->isMaxReached()) << "the evidence is still on its way";
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "0");
+    frames(40);
     ASSERT_TRUE(popup->isMaxReached());
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "1");
     EXPECT_EQ(events.counts[kAchievementMaxBonusAchieved], 1);
     EXPECT_TRUE(popup->isBusy());
     tap(512, 384);

@@ -141,6 +141,8 @@ END_POPUP_PIECES = {
     "final_case_popup_07.png": ("gfx_gui", 360, 110), "stamp_max.png": ("gfx_gui", 110, 56),
     # The pause menu's music and sound toggles and the mark over a switched-off one.
     "music_ico.png": ("gfx_gui", 40, 40), "fx_ico.png": ("gfx_gui", 40, 40), "off_001.png": ("gfx_gui", 40, 40),
+    # A challenge line's paper strip: left end, stretched middle, right end under the reward or tick.
+    "ramka_l.png": ("gfx_gui", 24, 60), "ramka_s.png": ("gfx_gui", 16, 60), "ramka_p.png": ("gfx_gui", 64, 60),
 }
 # The minigame tab bar: its frame (a stretched column of three), the title strip with the page buttons at its
 # ends, the tab rows (the board's and the other minigames'), the page dots and the final-ability button (normal,

@@ -222,6 +222,22 @@ def paint_frame(frame):
     return c.result()
 
 
+def paint_strip_rim(frame):
+    """A challenge line's strip: a rim around a clear inside, so that the text stays on the popup's paper and a
+    tint colours only the rim; the left and right pieces close the rim at their ends."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    rim = (150, 128, 96, 255)
+    c.line([(0, 2), (w, 2)], rim, 3)
+    c.line([(0, h - 3), (w, h - 3)], rim, 3)
+    if frame.name.startswith("ramka_l"):
+        c.line([(2, 2), (2, h - 3)], rim, 3)
+    elif frame.name.startswith("ramka_p"):
+        c.line([(w - 3, 2), (w - 3, h - 3)], rim, 3)
+        c.line([(6, 8), (6, h - 9)], rim, 2)
+    return c.result()
+
+
 def paint_tab(frame):
     c = Canvas(frame.width, frame.height)
     paper(c, 0, 0, frame.width, frame.height + 8, legible_tone((236, 224, 196)), radius=min(frame.width,

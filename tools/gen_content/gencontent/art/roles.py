@@ -109,6 +109,7 @@ ROLES = [
     (r"^searching_screen_timer_", _timer),
     (r"(logotype|logo_|_logo|okladka|cover|title)", gui.paint_plate),
     (r"frame_bg", gui.paint_panel),
+    (r"^ramka_[lsp]\.png$", gui.paint_strip_rim),
     (r"(^|_)(ramka|frame)(_|\.)|^Achiev_frame", gui.paint_frame),
     (r"^(x_button|x\.png|back_button|cancel)", gui.paint_round_button),
     (r"checkbox", gui.paint_checkbox),

@@ -17,5 +17,8 @@ def strings(registry):
         ("MM_TRANS_ON", "Transitions on"),
         ("MM_TRANS_OFF", "Transitions off"),
         ("MM_BUYBOARD", "Challenges come with the puzzle board."),
+        ("TASK_LEFT_1", "("),
+        ("TASK_LEFT_2", " left)"),
+        ("P_CHALLENGES_REWARD_HEADER", "Challenges"),
     ):
         registry.add(key, english, origin=__name__)
