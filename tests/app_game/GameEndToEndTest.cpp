@@ -547,7 +547,8 @@ TEST_F(GameEndToEnd, ACaseStartedFromTheCommandLineIsSolvedAndMovesOnByTaxi)
 TEST_F(GameEndToEnd, AFailureBeforeCaseSixIsSolvedOffersNoBuybackAndTheCaseIsSavedFailed)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case6_give_up.txt";
-    const Outcome r = run(std::string(kCaseSix) + "--seed 3 --step 2 --input '" + script + "' --trace t.txt");
+    // Long enough for the office to tell the case's end.
+    const Outcome r = run(std::string(kCaseSix) + "--frames 460 --seed 3 --step 2 --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     EXPECT_EQ(endLines(trace),
