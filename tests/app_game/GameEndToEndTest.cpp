@@ -81,6 +81,12 @@ protected:
     std::string file(const std::string& name) { return det::test::readFile(dir.path() + "/" + name); }
     std::string data(const std::string& name) { return dir.path() + "/data/" + name; }
     std::string script(const std::string& text) { return dir.write("script.txt", text); }
+    std::string saveText()
+    {
+        std::string text = det::test::readFile(data("profilesave0.rvk"));
+        unscrambleSaveText(text);
+        return text;
+    }
     Screenshot screenshot(const std::string& name)
     {
         Screenshot shot;
@@ -326,6 +332,25 @@ TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
     EXPECT_TRUE(linesStarting(second, "event 42 ").empty()) << second;
     EXPECT_EQ(linesStarting(second, "event 12 ").size(), 1u) << second;
     EXPECT_EQ(linesStarting(second, "event 100 ").size(), 1u) << second;
+}
+
+TEST_F(GameEndToEnd, ContinueWithAnInterruptedCaseOffersItAndGivingUpEndsTheCaseInTheOffice)
+{
+    // A new game, then a case left running: the save keeps it as the current case.
+    Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    r = run("--headless --fixed-step --frames 150 --seed 1 --start-case 66 --step 0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(contains(saveText(), "<CurrentCase>"));
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/interrupted_abandon.txt";
+    r = run("--headless --fixed-step --frames 400 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"event 118 ", "event 23 ", "scene DetectiveTransition", "scene Office"})) << trace;
+    const std::string save = saveText();
+    EXPECT_FALSE(contains(save, "<CurrentCase>")) << save;
+    EXPECT_TRUE(contains(save, "<Case ID=\"66\" Unlocked=\"0\" Finished=\"1\"")) << save;
 }
 
 TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
