@@ -36,6 +36,7 @@
 #include "platform/AnalyticsEvent.h"
 #include "game/office/CandiesInOfficeManager.h"
 #include "game/office/CountdownTimerManager.h"
+#include "game/office/GlobalTimer.h"
 #include "game/rules/ActionManager.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
@@ -486,6 +487,7 @@ void MainMenu::startNewGame()
     profile->noName = true;
     profile->updatePopup = kUpdateMarker;
     profiles->saveCurrentProfile(false);
+    GlobalTimer::sharedTimer()->startCounting();
     refreshStartItem();
     goThroughTransition(kTransitionToIntro, true);
 }
@@ -511,6 +513,7 @@ void MainMenu::continueGame()
         stayOnMenu();
         return;
     }
+    GlobalTimer::sharedTimer()->startCounting();
     PlayerProfile* profile = profiles->getCurrentProfile();
     if (!profile->chineseCheck && currentDeviceLanguage() == kDeviceLanguageChinese) {
         StringDatabase::getInstance()->setLanguage(kLanguageChinese, false);
