@@ -20,6 +20,7 @@
 #include "game/caseflow/CaseTypeChanger.h"
 #include "game/caseflow/CasesList.h"
 #include "game/caseflow/DrawerCaseFileContent.h"
+#include "game/caseflow/ResourceShortagePopup.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
@@ -471,8 +472,23 @@ void CasesSelectorScreen::touchEnded(CCTouch* touch, CCEvent*)
         // Paying for the case and starting it belong to the case start.
         requestedCase = openFile->getContent()->getCase();
         engine::CCLog("CasesSelectorScreen: play asked for case %d", requestedCase ? requestedCase->id : -1);
+        offerMissingNewspapers(requestedCase);
     }
     changer->releaseArrows();
+}
+
+void CasesSelectorScreen::offerMissingNewspapers(Case* caseRecord)
+{
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    if (!caseRecord || caseRecord->finished || !profile || profile->newspapers >= caseRecord->newspaperPrice)
+        return;
+    ResourceShortagePopup* popup = ResourceShortagePopup::create(this, caseRecord);
+    if (!popup)
+        return;
+    addChild(popup, popupZ());
+    currentPopup = popup;
+    setTouchEnabled(false);
+    popup->open(0.0f);
 }
 
 bool CasesSelectorScreen::handleEvent(MinigameEvent* event)
