@@ -7,14 +7,15 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
 
-void beginCaseRun(Case* caseRecord, bool forNewspaper, void (*between)())
+void beginCaseRun(Case* c, bool rememberCategory)
 {
-    caseRecord->resetRunState();
-    if (!forNewspaper)
+    if (!c)
+        return;
+    c->resetRunState();
+    if (rememberCategory)
         if (PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile())
-            profile->setInt(ProfileValueLastCaseCategoryID, caseRecord->getCaseType().id);
-    if (between)
-        between();
-    MinigameEventBus::post(new EventStartCase(new EventData<Case*>(caseRecord)));
-    MinigameEventBus::post(new MinigameEventCaseStarted(new SpecialEventData<void*>(nullptr, -1, -1)));
+            profile->setInt(ProfileValueLastCaseCategoryID, c->caseTypeId);
+    MinigameEventBus::post(new EventStartCase(new EventData<Case*>(c)));
+    MinigameEventBus::post(new MinigameEventCaseStarted(new MinigameEventCaseStarted::Payload(nullptr, -1, -1)));
+    c->addStoredHigherResources();
 }

@@ -1,9 +1,10 @@
-// The steps every way of starting a case shares once it is paid for: a fresh run, the case made current
-// ("Start Case", 25) and "Case started" (54). Callers add their own steps around it.
+// What every start of a case does once it is paid for, whoever starts it (the case selector, the newspaper
+// screen, the shortage offer, and later the replay button and the first case's tutorial).
 #pragma once
 
 class Case;
 
-// Resets the case's run state; remembers its category unless `forNewspaper`; then `between` (may be null) and
-// the two posts.
-void beginCaseRun(Case* caseRecord, bool forNewspaper, void (*between)() = nullptr);
+// Clears the case's last run, remembers its category as the last one used (not for a newspaper case), posts
+// "Start Case" (the profile manager makes the case current) and "Case started", and gives the case the
+// resources stored for it.
+void beginCaseRun(Case* c, bool rememberCategory = true);

@@ -290,8 +290,8 @@ void NewspaperScreen::startCase()
     setTouchEnabled(false);
     AudioManager::getInstance()->playEffect(kStartSound);
     NewspaperManager::sharedManager()->consumeTopNewspaper();
-    beginCaseRun(caseRecord, true, &markNewspaperTutorialStep);
-    caseRecord->addStoredHigherResources();
+    markNewspaperTutorialStep();
+    beginCaseRun(caseRecord, false);
     // A case without steps reads as the office's own code and lands in the office with it.
     if (DetectiveTransition* transition =
             DetectiveTransition::create(caseRecord->getCurrentMinigameType(), true, caseRecord, 0, 2, false))

@@ -233,10 +233,9 @@ void ResourceShortagePopup::buyNewspapers(CCObject*)
     TopBar::rebuildCurrent();
     caseRecord->unlockedWithCandies = true;
     caseRecord->started = !caseRecord->finished;
-    beginCaseRun(caseRecord, false);
+    beginCaseRun(caseRecord);
     IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeUnlockMajorCaseWithCandies(
         new AnalyticsEvent, profile->level, caseRecord->getDisplayNumber(), price));
-    caseRecord->addStoredHigherResources();
     profile->clearHigherResources();
     replaceWithOffice(kOfficeCaseStart, caseRecord, false);
 }
