@@ -154,6 +154,8 @@ CountdownTimerManager::~CountdownTimerManager()
 {
     for (auto& entry : timers)
         delete entry.second;
+    for (CountdownTimer* timer : retired)
+        delete timer;
 }
 
 CountdownTimer* CountdownTimerManager::getTimer(ICountdownTimerDataSource* source)
@@ -184,7 +186,17 @@ bool CountdownTimerManager::owns(const CountdownTimer* timer) const
     for (const auto& entry : timers)
         if (entry.second == timer)
             return true;
-    return false;
+    return std::find(retired.begin(), retired.end(), timer) != retired.end();
+}
+
+void CountdownTimerManager::retireSource(ICountdownTimerDataSource* source)
+{
+    auto it = timers.find(source);
+    if (it == timers.end())
+        return;
+    it->second->detachSource();
+    retired.push_back(it->second);
+    timers.erase(it);
 }
 
 void CountdownTimerManager::removeListenerEverywhere(ICountdownTimerListener* listener)

@@ -64,6 +64,8 @@ public:
 
     void addListener(ICountdownTimerListener* listener);
     void removeListener(ICountdownTimerListener* listener);
+    // The source is being destroyed: the countdown stays for its displays, inert.
+    void detachSource() { source = nullptr; }
     void addDisplay(ICountdownTimerUpdater* display);
     void removeDisplay(ICountdownTimerUpdater* display);
 
@@ -98,6 +100,9 @@ public:
     CountdownTimer* findTimer(ICountdownTimerDataSource* source) const;
     // Whether the countdown is one of this registry's (a purge deletes them all).
     bool owns(const CountdownTimer* timer) const;
+    // A source about to be destroyed: its countdown no longer reads it and a new source at the same address
+    // gets a countdown of its own. The old one lives, inert, until the purge (displays may still hold it).
+    void retireSource(ICountdownTimerDataSource* source);
 
     // Below 1 every wait is shorter; 0 ends each at its next update.
     float getSpeedFactor() const { return speedFactor; }
@@ -108,6 +113,7 @@ private:
     ~CountdownTimerManager();
 
     std::map<ICountdownTimerDataSource*, CountdownTimer*> timers;
+    std::vector<CountdownTimer*> retired;
     float speedFactor = 1.0f;
 };
 

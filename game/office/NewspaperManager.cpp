@@ -72,10 +72,13 @@ const std::vector<int>* NewspaperManager::getCasesOfTier(int tier) const
 
 void NewspaperManager::clearNewspapers()
 {
-    for (Newspaper* newspaper : waiting)
-        delete newspaper;
-    for (Newspaper* newspaper : arrived)
-        delete newspaper;
+    // An office may still tick their countdowns this frame.
+    CountdownTimerManager* timers = CountdownTimerManager::sharedManager();
+    for (std::vector<Newspaper*>* list : {&waiting, &arrived})
+        for (Newspaper* newspaper : *list) {
+            timers->retireSource(newspaper);
+            delete newspaper;
+        }
     waiting.clear();
     arrived.clear();
 }

@@ -186,3 +186,19 @@ TEST_F(Countdowns, AListenerRemovedWhileTheOthersAreToldIsSkipped)
     EXPECT_EQ(first.finished.size(), 1u);
     EXPECT_EQ(third.finished.size(), 1u);
 }
+
+TEST_F(Countdowns, ARetiredSourceLeavesItsCountdownInertAndItsAddressFree)
+{
+    Wait first(now, 60);
+    CountdownTimer* old = timerOf(&first);
+    Display display;
+    old->addDisplay(&display);
+    CountdownTimerManager::sharedManager()->retireSource(&first);
+    EXPECT_FALSE(old->isActive());
+    now += 100;
+    old->tick(&display);
+    old->update();
+    old->finishNow();
+    EXPECT_TRUE(CountdownTimerManager::sharedManager()->owns(old)) << "kept for the displays until the purge";
+    EXPECT_NE(timerOf(&first), old) << "a new source at the same address";
+}
