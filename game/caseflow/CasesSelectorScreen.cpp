@@ -1,5 +1,7 @@
 #include "game/caseflow/CasesSelectorScreen.h"
 
+#include <algorithm>
+
 #include "engine/animation/AnimationDefinition.h"
 #include "engine/animation/ImageSprite.h"
 #include "engine/animation/SamAnimNode.h"
@@ -485,7 +487,8 @@ void CasesSelectorScreen::offerMissingNewspapers(Case* caseRecord)
     ResourceShortagePopup* popup = ResourceShortagePopup::create(this, caseRecord);
     if (!popup)
         return;
-    addChild(popup, popupZ());
+    // Over the open case file, which stands above the top bar.
+    addChild(popup, openFile ? std::max(popupZ(), openFile->getZOrder() + 1) : popupZ());
     currentPopup = popup;
     setTouchEnabled(false);
     popup->open(0.0f);
