@@ -461,6 +461,10 @@ void Office::onEnterTransitionDone()
         setTouchEnabled(false);
         startAction(CCSequence::createFromPair(
             CCDelayTime::create(0.5f), CCCallFunc::create(this, cc_callfunc_selector(Office::resumeAfterDrawer))));
+    } else if (openNewspapersOnEntry) {
+        // A drawer that does not animate has no close to wait for.
+        openNewspapersOnEntry = false;
+        openNewspaperScreen();
     }
     if (mode == kModeCaseStart && caseRecord)
         disableButtons();
