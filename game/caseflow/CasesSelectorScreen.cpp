@@ -1,5 +1,7 @@
 #include "game/caseflow/CasesSelectorScreen.h"
 
+#include <algorithm>
+
 #include "engine/animation/AnimationDefinition.h"
 #include "engine/animation/ImageSprite.h"
 #include "engine/animation/SamAnimNode.h"
@@ -22,6 +24,7 @@
 #include "game/caseflow/CaseTypeChanger.h"
 #include "game/caseflow/CasesList.h"
 #include "game/caseflow/DrawerCaseFileContent.h"
+#include "game/caseflow/ResourceShortagePopup.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
@@ -483,6 +486,18 @@ void CasesSelectorScreen::touchEnded(CCTouch* touch, CCEvent*)
     changer->releaseArrows();
 }
 
+void CasesSelectorScreen::offerMissingNewspapers(Case* caseRecord)
+{
+    ResourceShortagePopup* popup = ResourceShortagePopup::create(this, caseRecord);
+    if (!popup)
+        return;
+    // Over the open case file, which stands above the top bar.
+    addChild(popup, openFile ? std::max(popupZ(), openFile->getZOrder() + 1) : popupZ());
+    currentPopup = popup;
+    setTouchEnabled(false);
+    popup->open(0.0f);
+}
+
 bool CasesSelectorScreen::handleEvent(MinigameEvent* event)
 {
     if (!event) return false;
@@ -534,9 +549,7 @@ void CasesSelectorScreen::startCase(Case* c)
         }
     } else {
         if (profile->newspapers < c->newspaperPrice) {
-            // The shortage offer is not part of the game yet: too few newspapers start nothing.
-            engine::CCLog("CasesSelectorScreen: case %d needs %d newspapers, the player has %d", c->id,
-                          c->newspaperPrice, profile->newspapers);
+            offerMissingNewspapers(c);
             return;
         }
         profile->newspapers -= c->newspaperPrice;

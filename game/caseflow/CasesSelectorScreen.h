@@ -98,6 +98,8 @@ private:
     void showFakeCases();
     void onCaseFileArrived();
     void onCaseFileClosed();
+    // A first play the held newspapers do not cover opens the shortage popup.
+    void offerMissingNewspapers(Case* caseRecord);
     engine::CCPoint2D frontFileAnchor() const;
 
     engine::CCSprite* background = nullptr;

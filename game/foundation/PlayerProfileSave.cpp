@@ -311,11 +311,11 @@ void PlayerProfile::writeOwnElements(XMLDocument& document, XMLElement* root)
     }
 
     XMLElement* awaiting = child(root, "AwaitingNewspapers");
-    setFloat(awaiting, "TimerTime", static_cast<float>(news->timerValue));
-    for (const auto& entry : news->getAwaitingNewspapers()) {
+    setFloat(awaiting, "TimerTime", static_cast<float>(news->getSpawnInterval()));
+    for (Newspaper* newspaper : news->getAwaitingNewspapers()) {
         XMLElement* e = child(awaiting, "AwaitingNewspaper");
-        setInt64(e, "RequestTime", entry.requestTime);
-        setInt64(e, "TimerSetting", entry.duration);
+        setInt64(e, "RequestTime", newspaper->getStartTime());
+        setInt64(e, "TimerSetting", newspaper->getDuration());
     }
 
     XMLElement* categories = child(root, "RecentlyUnlockedCaseCategories");
@@ -631,10 +631,10 @@ void PlayerProfile::readOwnElements(const XMLElement* root)
 
     if (const XMLElement* awaiting = root->FirstChildElement("AwaitingNewspapers")) {
         if (has(awaiting, "TimerTime"))
-            news->timerValue = static_cast<int64_t>(readFloat(awaiting, "TimerTime"));
+            news->setSpawnInterval(static_cast<int64_t>(readFloat(awaiting, "TimerTime")));
         for (const XMLElement* e = awaiting->FirstChildElement("AwaitingNewspaper"); e;
              e = e->NextSiblingElement("AwaitingNewspaper"))
-            news->addAwaitingNewspaper(readInt64(e, "RequestTime"), readInt64(e, "TimerSetting"));
+            news->restoreWaitingNewspaper(readInt64(e, "RequestTime"), readInt64(e, "TimerSetting"));
     }
 
     if (const XMLElement* categories = root->FirstChildElement("RecentlyUnlockedCaseCategories")) {

@@ -489,6 +489,7 @@ void MainMenu::startNewGame()
     profile->noName = true;
     profile->updatePopup = kUpdateMarker;
     profiles->saveCurrentProfile(false);
+    GlobalTimer::sharedTimer()->startCounting();
     refreshStartItem();
     goThroughTransition(kTransitionToIntro, true);
 }
@@ -514,6 +515,7 @@ void MainMenu::continueGame()
         stayOnMenu();
         return;
     }
+    GlobalTimer::sharedTimer()->startCounting();
     PlayerProfile* profile = profiles->getCurrentProfile();
     if (!profile->chineseCheck && currentDeviceLanguage() == kDeviceLanguageChinese) {
         StringDatabase::getInstance()->setLanguage(kLanguageChinese, false);
@@ -549,7 +551,6 @@ void MainMenu::enterGame()
         showContinuePopup();
         return;
     }
-    GlobalTimer::sharedTimer()->startCounting();
     goThroughTransition(kTransitionToOffice, true);
 }
 

@@ -1,40 +1,44 @@
-// Play time: the total of the profile and the time of the running minigame. Writes its "Timer" element on
+// Play time in scene time: the profile's total, saved with it, and the segment clock that restarts whenever a
+// minigame has come on screen. A node outside the scene graph that the director's scheduler drives every
+// frame, so time while the director is paused or stopped does not count. Writes its "Timer" element on
 // "Request Save" and reads it on "Request Load". One instance, made on first use, never destroyed.
-// Least form: the frame loop that advances it comes with the office.
 #pragma once
+#include "engine/core/CCNode.h"
 #include "game/foundation/MinigameEventListener.h"
 
-class GlobalTimer : public MinigameEventListener {
+class GlobalTimer : public engine::CCNode, public MinigameEventListener {
 public:
+    // The timer, scheduled on the current director's scheduler (again after a new director).
     static GlobalTimer* sharedTimer();
 
-    // Adds a frame's seconds to the total and, while a minigame is timed, to the minigame accumulator.
-    void advance(float seconds);
-    // The play time of the profile counts (a new or continued game, a resumed case).
-    void startCounting() { running = true; }
-    void startMinigame() { minigameRunning = true; }
-    // A minigame has appeared: its play time counts from zero.
+    // A game is started or continued: the total counts from now on.
+    void startCounting() { countingTotal = true; }
+    // A minigame has appeared: the segment counts from zero.
     void restartSegment()
     {
-        minigameTime = 0.0f;
-        minigameRunning = true;
+        countingSegment = true;
+        segmentPlayTime = 0.0;
     }
-    void stopMinigame() { minigameRunning = false; }
-    // Stops both accumulations and sets both accumulators to 0.
+    // Nothing counts and both times are 0.
     void reset();
+    void update(float dt) override;
 
-    float getTotalTime() const { return totalTime; }
-    void setTotalTime(float seconds) { totalTime = seconds; }
-    float getMinigameTime() const { return minigameTime; }
+    bool isCountingTotal() const { return countingTotal; }
+    bool isCountingSegment() const { return countingSegment; }
+    // Kept in double: a float total stops growing by a frame's time after some hundred hours.
+    double getTotalTime() const { return totalPlayTime; }
+    void setTotalTime(double seconds) { totalPlayTime = seconds; }
+    double getMinigameTime() const { return segmentPlayTime; }
 
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
 
 private:
     GlobalTimer();
+    void attachToDirector();
 
-    float totalTime = 0.0f;
-    float minigameTime = 0.0f;
-    bool running = true;
-    bool minigameRunning = false;
+    bool countingTotal = false;
+    bool countingSegment = false;
+    double totalPlayTime = 0.0;
+    double segmentPlayTime = 0.0;
 };

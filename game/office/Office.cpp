@@ -34,6 +34,7 @@
 #include "game/office/FurnitureItem.h"
 #include "game/office/GlobalTimer.h"
 #include "game/office/OfficeFurnitureSlot.h"
+#include "game/office/NewspaperManager.h"
 #include "game/office/OfficePaint.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/rules/ActionManager.h"
@@ -88,6 +89,9 @@ Office::Office(int mode, Case* caseRecord, bool returnFlag)
 Office::~Office()
 {
     unscheduleFrameUpdate();
+    CountdownTimerManager* timers = CountdownTimerManager::sharedManager();
+    timers->removeListenerEverywhere(this);
+    timers->removeListenerEverywhere(NewspaperManager::sharedManager());
     SamAnim::purgeImageCache();
     SamAnim::purgeDefinitionCache();
 }
@@ -116,6 +120,7 @@ bool Office::init()
             CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
     const CCSize2D win = winSize();
     setContentSize(win);
+    buildCountdownTickers();
     setTouchMode(kCCTouchesOneByOne);
     checkIdleOnEntry = false;
     selectTrophyVariants();
@@ -404,6 +409,8 @@ bool Office::onFurnitureTouched(FurnitureItem* item)
         disableButtons();
         startAction(CCSequence::createFromPair(
             CCDelayTime::create(0.2f), CCCallFunc::create(this, cc_callfunc_selector(Office::openCaseSelector))));
+    } else if (item->slotType() == FurnitureItem::kSlotNewspapers) {
+        openNewspaperScreen();
     }
     return true;
 }
@@ -454,19 +461,30 @@ void Office::onEnterTransitionDone()
         setTouchEnabled(false);
         startAction(CCSequence::createFromPair(
             CCDelayTime::create(0.5f), CCCallFunc::create(this, cc_callfunc_selector(Office::resumeAfterDrawer))));
+    } else if (openNewspapersOnEntry) {
+        // A drawer that does not animate has no close to wait for.
+        openNewspapersOnEntry = false;
+        openNewspaperScreen();
     }
     if (mode == kModeCaseStart && caseRecord)
         disableButtons();
     if (caseRecord && dialoguePhase == 2)
         showCaseDialogue(solvedInRun ? "CaseSuccess" : "CaseFail", 10);
     idleClock = 0.0f;
+    if (checkIdleOnEntry && !(returnFlag && caseDrawer))
+        showNextIdlePopup();
 }
 
 void Office::resumeAfterDrawer()
 {
     setTouchEnabled(true);
-    openNewspapersOnEntry = false;
     readyForIdle = true;
+    if (openNewspapersOnEntry) {
+        openNewspapersOnEntry = false;
+        openNewspaperScreen();
+    } else {
+        showNextIdlePopup();
+    }
 }
 
 bool Office::evaluateCaseResult()
@@ -670,6 +688,18 @@ bool Office::handleEvent(MinigameEvent* event)
 {
     if (event && event->getId() == kEventDialogSectionFinished) {
         TopBar::enableMenu();
+        return false;
+    }
+    if (event && event->getId() == kEventNewspapersUnlocked) {
+        stopHighlightWave();
+        countdownFinished(NewspaperManager::sharedManager());
+        startHighlightWave();
+        return false;
+    }
+    if (event && event->getId() == kEventNewspapersMaxCountChanged) {
+        removeCountdownTickers();
+        readyForIdle = false;
+        buildCountdownTickers();
         return false;
     }
     return OfficeScene::handleEvent(event);

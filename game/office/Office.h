@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/CCGeometry.h"
+#include "game/office/CountdownTimerManager.h"
 #include "game/ui/OfficeScene.h"
 
 namespace engine {
@@ -19,8 +20,10 @@ class Case;
 class FurnitureItem;
 class GameFlowFile;
 class PlayerProfile;
+class GraphicalCountdownTimer;
+class IBuyableObject;
 
-class Office : public OfficeScene {
+class Office : public OfficeScene, public ICountdownTimerListener {
 public:
     enum Mode { kModePlain = 0, kModeCaseStart = 1, kModeCaseEnd = 2, kModeNewspaperCaseEnd = 4, kModeNewspapers = 5 };
     static constexpr int kMusic = 32;
@@ -55,6 +58,25 @@ public:
     bool isIdle() override;
     bool canShowUnlockPopup() override;
     void update(float dt) override;
+
+    // ---- real time: the newspapers' countdowns and what their ends announce ----
+    // The office item that stands for an arriving newspaper.
+    static constexpr int kNewspaperItem = 79;
+    static constexpr int kDeliveredSound = 58;
+    // The manager spawns the newspapers it misses; one hidden display per waiting newspaper ticks its countdown.
+    void buildCountdownTickers();
+    void removeCountdownTickers();
+    // An ended countdown: announced now when the office is at rest, else queued (newspapers only up to the
+    // maximum with those on the pile); the current popup is told of it.
+    void countdownFinished(ICountdownTimerDataSource* source);
+    void onCountdownFinished(ICountdownTimerDataSource* source) override { countdownFinished(source); }
+    // The page of the top newspaper, when one lies on the pile.
+    void openNewspaperScreen();
+    // The next article, then the queued announcements; nothing while the office is busy.
+    void showNextIdlePopup();
+    void onPopupClosed(OfficePopup* popup) override;
+    const std::vector<GraphicalCountdownTimer*>& getCountdownTickers() const { return countdownTickers; }
+    const std::vector<IBuyableObject*>& getDeliveredQueue() const { return deliveredQueue; }
 
     // A furniture item after its own reaction; true when its slot type is handled.
     bool onFurnitureTouched(FurnitureItem* item);
@@ -109,6 +131,12 @@ public:
 
 private:
     Office(int mode, Case* caseRecord, bool returnFlag);
+    bool canAnnounce() const;
+    void queueAnnouncement(IBuyableObject* item);
+    void announceDelivery(IBuyableObject* item);
+    void onDeliveredPopupClosed(IBuyableObject* item);
+    void onNewspaperPlaced();
+    void rebuildNewspaperPile();
     bool init() override;
     void selectTrophyVariants();
     void placeItem(FurnitureItem* item, const engine::CCSize2D& win);
@@ -156,4 +184,6 @@ private:
     bool placingItem = false;
     bool checkIdleOnEntry = false;
     bool openNewspapersOnEntry = false;
+    std::vector<GraphicalCountdownTimer*> countdownTickers;
+    std::vector<IBuyableObject*> deliveredQueue;
 };

@@ -59,6 +59,8 @@ public:
     virtual void onBack() { close(); }
     // The office calls it right after showing the popup of a delivered item.
     virtual void onShown() {}
+    // A countdown has ended while the popup was current (after the screen handled it).
+    virtual void onCountdownEnded() {}
     virtual bool animatesOpen() { return false; }
 
     OfficeScene* getOwner() const { return owner_; }

@@ -141,9 +141,9 @@ protected:
         news->previouslyDoneNewspaperCaseId = 61;
         news->setTierUnlocked(1, true);
         news->setTierUnlocked(2, false);
-        news->timerValue = 120;
-        news->addAwaitingNewspaper(1700000100, 600);
-        news->addAwaitingNewspaper(1700000700, 300);
+        news->setSpawnInterval(120);
+        news->restoreWaitingNewspaper(1700000100, 600);
+        news->restoreWaitingNewspaper(1700000700, 300);
         NewspaperArticleRegistry::sharedRegistry()->setNextArticle(2);
         CandiesInOfficeManager::sharedManager()->enabled = true;
         CandiesInOfficeManager::sharedManager()->requestTime = 1700000200;

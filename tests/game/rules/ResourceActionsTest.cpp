@@ -189,13 +189,14 @@ TEST_F(ResourceActions, TheNewspaperSupply)
     IOSWrapper::setUserDefaultBool("NOTIFICATION_TYPE_NEWSPAPER", true);
     NewspaperManager* newspapers = NewspaperManager::sharedManager();
     newspapers->setTierUnlocked(1, true);
+    newspapers->stackSize = 0;  // the first unlock's pile taken
     newspapers->setSpawnInterval(600);
     EventRecorder changed({kEventNewspapersMaxCountChanged});
     run(83, {2, 7});
     EXPECT_EQ(2, newspapers->getMaxNewspapers());
     EXPECT_EQ(1u, changed.events.size());
     ASSERT_EQ(2u, newspapers->getAwaitingNewspapers().size()) << "the pile is filled up to the maximum";
-    EXPECT_EQ(1200, newspapers->getAwaitingNewspapers()[1].duration);
+    EXPECT_EQ(1200, newspapers->getAwaitingNewspapers()[1]->getDuration());
     EXPECT_NE(nullptr, LocalNotifications::standard().find(58674));
 
     run(102, {90.9f});

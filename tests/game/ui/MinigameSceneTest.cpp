@@ -495,13 +495,13 @@ TEST_F(MinigameSceneTest, TheBuybackShowsBothContactsWithTheirPricesAndVeilsOneT
 TEST_F(MinigameSceneTest, AMinigameOnScreenCountsItsPlayTimeFromZero)
 {
     GlobalTimer* timer = GlobalTimer::sharedTimer();
-    timer->startMinigame();
-    timer->advance(30.0f);
-    ASSERT_GT(timer->getMinigameTime(), 0.0f);
+    timer->restartSegment();
+    timer->update(30.0f);
+    ASSERT_GT(timer->getMinigameTime(), 0.0);
     PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
     scene->onEnterTransitionDone();
-    EXPECT_EQ(timer->getMinigameTime(), 0.0f);
-    timer->advance(2.0f);
-    EXPECT_FLOAT_EQ(timer->getMinigameTime(), 2.0f);
+    EXPECT_EQ(timer->getMinigameTime(), 0.0);
+    timer->update(2.0f);
+    EXPECT_DOUBLE_EQ(timer->getMinigameTime(), 2.0);
     timer->reset();
 }

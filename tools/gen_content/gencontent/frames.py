@@ -168,6 +168,18 @@ CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
 INAPP_FRAME_PIECES = {"inapp_loading_icon.png": ("gfx_gui", 64, 64), "shop_slot_popup.png": ("gfx_gui", 110, 110)}
 SIZED_CODE_FRAMES.update(INAPP_FRAME_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in INAPP_FRAME_PIECES.items()})
+# The newspapers: the page the case page and the article stand on, its text patch (stretched), the photo frame
+# with its window and background, the article's small spinning copy, the case page's minigame pictures; the
+# shortage popup's newspaper icon and the delivered popup's truck.
+NEWSPAPER_PIECES = {
+    "game_flow_newspaper.png": ("gfx_gui2", 1000, 640), "game_flow_newspaper_zaslepka.png": ("gfx_gui2", 16, 16),
+    "game_flow_newspaper_frame.png": ("gfx_gui2", 310, 236), "game_flow_newspaper_frame_bg.png": ("gfx_gui2", 144, 108),
+    "game_flow_newspaper_blurr.png": ("gfx_gui2", 250, 160), "game_flow_newspaper_searching.png": ("gfx_gui2", 200, 150),
+    "game_flow_newspaper_peoples.png": ("gfx_gui2", 200, 150), "game_flow_newspaper_city.png": ("gfx_gui2", 200, 150),
+    "newspapers_icon.png": ("gfx_gui", 64, 64), "shop_truck_big_icon.png": ("gfx_gui", 160, 120),
+}
+SIZED_CODE_FRAMES.update(NEWSPAPER_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in NEWSPAPER_PIECES.items()})
 
 # The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
 # intuition bar and the room walls (the middle piece of each room type).

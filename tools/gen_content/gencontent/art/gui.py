@@ -76,6 +76,13 @@ def paint_panel(frame):
     return c.result()
 
 
+def paint_patch(frame):
+    """A blank patch that is stretched over a printed page: the page's paper, flat, without a border."""
+    c = Canvas(frame.width, frame.height)
+    c.rect(0, 0, frame.width, frame.height, legible_tone(PAPER))
+    return c.result()
+
+
 def paint_board(frame):
     """Headers, shelves, top bars and signs: a wooden board."""
     c = Canvas(frame.width, frame.height, scale=2 if frame.width * frame.height > 200000 else 3)

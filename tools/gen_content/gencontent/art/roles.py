@@ -126,6 +126,7 @@ ROLES = [
     (r"(^|_)tab(_|\.)", gui.paint_tab),
     (r"(arrow|strzalka|^case_tag_02_)", gui.paint_arrow),
     (r"(^|/|_)(bg|background|wall|outside|inside|street|alley|transition)(_|/|\.|\d)", _backdrop),
+    (r"zaslepka", gui.paint_patch),
     (r"(popup|kartka|tooltip|note|paper|sheet|notification|card|panel|file|list|page)", gui.paint_panel),
     (r"(^|_)(ico|icon)(_|\.|\d)", icons.paint_family_icon("hud")),
 ]
