@@ -1624,3 +1624,32 @@ TEST_F(SavedChapterTwo, AnOverdueNewspaperArrivesAfterTheArticleAndItsPageStarts
     EXPECT_GT(std::stod(played[1].str()), 0.0);
     EXPECT_TRUE(contains(det::test::readFile(data("notifications.xml")), "id=\"58674\""));
 }
+
+TEST_F(SavedChapterTwo, ACaseShortOfANewspaperIsBoughtWithExactlyItsPriceInCandies)
+{
+    std::string text = chapterTwoSave();
+    ASSERT_FALSE(text.empty());
+    unscrambleSaveText(text);
+    text = std::regex_replace(text, std::regex(R"((<Case ID="10" )Unlocked="0")"), "$1Unlocked=\"1\"");
+    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), R"(Sugar="5")");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    ASSERT_TRUE(contains(text, "<Case ID=\"10\" Unlocked=\"1\"")) << text;
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/shortage_buy.txt";
+    const Outcome r = run("--headless --fixed-step --seed 3 --frames 700 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The file's play button finds no newspaper: the shortage popup (114) sells one for all 5 candies, which
+    // starts the case (25, 54) and goes back to the office to tell it.
+    EXPECT_TRUE(inOrder(trace, {"scene CasesSelectorScreen", "sound effect 114 ", "event 25 kEventStartCase",
+                                "event 54 kEventCaseStarted", "analytics Unlock Major Case with candies",
+                                "dialogue CaseStart", "scene Office"}))
+        << trace;
+    const std::string save = saveText();
+    EXPECT_TRUE(contains(save, "Sugar=\"0\"")) << save;
+    EXPECT_TRUE(contains(save, "NewspapersCount=\"0\"")) << save;
+    EXPECT_TRUE(contains(save, "<CurrentCase>")) << save;
+    EXPECT_TRUE(contains(det::test::readFile(data("analytics.jsonl")), "\"Candies spent\":\"5\""));
+}
