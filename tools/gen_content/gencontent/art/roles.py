@@ -103,6 +103,8 @@ ROLES = [
     (r"^game_flow_\d\.png$", gui.paint_digit),
     # The top bar's counter icons and the plates that numbers sit on.
     (r"^(plus|top_bar_solved|office_lvl_icon)\.png$", icons.paint_family_icon("hud")),
+    # Before the panels: "newspaper" holds "paper".
+    (r"^newspapers?_ico", icons.paint_family_icon("hud")),
     (r"counter_bg", gui.paint_panel),
     (r"^roll_over_tilemap", _roll_over),
     (r"^map_footprint_bg", _footprint_badge),
