@@ -78,8 +78,18 @@ def _backdrop(frame):
     return scenes.room_scene(frame.width, frame.height, _number(frame.name) % 10 or 10)
 
 
+# The later room types' walls (airplane, deck, factory, ship): a room of their own colour each.
+_LATER_WALLS = {"airplane": 6, "deck": 7, "factory": 8, "ship": 9}
+
+
+def _later_wall(frame):
+    kind = frame.name.split("/")[1]
+    return scenes.room_scene(frame.width, frame.height, _LATER_WALLS.get(kind, 1))
+
+
 # (pattern, painter): the first match wins.
 ROLES = [
+    (r"^update_01/(airplane|deck|factory|ship)/", _later_wall),
     (r"^puzzle_ico_gui_\d+", _pieces),
     (r"^suspect_", _suspect),
     (faces.DETECTIVE.pattern, faces.paint_detective),
