@@ -4,6 +4,7 @@
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
+#include "engine/core/CCModalLayers.h"
 #include "engine/core/CCTouch.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
@@ -84,36 +85,7 @@ bool initModal(CCLayerColor* layer, const CCColorRGBA8& colour, int32_t priority
     return true;
 }
 
-void addModal(CCNode* layer)
-{
-    modalHolder()->addChild(layer);
-}
-
-void removeModal(CCNode* layer)
-{
-    CCNode* holder = layer->getParent();
-    if (!holder)
-        return;
-    layer->removeFromParent(true);
-    if (holder->childCount() == 0 && CCDirector::instance()->getNotificationNode() == holder) {
-        holder->onExit();
-        CCDirector::instance()->setNotificationNode(nullptr);
-    }
-}
-
 } // namespace
-
-CCNode* modalHolder()
-{
-    CCDirector* director = CCDirector::instance();
-    if (CCNode* node = director->getNotificationNode())
-        return node;
-    CCNode* holder = CCNode::create();
-    director->setNotificationNode(holder);
-    // Outside the scene graph: entered by hand, so its layers register their touches.
-    holder->onEnter();
-    return holder;
-}
 
 AgeVerificationViewController* AgeVerificationViewController::create(const std::string& nibName,
                                                                      const std::optional<StringsBundle>& bundle,
@@ -206,7 +178,7 @@ void AgeVerificationViewController::present()
         return;
     presented_ = true;
     shownDialogs().insert(this);
-    addModal(this);
+    CCModalLayers::add(this);
 }
 
 void AgeVerificationViewController::dismiss()
@@ -215,9 +187,7 @@ void AgeVerificationViewController::dismiss()
         return;
     presented_ = false;
     shownDialogs().erase(this);
-    retain();
-    removeModal(this);
-    autorelease();
+    CCModalLayers::remove(this);
 }
 
 void AgeVerificationViewController::setLabelTextFromBundle()
@@ -469,7 +439,7 @@ HealthAdvisoryViewController* HealthAdvisoryViewController::show(const std::opti
           win.width / 2, win.height * 0.7f, kTagTitle);
     place(advisory, label(text("pellmarrow_healthAdvisoryDialogText"), 18, win.width - 200, kLabelColour),
           win.width / 2, win.height * 0.4f, kTagText);
-    addModal(advisory);
+    CCModalLayers::add(advisory);
     advisory->startAction(CCSequence::createFromPair(
         CCDelayTime::create(static_cast<float>(seconds)),
         CCCallFunc::create(advisory, static_cast<CCCallFuncCallback>(&HealthAdvisoryViewController::dismiss))));
@@ -483,9 +453,7 @@ bool HealthAdvisoryViewController::touchBegan(CCTouch*, CCEvent*)
 
 void HealthAdvisoryViewController::dismiss()
 {
-    retain();
-    removeModal(this);
-    autorelease();
+    CCModalLayers::remove(this);
 }
 
 } // namespace terms

@@ -122,7 +122,4 @@ public:
     static constexpr int32_t kTouchPriority = -2147483645;
 };
 
-// The shared holder on the director's notification node that modal layers are added to.
-engine::CCNode* modalHolder();
-
 } // namespace terms
