@@ -67,6 +67,8 @@ void TermsStrokedLabel::setOutline(const std::optional<TermsColour>& colour, int
 
 void TermsStrokedLabel::setContentSize(const CCSize2D& size)
 {
+    if (size.width == getContentSize().width && size.height == getContentSize().height)
+        return;
     CCNodeRGBA::setContentSize(size);
     if (m_label)
         setNeedsDisplay();
