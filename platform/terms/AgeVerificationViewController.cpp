@@ -151,6 +151,7 @@ bool AgeVerificationViewController::initWithNib(const std::string& nibName, cons
     background_ = CCNode::create();
     background_->setContentSize(CCSize2D(kPanelWidth, kPanelHeight));
     place(panel_, background_, kPanelWidth / 2, kPanelHeight / 2, kTagBackground);
+    panel_->reorderChild(background_, -2);
 
     if (nibName == "AgeVerificationViewController_preCOPPA")
         layoutPreCOPPA();
@@ -211,6 +212,7 @@ void AgeVerificationViewController::layoutAgeControls(float y)
 
     ageFieldBox_ = CCLayerColor::create(kFieldColour, kFieldWidth, kFieldHeight);
     place(panel_, ageFieldBox_, kPanelWidth - 80, y, 0);
+    panel_->reorderChild(ageFieldBox_, -1);
     ageField_ = label("0", 20, 0, CCColorRGB8{20, 20, 20});
     place(panel_, ageField_, kPanelWidth - 80, y, kTagAgeField);
     placeThumb();

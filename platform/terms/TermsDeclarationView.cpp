@@ -162,6 +162,7 @@ void TermsDeclarationView::layout()
                 label->setAnchorPoint(CCPoint2D(0, 0));
                 label->setPosition(CCPoint2D(x - pad, y - pad));
                 addChild(label);
+                label->updateDisplayedOpacity(getDisplayedOpacity());
             }
             if (!run.address.empty())
                 m_linkBoxes.push_back({CCRect2D(x, y, widths[i], lineHeight), run.address});

@@ -129,6 +129,7 @@ void TermsStrokedLabel::setNeedsDisplay()
         l->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
         l->setPosition(CCPoint2D(frame.width / 2 + dx, frame.height / 2 + dy));
         addChild(l);
+        l->updateDisplayedOpacity(getDisplayedOpacity());
         return l;
     };
     if (m_outlineColour && m_outlineWidth > 0) {

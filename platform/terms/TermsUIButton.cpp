@@ -135,8 +135,11 @@ void TermsUIButton::layoutSubviews()
         m_shownBackground = image;
         if (image) {
             m_background = TermsStretchableImage::create(*image, size);
-            if (m_background)
+            if (m_background) {
                 addChild(m_background, 0);
+                // A new child starts at full opacity: give it the button's (half while disabled).
+                m_background->updateDisplayedOpacity(getDisplayedOpacity());
+            }
         }
     }
     if (m_background)
