@@ -15,21 +15,21 @@ namespace {
 
 constexpr double kRecheckSeconds = 1209600.0; // 14 days
 
-const std::optional<StringsBundle>& termsBundle()
+// Read at each use: small files, and the locale and resource folder of the moment decide.
+std::optional<StringsBundle> termsBundle()
 {
-    static const std::optional<StringsBundle> bundle = StringsBundle::named("AgeVerification.bundle");
-    return bundle;
+    return StringsBundle::named("AgeVerification.bundle");
 }
 
-const std::optional<StringsBundle>& overrideBundle()
+std::optional<StringsBundle> overrideBundle()
 {
-    static const std::optional<StringsBundle> bundle = StringsBundle::named("AgeVerificationOverride.bundle");
-    return bundle;
+    return StringsBundle::named("AgeVerificationOverride.bundle");
 }
 
 std::string bundleText(const char* key, const char* missing)
 {
-    return termsBundle() ? termsBundle()->localizedString(key, missing) : std::string(missing);
+    const std::optional<StringsBundle> bundle = termsBundle();
+    return bundle ? bundle->localizedString(key, missing) : std::string(missing);
 }
 
 bool ageGated(int level)
