@@ -130,6 +130,11 @@ TEST_F(TermsServerScenarioTest, ARefusedLoginInFranceGivesTheFrenchRulesAndTheEu
     host::dispatch::drainMain();
     ASSERT_NE(t.dialog(), nullptr) << logText();
     EXPECT_EQ(t.dialog()->overlay(), Overlay::Loading);
+    // Asked again while shown: still the one dialog.
+    AgeVerificationViewController* shown = t.dialog();
+    t.showUIUsingViewController();
+    EXPECT_EQ(t.dialog(), shown);
+    EXPECT_EQ(director->getNotificationNode()->childCount(), 1u);
     EXPECT_EQ(t.dialog()->acceptTitle(), "ACCEPT");
     ASSERT_TRUE(runUntil([&] { return t.sharedData().lastTermsConfig.has_value(); })) << logText();
     EXPECT_EQ(t.sharedData().countryCode, "FR");
