@@ -88,8 +88,8 @@ public:
     void touchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
     void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
 
-    // Above every other receiver but the developer message box.
-    static constexpr int32_t kTouchPriority = -2147483646;
+    // Above every other receiver but the developer message box and the health advisory.
+    static constexpr int32_t kTouchPriority = -2147483645;
     enum Tag { kTagPanel = 1, kTagDeclaration, kTagAccept, kTagAgeField, kTagSlider, kTagOverlay, kTagRetry,
                kTagErrorDialog, kTagAgeLabel, kTagBackground };
 
@@ -147,7 +147,8 @@ public:
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void dismiss();
     enum Tag { kTagTitle = 1, kTagText };
-    static constexpr int32_t kTouchPriority = -2147483645;
+    // Shown over the terms dialog, so it takes the touches before it.
+    static constexpr int32_t kTouchPriority = -2147483646;
 };
 
 } // namespace terms

@@ -169,7 +169,9 @@ TEST_F(TermsDialogTest, TheOverlaysWaitForTheConfigurationAndOfferRetry)
 
 TEST_F(TermsDialogTest, ModalLayersShareOneHolderAndTheAdvisoryLeavesAfterItsSeconds)
 {
-    AgeVerificationViewController& d = open("AgeVerificationViewController_TermsOnly", TermsSharedData());
+    TermsSharedData termsOnly;
+    termsOnly.ageGateRequired = false;
+    AgeVerificationViewController& d = open("AgeVerificationViewController_TermsOnly", termsOnly);
     engine::CCNode* holder = director->getNotificationNode();
     ASSERT_NE(holder, nullptr);
     // Another modal layer (the message box) joins the holder and leaves without taking the dialog along.
@@ -185,7 +187,11 @@ TEST_F(TermsDialogTest, ModalLayersShareOneHolderAndTheAdvisoryLeavesAfterItsSec
     HealthAdvisoryViewController* advisory = HealthAdvisoryViewController::show(bundle, 1);
     ASSERT_NE(advisory, nullptr);
     EXPECT_EQ(advisory->getParent(), holder);
-    frames(28);
+    // A tap meant for the accept button lands on the advisory.
+    frame();
+    tap(512, (768 - 420) / 2.0f + 60);
+    EXPECT_TRUE(delegate.accepted.empty());
+    frames(27);
     EXPECT_EQ(advisory->getParent(), holder);
     frames(4);
     EXPECT_EQ(holder->childCount(), 1u);
