@@ -268,4 +268,20 @@ TEST_F(TermsLookTest, TheDeclarationWrapsItsRunsAndItsLinksOpenOnlyWebAddresses)
     EXPECT_LE(view->linkBoxes()[0].first.getMaxX(), view->getContentSize().width);
 }
 
+TEST_F(TermsLookTest, AnOutlinedLabelShrinksUntilItsTextFits)
+{
+    TermsStrokedLabel* label = TermsStrokedLabel::create(engine::CCSize2D(80, 20), "HelveticaNeue", 18);
+    ASSERT_NE(label, nullptr);
+    label->setString("A caption far too long for its box");
+    ASSERT_TRUE(label->isTruncated());
+    label->autoShrink();
+    EXPECT_LT(label->fontSize(), 18);
+    EXPECT_TRUE(!label->isTruncated() || label->fontSize() <= 3) << label->fontSize();
+    // A text that fits keeps its size.
+    TermsStrokedLabel* fits = TermsStrokedLabel::create(engine::CCSize2D(120, 40), "HelveticaNeue", 18);
+    fits->setString("AGE");
+    fits->autoShrink();
+    EXPECT_EQ(fits->fontSize(), 18);
+}
+
 } // namespace
