@@ -1150,13 +1150,14 @@ TEST_F(GameEndToEnd, TheAnalyticsSessionBeginsWhenTheMenusTermsAnswer)
 
 TEST_F(GameEndToEnd, AFreshDataFolderShowsTheTermsDialogAtTheMenuAndAcceptingStartsTheSession)
 {
-    const std::string accept = script("130 tap 512 234\n"); // the dialog's accept button
+    const std::string accept = det::test::sourceDir() + "/tests/app_game/accept.txt";
     Outcome r = run("--headless --fixed-step --frames 200 --input '" + accept + "' --trace t.txt --screenshot terms.png",
                     "LANG=en_US.UTF-8", false);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "showUIUsingViewController")) << r.output;
     EXPECT_EQ(linesStarting(file("t.txt"), "analytics session begins").size(), 1u) << file("t.txt");
     EXPECT_EQ(det::test::readFile(data("analytics.jsonl")), "{\"session\":\"begin\"}\n");
+    EXPECT_TRUE(det::test::fileExists(dir.path() + "/terms.png")) << r.output;
 
     // Accepted: the next run shows no dialog and begins its session by itself.
     r = run("--headless --fixed-step --frames 150 --trace t2.txt", "LANG=en_US.UTF-8", false);
