@@ -376,6 +376,28 @@ TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
         << trace;
 }
 
+TEST_F(GameEndToEnd, WithTheDemoSettingsTheMenuPromotesTheFirstGameAndItsButtonOpensItsStorePage)
+{
+    // The demo settings with the remote configuration's file found from here.
+    std::string settings = det::test::readFile(det::test::sourceDir() + "/content/host/platform.demo.conf");
+    settings = std::regex_replace(settings, std::regex("remote_config.file = [^\n]*"),
+                                  "remote_config.file = " + det::test::sourceDir() + "/content/host/remote_config.json");
+    const std::string conf = dir.write("platform.conf", settings);
+    Outcome r = run("--headless --fixed-step --frames 200 --platform-config '" + conf +
+                    "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(file("t.txt"), "event 145 kEventPromoEnum payload=int=1")) << file("t.txt");
+    // The button has slid in at the bottom right.
+    EXPECT_TRUE(contains(file("n.txt"), "CCMenuItemSprite tag=-1 z=0 pos=(914,50) size=(220,100)")) << file("n.txt");
+
+    r = run("--headless --fixed-step --frames 230 --platform-config '" + conf + "' --input '" +
+            script("190 tap 914 50\n") + "' --trace t2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(inOrder(file("t2.txt"), {"analytics Tinkerloom promo", "link https://store.example.invalid/app/tinkerloom\n"}))
+        << file("t2.txt");
+    EXPECT_TRUE(contains(det::test::readFile(data("analytics.jsonl")), "\"type\":36"));
+}
+
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
 {
     // Each shape is its own design size; once the foreground's section has ended the items rest on the
