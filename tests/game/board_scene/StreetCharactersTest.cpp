@@ -9,6 +9,7 @@
 #include "engine/core/CCScene.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEventListener.h"
 #include "game/foundation/MinigameEvents.h"
@@ -394,4 +395,37 @@ TEST_F(StreetCharactersTest, TheFeverStartsOnceAndTheTruckShowsOnlyWithACapacity
     node->showTruck();
     EXPECT_EQ(node->getTruck(), nullptr);
     EXPECT_EQ(countSound(139), 0);
+}
+
+TEST_F(StreetCharactersTest, TheTruckDrivesInDeliversCandyOnTheBoardsCheckAndDrivesOff)
+{
+    Case* c = Case::getCase(4);
+    ASSERT_NE(c, nullptr);
+    const int value = c->streetVehicleId;
+    profile->setCurrentCase(c);
+    EventRecorder events;
+    StreetVisualNode* node = street({task(95, 1, 1, 3)}, 10);
+
+    c->streetVehicleId = 0;
+    node->showTruck();
+    EXPECT_EQ(node->getTruck(), nullptr) << "a value of 0 makes no truck";
+
+    c->streetVehicleId = 10;
+    node->showTruck();
+    ASSERT_NE(node->getTruck(), nullptr);
+    EXPECT_EQ(countSound(139), 1);
+    node->previewTruckLoad(12);
+    MinigameEventBus::post(new MinigameEventStoryBarCheck());
+    EXPECT_EQ(events.count(kEventAddPuzzleToPuzzleFactory), 1);
+    EXPECT_EQ(node->getTruck()->getFill(), 2);
+    node->previewTruckLoad(5);
+    MinigameEventBus::post(new MinigameEventCollectCancelled());
+    MinigameEventBus::post(new MinigameEventStoryBarCheck());
+    EXPECT_EQ(node->getTruck()->getFill(), 2) << "a cancelled preview loads nothing";
+
+    node->driveTruckAway();
+    node->driveTruckAway();
+    EXPECT_EQ(countSound(140), 1) << "it drives off once";
+    c->streetVehicleId = value;
+    profile->setCurrentCase(nullptr);
 }
