@@ -425,7 +425,6 @@ void PrototypeBoard::throwBombs()
         bombTargets_.emplace_back(bomb, target->getColumn() * kColumns + target->getRow());
         bomb->setStreetLink(bomber.character);
         link()->linkStreetCharacter(bomber.character, bomb);
-        link()->onCharacterActs(bomber.character);
         bomb->setNeed(bomber.targetCount + 1);
         bomb->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
         bomb->setVisible(false);

@@ -776,6 +776,10 @@ std::vector<BoardBomber> PrototypeBoardScene::getIdleBombers()
     std::vector<BoardBomber> bombers;
     if (!street)
         return bombers;
+    // Characters gone from the street lose their links, so a new one at a reused address starts free.
+    const std::vector<StreetEnemyNode*>& present = street->getEnemies();
+    for (auto it = streetLinks.begin(); it != streetLinks.end();)
+        it = std::find(present.begin(), present.end(), it->first) == present.end() ? streetLinks.erase(it) : std::next(it);
     for (StreetEnemyNode* character : street->getActiveCharacters(false)) {
         if (character->streetType != 7 || streetLinks.count(character))
             continue;

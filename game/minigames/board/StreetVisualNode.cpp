@@ -921,6 +921,12 @@ void StreetVisualNode::afterScrollTimer(float)
     MinigameEventBus::post(new EventStreetAnimationDone());
 }
 
+bool StreetVisualNode::isListedBalloon(CCNode* node) const
+{
+    const auto owns = [node](const StreetEnemyNode* c) { return c->balloon == node; };
+    return std::any_of(enemies.begin(), enemies.end(), owns) || std::any_of(bonusCharacters.begin(), bonusCharacters.end(), owns);
+}
+
 void StreetVisualNode::removeScrolledOut()
 {
     const float w = getContentSize().width;
@@ -935,16 +941,21 @@ void StreetVisualNode::removeScrolledOut()
         const float right = x + width * ax;
         if (role == kRoleFever)
             continue;
-        // The lists' characters leave through their own way.
+        // The lists' characters and their balloons leave through their own way.
         auto* character = dynamic_cast<StreetEnemyNode*>(child);
         if (character && (std::count(enemies.begin(), enemies.end(), character) ||
                           std::count(bonusCharacters.begin(), bonusCharacters.end(), character)))
             continue;
+        if (dynamic_cast<StreetEnemyBalloon*>(child) && isListedBalloon(child))
+            continue;
         if (role == kRoleCharacter ? right <= 0.0f : (right <= 0.0f || x - width * ax > w))
             gone.push_back(child);
     }
-    for (CCNode* child : gone)
+    for (CCNode* child : gone) {
+        if (child == pendingBonusBalloon)
+            pendingBonusBalloon = nullptr;
         child->removeFromParent(true);
+    }
 }
 
 // ---- clipping ----

@@ -156,6 +156,7 @@ private:
     void afterScrollTimer(float);
     void scrollOneStep();
     void removeScrolledOut();
+    bool isListedBalloon(engine::CCNode* node) const;
     void updateTasksCounter(bool animated);
     void forEachPresentBalloon(void (*apply)(StreetEnemyBalloon*));
     engine::CCPoint2D stepPosition(int step) const;
