@@ -374,7 +374,11 @@ void PrototypeBoardScene::previewChain()
         if (!task)
             continue;
         const int before = task->shownRemaining;
-        const int t = task->targetId;
+        int t = task->targetId;
+        // In the fever a bonus task of a level-2 piece counts fever coins.
+        if ((task->level == 2 || task->level == 3) && feverOn && caseRecord)
+            if (const PuzzleDefinition* definition = caseRecord->getPuzzleDefinitionAt(t); definition && definition->level == 2)
+                t = kCoinKind;
         const int remaining = task->targetCount - task->currentCount;
         auto found = predicted.find(t);
         if (found == predicted.end()) {
@@ -395,6 +399,11 @@ void PrototypeBoardScene::previewChain()
             character->balloon->updateCount(false, false);
         else if (task->isEnemyTask() && predicted.count(task->getPuzzleKind()))
             character->balloon->updateCount(false, true);
+    }
+    if (bonusTimeOn) {
+        const long candies = std::count_if(chain.begin(), chain.end(), [](const Puzzle* p) { return p->getKind() == kCandyKind; });
+        const int kept = static_cast<int>(static_cast<float>(candies) * m);
+        street->previewTruckLoad(static_cast<int>(m * static_cast<float>(static_cast<long>(chain.size()) - kept)));
     }
 }
 
