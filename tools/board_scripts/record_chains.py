@@ -6,10 +6,13 @@ so a script recorded here replays the same way; re-record it when the board's dr
     record_chains.py --detective build/app/detective --case 2 --seed 2 --start 100 --kinds 3,2,5 \
         --head head.txt --until "end step 3" --max-chains 40 > script.txt
 
---head is a script prefix (the start dialogue's Skip tap); --tail is appended after the last chain."""
+--head is a script prefix (the start dialogue's Skip tap); --tail is appended after the last chain.
+--data-dir D starts every run from a fresh copy of D (an empty one when D is "fresh"), as the end-to-end tests
+do; --accept-terms passes the flag on."""
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -59,6 +62,16 @@ def run(args, script, frames, workdir):
         f.write(script)
     cmd = [args.detective, "--headless", "--fixed-step", "--frames", str(frames), "--seed", str(args.seed),
            "--start-case", str(args.case), "--step", "0", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+    if args.data_dir:
+        data = os.path.join(workdir, "data")
+        shutil.rmtree(data, ignore_errors=True)
+        if args.data_dir == "fresh":
+            os.makedirs(data)
+        else:
+            shutil.copytree(args.data_dir, data)
+        cmd += ["--data-dir", data]
+    if args.accept_terms:
+        cmd.append("--accept-terms")
     subprocess.run(cmd, cwd=workdir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     read = lambda name: open(os.path.join(workdir, name)).read() if os.path.exists(os.path.join(workdir, name)) else ""
     return read("n.txt"), read("t.txt")
@@ -75,6 +88,8 @@ def main():
     parser.add_argument("--head", default=None)
     parser.add_argument("--until", default=None)
     parser.add_argument("--max-chains", type=int, default=12)
+    parser.add_argument("--data-dir", default=None)
+    parser.add_argument("--accept-terms", action="store_true")
     args = parser.parse_args()
     args.detective = os.path.abspath(args.detective)
     kinds = [int(k) for k in args.kinds.split(",")]

@@ -14,6 +14,8 @@
 #include "engine/core/CCDirector.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/core/CCLayer.h"
+#include "engine/render/CCSpriteFrame.h"
+#include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCSprite.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
@@ -101,6 +103,7 @@ void PrototypeBoardScene::spendMove()
         if (board && board->getDimmer())
             board->getDimmer()->setVisible(true);
         onMovesExhausted();
+        checkNewspaperFever();
     } else if (moves <= 3) {
         showMovesWarning(moves);
     }
@@ -318,6 +321,11 @@ void PrototypeBoardScene::gatherPieces(const std::vector<Puzzle*>& pieces)
     finishAbilityAfter(board && board->isFreeOnlyMode() ? 0.5f : 1.0f);
     for (int kind = 0; kind < kKinds; ++kind)
         gatheredByKind[kind] = 0;
+    if (bonusTimeOn && street) {
+        const long candies = std::count_if(pieces.begin(), pieces.end(), [](const Puzzle* p) { return p->getKind() == kCandyKind; });
+        const int kept = static_cast<int>(static_cast<float>(candies) * m);
+        street->previewTruckLoad(static_cast<int>(m * static_cast<float>(static_cast<long>(pieces.size()) - kept)));
+    }
     MinigameEventBus::post(new MinigameEventStoryBarCheck());
 }
 
@@ -366,7 +374,11 @@ void PrototypeBoardScene::previewChain()
         if (!task)
             continue;
         const int before = task->shownRemaining;
-        const int t = task->targetId;
+        int t = task->targetId;
+        // In the fever a bonus task of a level-2 piece counts fever coins.
+        if ((task->level == 2 || task->level == 3) && feverOn && caseRecord)
+            if (const PuzzleDefinition* definition = caseRecord->getPuzzleDefinitionAt(t); definition && definition->level == 2)
+                t = kCoinKind;
         const int remaining = task->targetCount - task->currentCount;
         auto found = predicted.find(t);
         if (found == predicted.end()) {
@@ -387,6 +399,11 @@ void PrototypeBoardScene::previewChain()
             character->balloon->updateCount(false, false);
         else if (task->isEnemyTask() && predicted.count(task->getPuzzleKind()))
             character->balloon->updateCount(false, true);
+    }
+    if (bonusTimeOn) {
+        const long candies = std::count_if(chain.begin(), chain.end(), [](const Puzzle* p) { return p->getKind() == kCandyKind; });
+        const int kept = static_cast<int>(static_cast<float>(candies) * m);
+        street->previewTruckLoad(static_cast<int>(m * static_cast<float>(static_cast<long>(chain.size()) - kept)));
     }
 }
 
@@ -451,9 +468,126 @@ void PrototypeBoardScene::onAbilityFinished()
 {
     MinigameScene::onAbilityFinished();
     updateTutorial();
-    // The newspaper fever and the candy truck's bonus time come with the street's characters.
+    checkNewspaperFever();
+    if (canStartBonusTime())
+        startBonusTime();
+    endBonusTimeIfNoMoves();
     if (board && board->isFreeOnlyMode() && board->getDimmer())
         board->getDimmer()->setVisible(true);
+}
+
+// ---- the newspaper fever and the candy truck's bonus time ----
+
+void PrototypeBoardScene::checkNewspaperFever()
+{
+    if (!caseRecord || caseRecord->caseTypeId != kNewspaperCaseType || feverOn || countOpenTasks(false) > 0)
+        return;
+    if (moves >= 1) {
+        startFever();
+        return;
+    }
+    if (moves == 0 && board && boardHoldsLevel(2)) {
+        if (board->getDimmer())
+            board->getDimmer()->setVisible(true);
+        startFever();
+    }
+}
+
+bool PrototypeBoardScene::boardHoldsLevel(int level) const
+{
+    for (int column = 0; column < PrototypeBoard::kColumns; ++column)
+        for (int row = 0; row < PrototypeBoard::kRows; ++row)
+            if (const Puzzle* piece = board->pieceAtCell(column, row))
+                if (const PuzzleDefinition* definition = piece->getDefinition(); definition && definition->level == level)
+                    return true;
+    return false;
+}
+
+void PrototypeBoardScene::startFever()
+{
+    if (!caseRecord || caseRecord->caseTypeId != kNewspaperCaseType || feverOn)
+        return;
+    feverOn = true;
+    writeGameTrace("fever starts");
+    for (Task* task : judgedTasks) {
+        if (task->level != 2 && task->level != 3)
+            continue;
+        const PuzzleDefinition* definition = caseRecord->getPuzzleDefinitionAt(task->targetId);
+        if (definition && definition->level >= 2)
+            task->countedKind = kCoinKind;
+    }
+    if (board)
+        board->turnLevelTwoIntoCoins();
+    if (street)
+        street->startFever();
+    addFeverBorders();
+}
+
+void PrototypeBoardScene::addFeverBorders()
+{
+    CCSpriteFrame* frame = CCSpriteFrameCache::instance()->getFrame("puzzle_bg_02.png");
+    if (!board || !frame)
+        return;
+    const CCSize2D area = frame->getUntrimmedSize();
+    const CCPoint2D centre = board->getPosition();
+    const float halfW = area.width / 2.0f, halfH = area.height / 2.0f;
+    auto blink = [](CCNode* node) {
+        node->startAction(CCRepeatForever::create(
+            static_cast<CCActionInterval*>(CCSequence::createFromPair(CCFadeOut::create(0.3f), CCFadeIn::create(0.3f)))));
+    };
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (const auto& corner : corners) {
+        CCSprite* piece = CCSprite::createFromFrameName("fever_border_01.png");
+        if (!piece)
+            continue;
+        piece->setFlipX(corner[0] > 0);
+        piece->setFlipY(corner[1] < 0);
+        const CCSize2D size = piece->getContentSize();
+        piece->setPosition(CCPoint2D(centre.x + corner[0] * (halfW - size.width / 2.0f), centre.y + corner[1] * (halfH - size.height / 2.0f)));
+        addChild(piece, kBoardZ + 1);
+        blink(piece);
+    }
+    for (int side = 0; side < 4; ++side) {
+        CCSprite* edge = CCSprite::createFromFrameName("fever_border_02.png");
+        if (!edge)
+            continue;
+        const CCSize2D size = edge->getContentSize();
+        const bool vertical = side >= 2;
+        const float length = vertical ? area.height : area.width;
+        edge->setScaleX(size.width > 0.0f ? length / size.width : 1.0f);
+        if (vertical) {
+            edge->setRotation(90.0f);
+            edge->setPosition(CCPoint2D(centre.x + (side == 2 ? -1.0f : 1.0f) * (halfW - size.height / 2.0f), centre.y));
+        } else {
+            edge->setFlipY(side == 1);
+            edge->setPosition(CCPoint2D(centre.x, centre.y + (side == 0 ? 1.0f : -1.0f) * (halfH - size.height / 2.0f)));
+        }
+        addChild(edge, kBoardZ + 1);
+        blink(edge);
+    }
+}
+
+bool PrototypeBoardScene::canStartBonusTime() const
+{
+    return caseRecord && countOpenTasks(false) == 0 && caseRecord->streetVehicleId != -1 && !caseRecord->hadCashIn &&
+           caseRecord->caseTypeId != kNewspaperCaseType && hardEvidenceReached() && moves != 0;
+}
+
+void PrototypeBoardScene::startBonusTime()
+{
+    if (bonusTimeOn)
+        return;
+    bonusTimeOn = true;
+    writeGameTrace("bonus time starts");
+    if (street)
+        street->showTruck();
+    finishAbilityAfter(0.5f);
+}
+
+void PrototypeBoardScene::endBonusTimeIfNoMoves()
+{
+    if (bonusTimeOn && street && moves == 0)
+        street->driveTruckAway();
 }
 
 void PrototypeBoardScene::evaluateEnd()

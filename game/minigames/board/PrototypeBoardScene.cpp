@@ -763,3 +763,60 @@ std::vector<int> PrototypeBoardScene::getWantedKinds() const
     }
     return wanted;
 }
+
+void PrototypeBoardScene::setFutureTasksVisible(bool visible)
+{
+    futureTasksVisible = visible;
+    if (street)
+        street->applyFutureTasksVisible(visible);
+}
+
+std::vector<BoardBomber> PrototypeBoardScene::getIdleBombers()
+{
+    std::vector<BoardBomber> bombers;
+    if (!street)
+        return bombers;
+    // Characters gone from the street lose their links, so a new one at a reused address starts free.
+    const std::vector<StreetEnemyNode*>& present = street->getEnemies();
+    for (auto it = streetLinks.begin(); it != streetLinks.end();)
+        it = std::find(present.begin(), present.end(), it->first) == present.end() ? streetLinks.erase(it) : std::next(it);
+    for (StreetEnemyNode* character : street->getActiveCharacters(false)) {
+        if (character->streetType != 7 || streetLinks.count(character))
+            continue;
+        BoardBomber bomber;
+        bomber.character = character;
+        const CCPoint2D at = worldToLocal(street->localToWorld(character->getPosition()));
+        bomber.start = CCPoint2D(at.x - 15.0f, at.y - 80.0f);
+        bomber.targetCount = character->task ? character->task->targetCount : 0;
+        bombers.push_back(bomber);
+    }
+    return bombers;
+}
+
+void PrototypeBoardScene::onCharacterActs(void* character)
+{
+    if (street && character)
+        for (StreetEnemyNode* enemy : street->getEnemies())
+            if (enemy == character)
+                enemy->playAnimation(StreetEnemyNode::kAction);
+}
+
+std::vector<void*> PrototypeBoardScene::getStreetCharacters(int taskType)
+{
+    std::vector<void*> characters;
+    if (street)
+        for (StreetEnemyNode* enemy : street->getEnemies())
+            if (enemy->task && enemy->task->type == taskType)
+                characters.push_back(enemy);
+    return characters;
+}
+
+void PrototypeBoardScene::linkStreetCharacter(void* character, Puzzle* piece)
+{
+    if (!character)
+        return;
+    if (piece)
+        streetLinks[character] = piece;
+    else
+        streetLinks.erase(character);
+}

@@ -95,7 +95,14 @@ public:
     // While a chain is drawn the street's balloons show what it would give.
     void previewChain();
     int getSpawnerFixedKind() const;
-    void setFutureTasksVisible(bool visible) { futureTasksVisible = visible; }
+    void setFutureTasksVisible(bool visible);
+    // The newspaper fever and the story cases' candy-truck bonus time.
+    void checkNewspaperFever();
+    void startFever();
+    bool canStartBonusTime() const;
+    void startBonusTime();
+    void endBonusTimeIfNoMoves();
+    bool isBonusTimeOn() const { return bonusTimeOn; }
 
     // ---- accessors ----
     PrototypeBoard* getBoard() const { return board; }
@@ -129,6 +136,13 @@ private:
     void updateMultiplierLabel();
     void onEnemyLeft(Task* task);
     engine::CCPoint2D iconInScene(TabbedGUITopPart* top, int kind);
+    bool boardHoldsLevel(int level) const;
+    void addFeverBorders();
+    // ---- the street's part in the board's phases ----
+    std::vector<BoardBomber> getIdleBombers() override;
+    void onCharacterActs(void* character) override;
+    std::vector<void*> getStreetCharacters(int taskType) override;
+    void linkStreetCharacter(void* character, Puzzle* piece) override;
 
     PrototypeBoard* board = nullptr;
     StreetVisualNode* street = nullptr;
@@ -152,4 +166,6 @@ private:
     engine::CCLabelTTF* multiplierLabel = nullptr;
     engine::CCNode* multiplierNode = nullptr;
     std::map<int, int> shorterChainBonus;
+    // Street characters and the board pieces that are theirs (bombs, changers, enemy pieces).
+    std::map<void*, Puzzle*> streetLinks;
 };

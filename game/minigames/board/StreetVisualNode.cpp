@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/animation/AnimationDefinition.h"
@@ -21,11 +22,18 @@
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/CaseDefinitions.h"
+#include "game/foundation/GameResources.h"
 #include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
+#include "game/foundation/AudioManager.h"
 #include "game/minigames/board/BoardCounters.h"
+#include "game/minigames/board/BonusTaskBalloon.h"
+#include "game/minigames/board/PrototypeBoard.h"
+#include "game/minigames/board/PrototypeBoardScene.h"
+#include "game/minigames/board/PuzzleGatheredData.h"
+#include "game/minigames/board/StreetTruck.h"
 #include "game/minigames/board/Puzzle.h"
 #include "game/minigames/board/PuzzleDefinition.h"
 #include "game/minigames/board/StreetEnemyLeftData.h"
@@ -33,6 +41,7 @@
 #include "game/rules/Action.h"
 #include "game/rules/ActionManager.h"
 #include "game/rules/Task.h"
+#include "game/ui/MinigameScene.h"
 
 using namespace engine;
 
@@ -41,6 +50,14 @@ namespace {
 constexpr int kEndMinigameActionType = 54;
 constexpr float kDefaultStepWidth = 64.0f;
 constexpr float kFastSpeed = 1.6666666f;
+constexpr int kTruckSound = 139;
+constexpr int kTruckLeavesSound = 140;
+constexpr int kTruckEngineSound = 142;
+constexpr int kPushSound = 150;
+constexpr int kFeverSound = 88;
+constexpr int kFeverMusic = 97;
+constexpr int kCandyKind = 15;
+constexpr int kPushedEndDelayTag = 113;
 
 const char* const kSections[] = {"new_task", "bonus", "walk", "photo_stand", "task_done", "stand", "good", "sad"};
 
@@ -76,8 +93,11 @@ T payloadOf(MinigameEvent* event, T fallback)
     return data ? data->getValue() : fallback;
 }
 
-template <class List>
-void eraseFrom(List& list, StreetEnemyNode* node)
+
+bool thiefType(const Task* task) { return task && (task->type == 7 || task->type == 9); }
+
+template <class List, class Item>
+void eraseFrom(List& list, Item node)
 {
     list.erase(std::remove(list.begin(), list.end(), node), list.end());
 }
@@ -90,8 +110,14 @@ StreetVisualNode* StreetVisualNode::create(const char* frameName)
     return finishCreate(node, node->init(frameName));
 }
 
+CCPoint2D StreetVisualNode::indicatorPoints[3];
+
 StreetVisualNode::~StreetVisualNode()
 {
+    if (AudioManager* audio = AudioManager::getInstance()) {
+        audio->stopEffect(kTruckEngineSound);
+        audio->stopEffect(kTruckLeavesSound);
+    }
     if (detective)
         detective->setListener(nullptr);
     SamAnim::purgeImageCache();
@@ -118,6 +144,19 @@ float StreetVisualNode::balloonY() const
 {
     const float height = getContentSize().height;
     return tabletLayout() ? height : height - 30.0f;
+}
+
+void StreetVisualNode::placeBalloon(StreetEnemyNode* character)
+{
+    StreetEnemyBalloon* balloon = character->balloon;
+    if (!balloon)
+        return;
+    float y = balloonY();
+    if (bonusTask(character->task)) {
+        auto* bonus = dynamic_cast<BonusTaskBalloon*>(balloon);
+        y = bonus && bonus->getState() == BonusTaskBalloon::kTeased ? 75.0f : 85.0f;
+    }
+    balloon->setPositionY(y);
 }
 
 void StreetVisualNode::setupLayout(int moves)
@@ -174,6 +213,13 @@ void StreetVisualNode::setupLayout(int moves)
         corner->setAnchorPoint(CCPoint2D(1.0f, 1.0f));
         corner->setPosition(CCPoint2D(w, h));
     }
+    CCSpriteFrame* bubble = CCSpriteFrameCache::instance()->getFrame("story_task_bubble_01b.png");
+    const float bubbleHeight = bubble ? bubble->getUntrimmedSize().height : 0.0f;
+    const bool tablet = tabletLayout();
+    const float f = tablet ? 1.0f : 0.85f;
+    indicatorPoints[0] = CCPoint2D(w * 0.95f, h * 0.8f - (tablet ? 0.0f : 18.0f));
+    indicatorPoints[1] = CCPoint2D(w * 0.96f, indicatorPoints[0].y - f * bubbleHeight * 0.85f);
+    indicatorPoints[2] = CCPoint2D(w * 0.97f, indicatorPoints[1].y - f * bubbleHeight * 0.85f);
 }
 
 void StreetVisualNode::setTasks(const std::vector<Task*>& list, int moves)
@@ -189,25 +235,27 @@ void StreetVisualNode::setTasks(const std::vector<Task*>& list, int moves)
             continue;
         ++k;
         const int step = frontStep + k * taskSpacing - 1;
-        StreetEnemyNode* character = StreetEnemyNode::create(task, task->getStreetSlotKind(), step);
+        StreetEnemyNode* character = StreetEnemyNode::create(task->getStreetSlotKind(), task, this);
         if (!character)
             continue;
+        character->step = step;
         character->setAnchorPoint(CCPoint2D(0.5f, 0.0f));
         character->setPosition(stepPosition(step));
         setRole(character, kRoleCharacter);
         addChild(character, 1);
         (character->streetType == 1 ? bonusCharacters : enemies).push_back(character);
-        if (StreetEnemyBalloon* balloon = StreetEnemyBalloon::create(task)) {
+        StreetEnemyBalloon* balloon = character->streetType == 1 ? BonusTaskBalloon::create(task) : StreetEnemyBalloon::create(task);
+        if (balloon) {
             balloon->setAnchorPoint(CCPoint2D(0.5f, 1.0f));
-            balloon->setPosition(CCPoint2D(stepPosition(step).x, balloonY()));
+            balloon->setPositionX(stepPosition(step).x);
             setRole(balloon, kRoleCharacter);
             balloon->setVisible(false);
-            addChild(balloon, 1);
+            addChild(balloon, 1, character->streetType == 1 ? kBonusBalloonTag : -1);
             character->balloon = balloon;
+            placeBalloon(character);
         }
         task->shownRemaining = task->targetCount - task->currentCount;
-        if (step + 2 > 11 || character->streetType == 1) {
-            // Bonus tasks wait out of sight until their own rules bring them.
+        if (step + 2 > 11) {
             character->setVisible(false);
             task->inPlay = false;
         } else {
@@ -217,6 +265,8 @@ void StreetVisualNode::setTasks(const std::vector<Task*>& list, int moves)
                 MinigameEventBus::post(new MinigameEventSpawnAnEnemyPuzzle(new EventData<Task*>(task)));
         }
     }
+    refreshIndicators(true);
+    announceThieves();
     pullFirstHiddenEnemy(true);
     refreshVisibility();
 }
@@ -244,26 +294,111 @@ void StreetVisualNode::pullFirstHiddenEnemy(bool appear)
     }
 }
 
-void StreetVisualNode::pullEnemy(StreetEnemyNode* enemy, bool appear)
+void StreetVisualNode::pullEnemy(StreetEnemyNode* enemy, bool appear, bool fromPushBack)
 {
     const int old = scrollSteps;
     scrollSteps = enemy->step - frontStep - 9 + (appear ? 1 : 0);
-    const float shift = static_cast<float>(scrollSteps - old) * stepWidth;
+    const int d = scrollSteps - old;
+    const float shift = static_cast<float>(d) * stepWidth;
     for (StreetEnemyNode* each : enemies) {
+        if (each->isBeingPushed) {
+            // It keeps moving; where it goes moves instead.
+            each->pushTarget.x -= shift;
+            continue;
+        }
         each->setPositionX(each->getPositionX() - shift);
         if (each->balloon)
             each->balloon->setPositionX(each->balloon->getPositionX() - shift);
     }
     if (appear) {
-        enemy->playAppear();
+        enemy->playAnimation(StreetEnemyNode::kAppear);
         if (enemy->balloon)
             enemy->balloon->fadeIn(0.375f);
     }
-    refreshVisibility();
+    // Bonus-task enemies the pull has put behind the detective are passed.
+    std::vector<StreetEnemyNode*> passed;
+    for (StreetEnemyNode* each : enemies)
+        if (each->isBonusLevel && each->step - scrollSteps < 4) {
+            if (each->task)
+                each->task->inPlay = false;
+            each->setVisible(false);
+            if (each->balloon)
+                each->balloon->setVisible(false);
+            passed.push_back(each);
+        }
+    for (StreetEnemyNode* each : passed) {
+        dismissEnemyBalloon(each, false);
+        removeEnemy(each, true, true);
+    }
+    // The bonus characters from the pulled enemy's screen step on move one step back.
+    bool shifting = false;
+    for (StreetEnemyNode* character : bonusCharacters) {
+        shifting = shifting || character->step - walkedSteps == enemy->step - scrollSteps;
+        if (!shifting)
+            continue;
+        character->step -= 1;
+        character->setPositionX(character->getPositionX() - stepWidth);
+        if (character->balloon)
+            character->balloon->setPositionX(character->balloon->getPositionX() - stepWidth);
+    }
+    if (!fromPushBack) {
+        refreshIndicators(true);
+        refreshVisibility();
+    }
 }
 
 void StreetVisualNode::refreshVisibility()
 {
+    const int w = walkedSteps, f = frontStep, n = bonusWindow;
+    std::vector<StreetEnemyNode*> missed;
+    for (StreetEnemyNode* character : bonusCharacters) {
+        Task* task = character->task;
+        auto* balloon = dynamic_cast<BonusTaskBalloon*>(character->balloon);
+        if (endMarkerStep >= 0 && character->step == endMarkerStep) {
+            character->setVisible(false);
+            if (character->balloon)
+                character->balloon->setVisible(false);
+            continue;
+        }
+        if (character->step <= w + 10) {
+            character->setVisible(true);
+            if (task)
+                task->inPlay = false;
+        }
+        if (character->step > w + f + n) {
+            if (character->balloon)
+                character->balloon->setVisible(true);
+            if (balloon && balloon->getState() != BonusTaskBalloon::kTeased)
+                balloon->setState(BonusTaskBalloon::kTeaser);
+            placeBalloon(character);
+            if (task)
+                task->inPlay = false;
+        } else if (character->step == w + f - 1) {
+            // He stands on its step: the bonus task was missed.
+            if (character->balloon)
+                character->balloon->setVisible(false);
+            character->setVisible(false);
+            if (task)
+                task->inPlay = false;
+            missed.push_back(character);
+        } else {
+            if (character->balloon)
+                character->balloon->setVisible(true);
+            if (balloon && balloon->getState() != BonusTaskBalloon::kActive) {
+                balloon->setState(BonusTaskBalloon::kActive);
+                pendingBonusBalloon = balloon;
+            }
+            placeBalloon(character);
+            character->setVisible(true);
+            if (task)
+                task->inPlay = true;
+        }
+    }
+    for (StreetEnemyNode* character : missed) {
+        dismissEnemyBalloon(character, false);
+        eraseFrom(bonusCharacters, character);
+        MinigameEventBus::post(new MinigameEventStreetNodeEnemyLeft(new StreetEnemyLeftData(character->task, false)));
+    }
     for (StreetEnemyNode* enemy : enemies) {
         if (enemy->step > scrollSteps + 10)
             continue;
@@ -280,6 +415,92 @@ void StreetVisualNode::refreshVisibility()
         if (task)
             task->inPlay = true;
     }
+    refreshIndicators(true);
+}
+
+void StreetVisualNode::refreshIndicators(bool closeUp)
+{
+    for (int slot = 2; slot >= 0; --slot) {
+        StreetNextIndicator* indicator = indicatorSlots[slot];
+        if (!indicator || !indicator->task || !indicator->task->inPlay)
+            continue;
+        eraseFrom(indicatedTasks, indicator->task);
+        indicator->removeFromParent(true);
+        indicatorSlots[slot] = nullptr;
+    }
+    auto moveTo = [](StreetNextIndicator* indicator, const CCPoint2D& point) {
+        indicator->stopActionByTag(kScrollActionTag);
+        CCAction* move = CCEaseSineIn::create(CCMoveTo::create(0.5f, point));
+        move->setTag(kScrollActionTag);
+        indicator->startAction(move);
+    };
+    if (closeUp) {
+        if (!indicatorSlots[0] && indicatorSlots[1]) {
+            moveTo(indicatorSlots[1], indicatorPoints[0]);
+            indicatorSlots[0] = indicatorSlots[1];
+            indicatorSlots[1] = nullptr;
+        }
+        if (StreetNextIndicator* last = indicatorSlots[2]) {
+            const int free = !indicatorSlots[0] ? 0 : !indicatorSlots[1] ? 1 : 2;
+            if (free < 2) {
+                moveTo(last, indicatorPoints[free]);
+                indicatorSlots[free] = last;
+                indicatorSlots[2] = nullptr;
+            }
+        }
+    }
+    for (StreetEnemyNode* enemy : enemies) {
+        const bool waiting = !enemy->isVisible() || enemy->findActionByTag(kDelayedHideTag);
+        if (!waiting || !enemy->task || bonusTask(enemy->task))
+            continue;
+        if (indicatedTasks.size() >= 3)
+            break;
+        if (std::find(indicatedTasks.begin(), indicatedTasks.end(), enemy->task) == indicatedTasks.end())
+            addIndicator(enemy->task);
+    }
+}
+
+void StreetVisualNode::addIndicator(Task* task)
+{
+    int slot = 0;
+    while (slot < 3 && indicatorSlots[slot])
+        ++slot;
+    if (slot == 3)
+        return;
+    StreetNextIndicator* indicator = StreetNextIndicator::create(task);
+    if (!indicator)
+        return;
+    indicator->setVisible(futureTasksVisible);
+    indicator->setPosition(indicatorPoints[slot]);
+    addChild(indicator, 7 + (slot == 0 ? 2 : slot == 1 ? 1 : 0), kCounterTag);
+    indicatorSlots[slot] = indicator;
+    indicatedTasks.push_back(task);
+    indicator->setScale(0.0f);
+    indicator->startAction(CCEaseSineIn::create(CCScaleTo::create(0.5f, tabletLayout() ? 1.0f : 0.85f)));
+}
+
+void StreetVisualNode::applyFutureTasksVisible(bool visible)
+{
+    futureTasksVisible = visible;
+    for (StreetNextIndicator* indicator : indicatorSlots)
+        if (indicator)
+            indicator->setVisible(visible);
+}
+
+void StreetVisualNode::announceThieves()
+{
+    for (StreetEnemyNode* enemy : enemies)
+        if (enemy->task && enemy->task->inPlay && thiefType(enemy->task) && !enemy->thiefAnnounced) {
+            enemy->thiefAnnounced = true;
+            MinigameEventBus::post(new MinigameEventActivateThief());
+        }
+}
+
+bool StreetVisualNode::isThiefActive() const
+{
+    return std::any_of(enemies.begin(), enemies.end(), [](const StreetEnemyNode* e) {
+        return e->task && e->task->inPlay && thiefType(e->task) && e->thiefAnnounced;
+    });
 }
 
 void StreetVisualNode::removeFinishedCharacters()
@@ -290,14 +511,55 @@ void StreetVisualNode::removeFinishedCharacters()
         eraseFrom(bonusCharacters, character);
         MinigameEventBus::post(new MinigameEventStreetNodeEnemyLeft(new StreetEnemyLeftData(character->task, false)));
     }
-    bool left = false;
     for (StreetEnemyNode* enemy : std::vector<StreetEnemyNode*>(enemies))
-        if (enemy->leaveIfDone()) {
+        if (enemy->leaveIfDone())
             eraseFrom(enemies, enemy);
-            left = true;
-        }
-    if (left)
-        updateTasksCounter(true);
+}
+
+void StreetVisualNode::dismissEnemyBalloon(StreetEnemyNode* character, bool animated)
+{
+    StreetEnemyBalloon* balloon = character ? character->balloon : nullptr;
+    if (character)
+        character->balloon = nullptr;
+    if (!balloon)
+        return;
+    if (pendingBonusBalloon == balloon)
+        pendingBonusBalloon = nullptr;
+    if (!animated) {
+        balloon->removeFromParent(true);
+        return;
+    }
+    Task* task = character->task;
+    CCFiniteTimeAction* leave = nullptr;
+    CCCallFuncNCallback after = static_cast<CCCallFuncNCallback>(&StreetVisualNode::onBalloonFlown);
+    if (task && task->type == 0) {
+        leave = CCEaseSineIn::create(CCFadeOut::create(0.5f));
+    } else if (bonusTask(task)) {
+        leave = CCEaseSineIn::create(CCMoveBy::create(0.4f, CCPoint2D(0.0f, balloon->getContentSize().height)));
+        after = static_cast<CCCallFuncNCallback>(&StreetVisualNode::onBalloonRisen);
+    } else {
+        leave = CCEaseSineIn::create(CCMoveTo::create(0.5f, CCPoint2D(0.0f, balloon->getPositionY())));
+    }
+    balloon->stopActionByTag(kScrollActionTag);
+    balloon->startAction(CCSequence::create(leave, CCCallFuncN::create(this, after), CCRemoveSelf::create(true), nullptr));
+}
+
+void StreetVisualNode::onBalloonFlown(CCNode*)
+{
+    updateTasksCounter(true);
+    if (tasksCounter)
+        tasksCounter->startAction(CCSequence::createFromPair(CCEaseSineIn::create(CCScaleTo::create(0.1f, 1.2f)),
+                                                             CCEaseSineOut::create(CCScaleTo::create(0.1f, 1.0f))));
+}
+
+void StreetVisualNode::onBalloonRisen(CCNode*) { updateTasksCounter(true); }
+
+void StreetVisualNode::removeEnemy(StreetEnemyNode* character, bool post, bool flag)
+{
+    Task* task = character ? character->task : nullptr;
+    eraseFrom(enemies, character);
+    if (post)
+        MinigameEventBus::post(new MinigameEventStreetNodeEnemyLeft(new StreetEnemyLeftData(task, flag)));
 }
 
 std::vector<StreetEnemyNode*> StreetVisualNode::getActiveCharacters(bool withBonus) const
@@ -378,12 +640,19 @@ bool StreetVisualNode::handleEvent(MinigameEvent* event)
         break;
     case kEventCollectCancelled:
         forEachPresentBalloon([](StreetEnemyBalloon* b) { b->revertPreview(); });
+        if (truck)
+            truck->revertPreview();
         break;
     case kEventCheckTheStoryBar:
         forEachPresentBalloon([](StreetEnemyBalloon* b) {
             if (b->needsCommit())
                 b->commitCount(false);
         });
+        if (truckShown && truck)
+            commitTruck();
+        break;
+    case kEventBonusTaskBecameVisible:
+        pendingBonusBalloon = payloadOf<BonusTaskBalloon*>(event, nullptr);
         break;
     default:
         break;
@@ -398,15 +667,25 @@ void StreetVisualNode::boardUpdate(int steps)
     advance(steps);
     refreshVisibility();
     sortAndPlay();
+    refreshIndicators(true);
+    announceThieves();
 }
 
 void StreetVisualNode::advance(int steps)
 {
-    if (!enemies.empty()) {
+    if (enemies.empty()) {
+        scrollSteps += steps;
+        walkedSteps += steps;
+        updateEvidenceCounters();
+        if (steps >= 1)
+            animationQueue.push_back(kWalk);
+        return;
+    }
+    {
         StreetEnemyNode* first = enemies.front();
         if (!first->isBonusLevel && first->step == scrollSteps + frontStep) {
             // An open task's character stands in his way: no walk.
-            first->playStop();
+            first->playAnimation(StreetEnemyNode::kStop);
             return;
         }
     }
@@ -443,7 +722,7 @@ void StreetVisualNode::onTaskCompleted(Task* task)
         animationQueue.push_back(kPhotoStand);
     for (StreetEnemyNode* enemy : enemies)
         if (enemy->streetType == 0 && enemy->task == task) {
-            enemy->playDone(enemy->step <= scrollSteps + frontStep);
+            enemy->onEnemyTaskDone(enemy->step <= scrollSteps + frontStep);
             break;
         }
     placeEndMarker(task);
@@ -462,7 +741,7 @@ void StreetVisualNode::onEnemyPieceCollected(int kind)
     Task* task = enemy->task;
     task->addProgress(task->targetCount);
     task->setDone(true);
-    enemy->playDone(enemy->step <= scrollSteps + frontStep);
+    enemy->onEnemyTaskDone(enemy->step <= scrollSteps + frontStep);
     MinigameEventBus::post(
         new MinigameEventTaskCompleted(new SpecialEventData<Task*>(task, task->id, completedCaseTaskCount)));
     placeEndMarker(nullptr);
@@ -496,6 +775,15 @@ void StreetVisualNode::placeEndMarker(Task* task)
     addChild(marker, 1, kEndMarkerTag);
     marker->setOpacity(0);
     marker->startAction(CCFadeIn::create(0.6f));
+    auto* scene = dynamic_cast<PrototypeBoardScene*>(getParent());
+    if (task && !(current && current->id == 2) && !(current && current->caseTypeId == 2) && (!scene || scene->getMoves() > 0))
+        showEvidenceCloud();
+    for (StreetEnemyNode* character : bonusCharacters)
+        if (character->isVisible() && character->getPositionX() == marker->getPositionX()) {
+            character->setVisible(false);
+            if (character->balloon)
+                character->balloon->setVisible(false);
+        }
 }
 
 // ---- the detective's animations ----
@@ -544,6 +832,8 @@ void StreetVisualNode::playNext()
     }
     if (code == kWalk)
         scrollOneStep();
+    if (!animationQueue.empty() && (animationQueue.front() == kGood || animationQueue.front() == kSad))
+        hideEvidenceCloud();
     playSection(section, speed);
 }
 
@@ -598,7 +888,7 @@ void StreetVisualNode::scrollOneStep()
         const int role = roleOf(child);
         float d = -stepWidth;
         const float x = child->getPositionX();
-        if (role == kRoleBackground) {
+        if (role == kRoleBackground && !feverStarted) {
             d = -stepWidth / 2.0f;
             if (x - stepWidth <= w / 2.0f && x >= w / 2.0f)
                 if (CCSprite* tile = addSprite(this, "story_bg_middle_01.png", 0)) {
@@ -614,6 +904,10 @@ void StreetVisualNode::scrollOneStep()
         }
         if (role == kRoleFever)
             continue;
+        if (pendingBonusBalloon && child == pendingBonusBalloon) {
+            // The bonus text flies to it once the tutorial driver shows it; the balloon is taken either way.
+            pendingBonusBalloon = nullptr;
+        }
         CCAction* move = CCMoveBy::create(kScrollSeconds, CCPoint2D(d, 0.0f));
         move->setTag(kScrollActionTag);
         child->startAction(move);
@@ -625,6 +919,12 @@ void StreetVisualNode::afterScrollTimer(float)
 {
     removeScrolledOut();
     MinigameEventBus::post(new EventStreetAnimationDone());
+}
+
+bool StreetVisualNode::isListedBalloon(CCNode* node) const
+{
+    const auto owns = [node](const StreetEnemyNode* c) { return c->balloon == node; };
+    return std::any_of(enemies.begin(), enemies.end(), owns) || std::any_of(bonusCharacters.begin(), bonusCharacters.end(), owns);
 }
 
 void StreetVisualNode::removeScrolledOut()
@@ -641,16 +941,21 @@ void StreetVisualNode::removeScrolledOut()
         const float right = x + width * ax;
         if (role == kRoleFever)
             continue;
-        // The lists' characters leave through their own way.
+        // The lists' characters and their balloons leave through their own way.
         auto* character = dynamic_cast<StreetEnemyNode*>(child);
         if (character && (std::count(enemies.begin(), enemies.end(), character) ||
                           std::count(bonusCharacters.begin(), bonusCharacters.end(), character)))
             continue;
+        if (dynamic_cast<StreetEnemyBalloon*>(child) && isListedBalloon(child))
+            continue;
         if (role == kRoleCharacter ? right <= 0.0f : (right <= 0.0f || x - width * ax > w))
             gone.push_back(child);
     }
-    for (CCNode* child : gone)
+    for (CCNode* child : gone) {
+        if (child == pendingBonusBalloon)
+            pendingBonusBalloon = nullptr;
         child->removeFromParent(true);
+    }
 }
 
 // ---- clipping ----
@@ -682,4 +987,415 @@ void StreetVisualNode::visit()
         view->applyScissor(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
     else
         glDisable(GL_SCISSOR_TEST);
+}
+
+// ---- push-back ----
+
+void StreetVisualNode::pushBackFirstTask()
+{
+    if (enemies.size() < 2)
+        return;
+    StreetEnemyNode* last = enemies.back();
+    StreetEnemyNode* prev = enemies[enemies.size() - 2];
+    const int gap = last->step - prev->step;
+    StreetEnemyNode* e = enemies.front();
+    e->step = last->step + gap;
+    e->isBeingPushed = true;
+    e->pushTarget = CCPoint2D(last->getPositionX() + static_cast<float>(gap) * stepWidth, e->getPositionY());
+    const bool outOfView = e->step >= scrollSteps + 12;
+    if (outOfView) {
+        if (e->task)
+            e->task->inPlay = false;
+        const float t = std::fabs(e->pushTarget.x - e->getPositionX()) / 1000.0f;
+        CCAction* hide = CCSequence::createFromPair(CCDelayTime::create(t), CCToggleVisibility::create());
+        hide->setTag(kDelayedHideTag);
+        e->startAction(hide);
+        if (e->balloon)
+            e->balloon->startAction(CCSequence::createFromPair(CCDelayTime::create(t), CCToggleVisibility::create()));
+    }
+    std::vector<bool> wasInPlay;
+    for (size_t i = 1; i < enemies.size(); ++i) {
+        wasInPlay.push_back(enemies[i]->task && enemies[i]->task->inPlay);
+        std::swap(enemies[i - 1], enemies[i]);
+    }
+    // enemies[0 .. n-2] are the others in order; wasInPlay matches them.
+    refreshIndicators(false);
+    const auto nonBonusInPlay = [this]() {
+        return std::any_of(enemies.begin(), enemies.end(),
+                           [](StreetEnemyNode* x) { return !x->isBonusLevel && x->task && x->task->inPlay; });
+    };
+    if (!nonBonusInPlay())
+        for (StreetEnemyNode* other : enemies)
+            if (!other->isBonusLevel && other->task && !other->task->inPlay) {
+                pullEnemy(other, true, true);
+                other->task->inPlay = true;
+                break;
+            }
+    AudioManager::getInstance()->playEffect(kPushSound);
+    Task* pushed = e->task;
+    if (outOfView && pushed) {
+        std::vector<Task*> newlyInPlay;
+        for (size_t i = 0; i + 1 < enemies.size(); ++i)
+            if (!wasInPlay[i] && enemies[i]->task && enemies[i]->task->inPlay)
+                newlyInPlay.push_back(enemies[i]->task);
+        std::vector<Task*> forced;
+        if (pushed->isEnemyTask()) {
+            bool sameType = false;
+            for (Task* task : newlyInPlay) {
+                if (!task->isEnemyTask())
+                    continue;
+                task->skipNextSpawn = true;
+                if (!sameType && task->type == pushed->type) {
+                    // The pushed enemy's piece stays on the board for it.
+                    sameType = true;
+                    continue;
+                }
+                forced.push_back(task);
+            }
+            if (sameType) {
+                for (size_t i = 1; i < forced.size(); ++i)
+                    MinigameEventBus::post(new MinigameEventForceSpawnAnEnemyPuzzle(new EventData<Task*>(forced[i])));
+            } else {
+                MinigameEventBus::post(new MinigameEventStreetNodeEnemyLeft(new StreetEnemyLeftData(pushed, true)));
+            }
+        } else {
+            for (Task* task : newlyInPlay)
+                if (task->isEnemyTask()) {
+                    task->active = true;
+                    forced.push_back(task);
+                    MinigameEventBus::post(new MinigameEventActivateThief());
+                }
+            for (Task* task : forced)
+                MinigameEventBus::post(new MinigameEventForceSpawnAnEnemyPuzzle(new EventData<Task*>(task)));
+        }
+    }
+    refreshVisibility();
+    refreshIndicators(false);
+    for (StreetEnemyNode* each : enemies)
+        if (each->task)
+            each->task->skipNextSpawn = false;
+    e->isBeingPushed = false;
+    const float seconds = std::fabs(e->pushTarget.x - e->getPositionX()) / 1000.0f;
+    CCAction* push = CCSequence::create(CCEaseSineIn::create(CCMoveTo::create(seconds, e->pushTarget)),
+                                        CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&StreetVisualNode::onPushArrived)),
+                                        nullptr);
+    push->setTag(kPushActionTag);
+    e->startAction(push);
+    if (e->balloon)
+        e->balloon->startAction(CCMoveTo::create(seconds, CCPoint2D(e->pushTarget.x, e->balloon->getPositionY())));
+    e->playAnimation(StreetEnemyNode::kPushed);
+    AudioManager::getInstance()->playEffect(kPushSound);
+}
+
+void StreetVisualNode::onPushArrived(CCNode* node)
+{
+    auto* enemy = dynamic_cast<StreetEnemyNode*>(node);
+    if (!enemy)
+        return;
+    enemy->playAnimation(StreetEnemyNode::kPushedEnd);
+    CCAction* tell = CCSequence::createFromPair(
+        CCDelayTime::create(0.1f), CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&StreetVisualNode::tellEnemyPushed)));
+    tell->setTag(kPushedEndDelayTag);
+    enemy->startAction(tell);
+}
+
+void StreetVisualNode::tellEnemyPushed(CCNode*) { writeGameTrace("street enemy pushed back"); }
+
+// ---- cues and rectangles ----
+
+void StreetVisualNode::playDetectiveCue(bool bonus)
+{
+    if (detective)
+        detective->playSection(kSections[bonus ? kBonus : kNewTask], false);
+}
+
+CCRect2D StreetVisualNode::getTasksCounterRect() { return tasksCounter ? tasksCounter->getBoundingBox() : CCRect2D(); }
+
+CCRect2D StreetVisualNode::getEnemyBalloonRect(int taskType)
+{
+    for (StreetEnemyNode* enemy : enemies)
+        if (enemy->task && enemy->task->type == taskType) {
+            if (!enemy->balloon)
+                return CCRect2D();
+            const CCPoint2D world = localToWorld(enemy->balloon->getPosition());
+            const CCSize2D size = enemy->balloon->getContentSize();
+            return CCRect2D(world.x, world.y, size.width, size.height);
+        }
+    return CCRect2D();
+}
+
+CCRect2D StreetVisualNode::getEndMarkerRect()
+{
+    CCNode* marker = findChildByTag(kEndMarkerTag);
+    CCSpriteFrame* taxi = CCSpriteFrameCache::instance()->getFrame("story_taxi.png");
+    if (!marker)
+        return CCRect2D();
+    const CCPoint2D world = localToWorld(marker->getPosition());
+    const CCSize2D size = taxi ? taxi->getUntrimmedSize() : CCSize2D();
+    return CCRect2D(world.x, world.y, size.width, size.height);
+}
+
+CCRect2D StreetVisualNode::getDetectiveArea()
+{
+    const CCSize2D size = getContentSize();
+    const CCPoint2D at = getPosition();
+    return CCRect2D(at.x + 0.4f * size.width, at.y - size.height, size.width * 0.1f, size.height);
+}
+
+// ---- the thought cloud of hard-evidence targets ----
+
+void StreetVisualNode::showEvidenceCloud()
+{
+    Case* current = currentCase();
+    Case* fifth = Case::getCase(5);
+    if (evidenceCloud || !detective || !current || !fifth || !fifth->solved || !current->isOrdinaryCase())
+        return;
+    const CCSize2D d = detective->getContentSize();
+    const CCPoint2D puffPoints[3] = {CCPoint2D(d.width / 2 + 3, d.height / 2 + 56), CCPoint2D(d.width / 2 + 9, d.height / 2 + 66),
+                                     CCPoint2D(d.width / 2 + 22, d.height / 2 + 69)};
+    const char* puffNames[3] = {"difficulty_cloud_01.png", "difficulty_cloud_02.png", "difficulty_cloud_03.png"};
+    for (int i = 0; i < 3; ++i) {
+        cloudPuffs[i] = CCSprite::createFromFrameName(puffNames[i]);
+        if (!cloudPuffs[i])
+            cloudPuffs[i] = CCNode::create();
+        cloudPuffs[i]->setPosition(puffPoints[i]);
+        cloudPuffs[i]->setScale(0.1f);
+        cloudPuffs[i]->setVisible(false);
+        detective->addChild(cloudPuffs[i], 1);
+        cloudPuffs[i]->startAction(CCSequence::create(CCDelayTime::create(0.06f * static_cast<float>(i)), CCToggleVisibility::create(),
+                                                      CCEaseSineOut::create(CCScaleTo::create(0.13f, 1.0f)), nullptr));
+    }
+    evidenceCloud = CCNode::create();
+    CCSize2D boardSize;
+    if (CCSprite* back = CCSprite::createFromFrameName("difficulty_cloud_04.png")) {
+        back->setAnchorPoint(CCPoint2D(0.0f, 0.0f));
+        evidenceCloud->addChild(back, -5);
+        boardSize = back->getContentSize();
+    }
+    evidenceCloud->setContentSize(boardSize);
+    evidenceCloud->setAnchorPoint(CCPoint2D(0.12f, tabletLayout() ? 0.52f : 0.8f));
+    evidenceCloud->setPosition(CCPoint2D(d.width / 2 + 39, d.height / 2 + 72));
+    evidenceCloud->setScale(0.1f);
+    evidenceCloud->setVisible(false);
+    detective->addChild(evidenceCloud, 2);
+    evidenceCloud->startAction(CCSequence::create(CCDelayTime::create(0.18f), CCToggleVisibility::create(),
+                                                  CCEaseSineOut::create(CCScaleTo::create(0.3f, 1.0f)), nullptr));
+    // Kinds 13, 7 and 8 in that order, with their targets.
+    const int kinds[3] = {13, 7, 8};
+    const int targets[3] = {current->bonusTargetA, current->bonusTargetC, current->bonusTargetB};
+    std::vector<HardEvidenceCounter*> counters;
+    std::vector<int> values;
+    for (int i = 0; i < 3; ++i) {
+        if (targets[i] <= 0)
+            continue;
+        HardEvidenceCounter* counter = HardEvidenceCounter::create(kinds[i], targets[i]);
+        if (!counter)
+            continue;
+        counter->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
+        evidenceCloud->addChild(counter, 0, kEvidenceCounterTag + i);
+        counters.push_back(counter);
+        values.push_back(std::max(0, targets[i] - current->getResource(kinds[i])));
+    }
+    float row = 0.0f;
+    for (HardEvidenceCounter* counter : counters)
+        row += counter->getContentSize().width;
+    row += counters.empty() ? 0.0f : static_cast<float>(counters.size() - 1);
+    float x = (boardSize.width - row) / 2.0f;
+    for (size_t i = 0; i < counters.size(); ++i) {
+        const float width = counters[i]->getContentSize().width;
+        counters[i]->setPosition(CCPoint2D(x + width / 2.0f, boardSize.height / 2.0f));
+        x += width + 1.0f;
+        // The street's own rising pitch: each next counter half a tone-step higher.
+        counters[i]->setCount(values[i], true, 0.88f + 0.2f * static_cast<float>(i), 1.0f + 0.5f * static_cast<float>(i));
+    }
+}
+
+void StreetVisualNode::updateEvidenceCounters()
+{
+    Case* current = currentCase();
+    if (!evidenceCloud || !current)
+        return;
+    const int kinds[3] = {13, 7, 8};
+    const int targets[3] = {current->bonusTargetA, current->bonusTargetC, current->bonusTargetB};
+    for (int i = 0; i < 3; ++i)
+        if (auto* counter = dynamic_cast<HardEvidenceCounter*>(evidenceCloud->findChildByTag(kEvidenceCounterTag + i)))
+            counter->setCount(std::max(0, targets[i] - current->getResource(kinds[i])), true, 0.0f, 1.0f);
+}
+
+void StreetVisualNode::hideEvidenceCloud()
+{
+    if (!evidenceCloud || !evidenceCloud->isVisible())
+        return;
+    evidenceCloud->startAction(CCSequence::createFromPair(CCEaseSineOut::create(CCScaleTo::create(0.3f, 0.1f)), CCToggleVisibility::create()));
+    const float delays[3] = {0.38f, 0.31f, 0.24f};
+    for (int i = 0; i < 3; ++i)
+        if (cloudPuffs[i])
+            cloudPuffs[i]->startAction(CCSequence::create(CCDelayTime::create(delays[i]), CCScaleTo::create(0.13f, 0.1f),
+                                                          CCToggleVisibility::create(), nullptr));
+}
+
+// ---- bonus tasks ----
+
+bool StreetVisualNode::hasTeasableBonus() const
+{
+    return std::any_of(bonusCharacters.begin(), bonusCharacters.end(), [this](StreetEnemyNode* c) {
+        auto* balloon = dynamic_cast<BonusTaskBalloon*>(c->balloon);
+        return bonusTask(c->task) && balloon && balloon->getState() == BonusTaskBalloon::kTeaser && c->step <= walkedSteps + 10;
+    });
+}
+
+void StreetVisualNode::teaseBonusTasks()
+{
+    for (StreetEnemyNode* character : bonusCharacters) {
+        auto* balloon = dynamic_cast<BonusTaskBalloon*>(character->balloon);
+        if (!bonusTask(character->task) || !balloon || balloon->getState() != BonusTaskBalloon::kTeaser ||
+            character->step > walkedSteps + 10)
+            continue;
+        balloon->setState(BonusTaskBalloon::kTeased);
+        placeBalloon(character);
+    }
+}
+
+// ---- the candy truck ----
+
+void StreetVisualNode::showTruck()
+{
+    if (truckShown)
+        return;
+    Case* current = currentCase();
+    const int capacity = current ? current->streetVehicleId : -1;
+    if (capacity <= 0) {
+        // Its bars would hold nothing and never end.
+        gameLog("street: case %d has candy-truck value %d; no truck", current ? current->id : -1, capacity);
+        return;
+    }
+    truck = StreetTruck::create(capacity);
+    if (!truck)
+        return;
+    truckShown = true;
+    truck->setAnchorPoint(CCPoint2D(0.0f, 0.0f));
+    const float width = truck->getContentSize().width;
+    truck->setPosition(CCPoint2D(-width, 0.0f));
+    setRole(truck, kRoleCharacter);
+    truck->startAction(CCSequence::createFromPair(
+        CCMoveBy::create(0.5f, CCPoint2D(width + stepWidth * 2.5f, 0.0f)),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&StreetVisualNode::startTruckEngine))));
+    addChild(truck, 1, kWallTag);
+    hideEvidenceCloud();
+    AudioManager::getInstance()->playEffect(kTruckSound);
+}
+
+void StreetVisualNode::startTruckEngine()
+{
+    if (!truckLeaving)
+        AudioManager::getInstance()->playEffect(kTruckEngineSound, true);
+}
+
+void StreetVisualNode::previewTruckLoad(int amount)
+{
+    if (truck)
+        truck->previewLoad(amount);
+}
+
+void StreetVisualNode::commitTruck()
+{
+    const int deliveries = truck->commitLoad();
+    if (deliveries <= 0)
+        return;
+    MinigameEventBus::post(new MinigameEventAddPuzzleToPuzzleFactory(new PuzzleGatheredData(kCandyKind, deliveries)));
+    if (auto* scene = dynamic_cast<MinigameScene*>(getParent()))
+        scene->addBonusCandySource("candy truck");
+}
+
+void StreetVisualNode::driveTruckAway()
+{
+    if (!truckShown || truckLeaving || !truck)
+        return;
+    truckLeaving = true;
+    truck->startAction(CCEaseSineIn::create(CCMoveBy::create(1.5f, CCPoint2D(stepWidth * 8.0f, 0.0f))));
+    AudioManager* audio = AudioManager::getInstance();
+    audio->stopEffect(kTruckSound);
+    audio->stopEffect(kTruckEngineSound);
+    audio->playEffect(kTruckLeavesSound);
+}
+
+CCRect2D StreetVisualNode::getTruckRect() { return truck ? truck->getBoundingBox() : CCRect2D(); }
+
+// ---- the fever ----
+
+void StreetVisualNode::startFever()
+{
+    if (feverStarted)
+        return;
+    feverStarted = true;
+    Case* current = currentCase();
+    for (StreetEnemyNode* character : bonusCharacters) {
+        if (!character->balloon || !character->task || !current)
+            continue;
+        PuzzleDefinition* definition = current->getPuzzleDefinitionAt(character->task->targetId);
+        if (definition && definition->level == 2)
+            character->balloon->switchToFeverIcon();
+    }
+    const float a = stepWidth, b = stepWidth / 2.0f;
+    const auto ring = [a, b](float x) {
+        const auto inside = [x, b, a](float from, float to) { return x >= b + from * a && x <= b + to * a; };
+        if (inside(5, 6))
+            return 0;
+        if (inside(4, 7))
+            return 1;
+        if (inside(3, 8))
+            return 3;
+        if (inside(2, 9))
+            return 4;
+        if (x >= a + b && x <= b + 10 * a)
+            return 5;
+        return 0;
+    };
+    const CCSize2D size = getContentSize();
+    for (uint32_t i = 0; i < childCount(); ++i) {
+        auto* child = static_cast<CCNode*>(getChildren()->objectAtIndex(i));
+        const int role = roleOf(child);
+        if (role == kRoleBackground) {
+            child->startAction(CCEaseSineIn::create(CCMoveBy::create(0.22f, CCPoint2D(0.0f, -child->getContentSize().height))));
+            continue;
+        }
+        if (role != kRoleStep && role != kRoleCharacter && child != detective)
+            continue;
+        const float rise = stepHeight * 0.7f;
+        child->startAction(CCSequence::create(CCDelayTime::create(0.03f * static_cast<float>(ring(child->getPositionX()))),
+                                              CCEaseSineOut::create(CCMoveBy::create(0.1f, CCPoint2D(0.0f, rise))),
+                                              CCEaseSineIn::create(CCMoveBy::create(0.125f, CCPoint2D(0.0f, -rise))), nullptr));
+    }
+    if (CCSprite* scenery = addSprite(this, "fever_story_bg.png", 0)) {
+        scenery->setAnchorPoint(CCPoint2D(0.0f, 0.0f));
+        setRole(scenery, kRoleFever);
+        scenery->setOpacity(0);
+        scenery->startAction(CCSequence::createFromPair(CCDelayTime::create(0.12f), CCFadeIn::create(0.18f)));
+    }
+    if (CCSprite* ray = addSprite(this, "fever_ray.png", 0)) {
+        setRole(ray, kRoleFever);
+        ray->setScale(3.0f);
+        ray->setOpacity(0);
+        ray->setPosition(CCPoint2D(size.width / 2.0f, size.height * -0.2f));
+        ray->startAction(CCSequence::createFromPair(CCDelayTime::create(0.12f), CCFadeIn::create(0.18f)));
+        ray->startAction(CCRepeatForever::create(CCRotateBy::create(17.5f, 360.0f)));
+    }
+    if (FeverMoneyTime* banner = FeverMoneyTime::create()) {
+        setRole(banner, kRoleFever);
+        banner->setPosition(CCPoint2D(size.width / 2.0f, size.height * 0.05f));
+        banner->setScale(0.0f);
+        addChild(banner, 20);
+        banner->startAction(CCSequence::create(
+            CCDelayTime::create(0.6f), CCScaleTo::create(0.0f, 0.24f),
+            CCSpawn::createFromPair(CCMoveTo::create(0.15f, CCPoint2D(size.width / 2.0f, size.height / 2.0f)), CCScaleTo::create(0.15f, 1.05f)),
+            CCDelayTime::create(0.15f), CCScaleTo::create(0.09f, 1.0f), nullptr));
+        banner->startAction(CCSequence::createFromPair(
+            CCDelayTime::create(0.84f), CCCallFunc::create(banner, static_cast<CCCallFuncCallback>(&FeverMoneyTime::bounceLetters))));
+        banner->startAction(CCSequence::createFromPair(
+            CCDelayTime::create(banner->bounceDuration() + 0.84f + 0.5f),
+            CCEaseSineIn::create(CCMoveBy::create(0.15f, CCPoint2D(0.0f, size.height / 2.0f + banner->getContentSize().height / 2.0f)))));
+    }
+    AudioManager* audio = AudioManager::getInstance();
+    audio->playEffect(kFeverSound);
+    audio->playMusic(kFeverMusic);
 }

@@ -1,8 +1,11 @@
 // The strip above the board where the detective walks through the minigame: a paid chain walks him a step, the
 // tasks stand along the street as characters a fixed number of steps apart, an open task's character in front of
 // him stops him, and once the required tasks are done an end marker stands where he will be when the moves run
-// out. When they do, he plays "good" or "sad" and its end queues the end of the minigame. The street draws only
-// inside its own rectangle.
+// out. When they do, he plays "good" or "sad" and its end queues the end of the minigame. Tasks still out of
+// view are announced at the right edge; enemies come into play (their pieces spawn), thieves are announced, an
+// enemy can be pushed to the back; bonus tasks open while the detective is near them; the street hosts the
+// thought cloud of hard-evidence targets, the candy truck and the fever scenery. It draws only inside its own
+// rectangle.
 #pragma once
 #include <deque>
 #include <string>
@@ -15,9 +18,14 @@
 namespace SamAnim {
 class SamAnimNode;
 }
+class BonusTaskBalloon;
+class HardEvidenceCounter;
 class Puzzle;
 class Task;
+class StreetEnemyBalloon;
 class StreetEnemyNode;
+class StreetNextIndicator;
+class StreetTruck;
 class TasksCompletedCounter;
 
 class StreetVisualNode : public engine::CCSprite, public SamAnim::SamAnimNodeListener, public MinigameEventListener {
@@ -39,6 +47,8 @@ public:
     static constexpr int kWallTag = 1026;
     static constexpr int kCounterTag = 1027;
     static constexpr int kEndMarkerTag = 2952;
+    static constexpr int kEvidenceCounterTag = 2953;
+    static constexpr int kBonusBalloonTag = 2956;
     static constexpr int kScrollActionTag = 1510;
     static constexpr int kDelayedHideTag = 111;
     static constexpr int kPushActionTag = 112;
@@ -70,15 +80,42 @@ public:
     int distanceToFirstEnemy(int limit) const;
     int getScrollSteps() const { return scrollSteps; }
     int getWalkedSteps() const { return walkedSteps; }
-    // Until thieves come to the street none is ever announced.
-    bool isThiefActive() const { return false; }
+    bool isThiefActive() const;
     bool isAnyEnemyMoving() const;
     std::vector<StreetEnemyNode*> getActiveCharacters(bool withBonus) const;
     engine::CCRect2D getDetectiveRect();
     void setMovesLeft(int moves) { movesLeft = moves; }
     int getMovesLeft() const { return movesLeft; }
 
+    void pushBackFirstTask();
+    // Shows or hides the incoming-task indicators, now and from now on.
+    void applyFutureTasksVisible(bool visible);
+    void playDetectiveCue(bool bonus);
+    engine::CCRect2D getTasksCounterRect();
+    engine::CCRect2D getEnemyBalloonRect(int taskType);
+    engine::CCRect2D getEndMarkerRect();
+    engine::CCRect2D getDetectiveArea();
+    void dismissEnemyBalloon(StreetEnemyNode* character, bool animated);
+    void removeEnemy(StreetEnemyNode* character, bool post, bool flag);
+
+    // ---- bonus tasks, the truck and the fever ----
+    bool hasTeasableBonus() const;
+    void teaseBonusTasks();
+    void setBonusWindow(int steps) { bonusWindow = steps; }
+    void showTruck();
+    void previewTruckLoad(int amount);
+    void driveTruckAway();
+    engine::CCRect2D getTruckRect();
+    void startFever();
+
     // ---- for tests ----
+    StreetTruck* getTruck() const { return truck; }
+    bool isFeverStarted() const { return feverStarted; }
+    engine::CCNode* getEvidenceCloud() const { return evidenceCloud; }
+    const std::vector<Task*>& getIndicatedTasks() const { return indicatedTasks; }
+    StreetNextIndicator* getIndicator(int slot) const { return indicatorSlots[slot]; }
+    BonusTaskBalloon* getPendingBonusBalloon() const { return pendingBonusBalloon; }
+    static engine::CCPoint2D indicatorPoint(int slot) { return indicatorPoints[slot]; }
     const std::deque<int>& getAnimationQueue() const { return animationQueue; }
     const std::vector<StreetEnemyNode*>& getEnemies() const { return enemies; }
     const std::vector<StreetEnemyNode*>& getBonusCharacters() const { return bonusCharacters; }
@@ -95,8 +132,21 @@ private:
     void boardUpdate(int steps);
     void removeFinishedCharacters();
     void pullFirstHiddenEnemy(bool appear);
-    void pullEnemy(StreetEnemyNode* enemy, bool appear);
+    void pullEnemy(StreetEnemyNode* enemy, bool appear, bool fromPushBack = false);
     void refreshVisibility();
+    void refreshIndicators(bool closeUp);
+    void addIndicator(Task* task);
+    void announceThieves();
+    void placeBalloon(StreetEnemyNode* character);
+    void onBalloonFlown(engine::CCNode* balloon);
+    void onBalloonRisen(engine::CCNode* balloon);
+    void onPushArrived(engine::CCNode* enemy);
+    void tellEnemyPushed(engine::CCNode* enemy);
+    void showEvidenceCloud();
+    void updateEvidenceCounters();
+    void hideEvidenceCloud();
+    void commitTruck();
+    void startTruckEngine();
     void queueCollection(const std::vector<Puzzle*>& pieces);
     void onTaskCompleted(Task* task);
     void onEnemyPieceCollected(int kind);
@@ -106,8 +156,9 @@ private:
     void afterScrollTimer(float);
     void scrollOneStep();
     void removeScrolledOut();
+    bool isListedBalloon(engine::CCNode* node) const;
     void updateTasksCounter(bool animated);
-    void forEachPresentBalloon(void (*apply)(class StreetEnemyBalloon*));
+    void forEachPresentBalloon(void (*apply)(StreetEnemyBalloon*));
     engine::CCPoint2D stepPosition(int step) const;
     float balloonY() const;
 
@@ -129,4 +180,16 @@ private:
     std::string playingSection;
     bool endQueued = false;
     bool scissorWasOn = false;
+    StreetNextIndicator* indicatorSlots[3] = {nullptr, nullptr, nullptr};
+    std::vector<Task*> indicatedTasks;
+    bool futureTasksVisible = false;
+    bool feverStarted = false;
+    bool truckShown = false;
+    bool truckLeaving = false;
+    StreetTruck* truck = nullptr;
+    engine::CCNode* cloudPuffs[3] = {nullptr, nullptr, nullptr};
+    engine::CCNode* evidenceCloud = nullptr;
+    BonusTaskBalloon* pendingBonusBalloon = nullptr;
+    int bonusWindow = 0;
+    static engine::CCPoint2D indicatorPoints[3];
 };

@@ -331,7 +331,7 @@ TEST_F(BoardSceneTest, TheDetectiveWalksUntilAnOpenTaskStandsInFront)
     EXPECT_EQ(street->getScrollSteps(), 2);
     MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
     EXPECT_EQ(street->getScrollSteps(), 2) << "blocked";
-    EXPECT_STREQ(street->getEnemies()[0]->getLastSection(), "stop");
+    EXPECT_NE(street->getEnemies()[0]->getLastSection().find("_stop_0"), std::string::npos);
 }
 
 TEST_F(BoardSceneTest, TheAnimationQueueSortsDropsStandsAndJoinsAWalkWithItsTaskDone)

@@ -16,6 +16,18 @@ PIECES = {
     "story_badass.png": (SHEET, 60, 120), "story_cop.png": (SHEET, 60, 120),
     "story_task_bubble_01a.png": (SHEET, 110, 64), "story_task_bubble_02a.png": (SHEET, 110, 64),
     "end_farm1.png": (SHEET, 160, 160), "end_farm2.png": (SHEET, 160, 160), "end_farm3.png": (SHEET, 160, 160),
+    # Bonus tasks, the incoming-task indicators and the detective's thought cloud.
+    "story_candy.png": (SHEET, 48, 48),
+    "story_candy_cloud_01.png": (SHEET, 110, 64), "story_candy_cloud_02.png": (SHEET, 110, 64),
+    "incoming_task_bg.png": (SHEET, 60, 60), "story_task_bubble_01b.png": (SHEET, 110, 64),
+    "difficulty_cloud_01.png": (SHEET, 14, 12), "difficulty_cloud_02.png": (SHEET, 20, 16),
+    "difficulty_cloud_03.png": (SHEET, 26, 20), "difficulty_cloud_04.png": (SHEET, 180, 90),
+    # The candy truck's load bar.
+    "story_truck_bar_bg.png": (SHEET, 100, 18), "story_truck_bar_full.png": (SHEET, 96, 14),
+    # The fever: the banner's ends and middle, the scenery, the ray and the board's blinking border.
+    "fever_red_bg_01.png": (SHEET, 40, 60), "fever_red_bg_02.png": (SHEET, 16, 60),
+    "fever_story_bg.png": (SHEET, 1024, 220), "fever_ray.png": (SHEET, 256, 256),
+    "fever_border_01.png": (SHEET, 48, 48), "fever_border_02.png": (SHEET, 16, 48),
 }
 
 COBBLE = (150, 142, 128)
