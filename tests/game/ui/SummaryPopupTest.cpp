@@ -133,6 +133,30 @@ TEST_F(SummaryPopupTest, TheEvidenceFliesIntoTheBonusRowAndTheMultiplierArrivesL
     EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), bonus);
 }
 
+TEST_F(SummaryPopupTest, AStoryCasesStarsRaiseTheMultiplierWhichShowsWholeButMultipliesInFull)
+{
+    Case* story = Case::getCase(6);
+    ASSERT_NE(story, nullptr);
+    ASSERT_NE(story->caseTypeId, MinigameScene::kNewspaperCaseType);
+    story->lastGameBoughtBack = true;  // a success
+    story->starCount = 2;
+    story->hadCashIn = false;
+    story->cashInCap = -1;
+    for (int kind = 1; kind <= 21; ++kind)
+        story->setResource(kind, 0);
+    story->setResource(evidence, 40);
+    SummaryPopup* popup = summary(story);
+    ASSERT_TRUE(popup->isSuccess());
+    const float multiplier = popup->getMultiplier();
+    ASSERT_NE(multiplier, std::floor(multiplier)) << "the workbook's base multiplier is not whole";
+    popup->open();
+    frames(150);
+    ASSERT_TRUE(popup->isFinished());
+    EXPECT_EQ(popup->multiplierText(), "x" + std::to_string(static_cast<int>(multiplier)));
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), std::to_string(story->cashInFor({1}, multiplier)));
+    EXPECT_NE(story->cashInFor({1}, multiplier), story->cashInFor({1}, std::floor(multiplier)));
+}
+
 TEST_F(SummaryPopupTest, TheBonusPercentIsAddedToTheRewardOnlyWhenThePlayerHasOne)
 {
     newspaper->bonusPercent = 20;
