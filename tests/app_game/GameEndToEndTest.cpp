@@ -1614,3 +1614,19 @@ TEST_F(GameEndToEnd, GivingUpTheBoardWithAChallengeDoneTicksItInTheSummaryAndATa
     EXPECT_TRUE(contains(saved, "<Task ID=\"1004\" Finished=\"1\" CurrentCount=\"0\" Active=\"0\"/>")) << saved;
     EXPECT_TRUE(contains(saved, "<Task ID=\"1003\" Finished=\"0\" CurrentCount=\"0\" Active=\"1\"/>")) << saved;
 }
+
+TEST_F(GameEndToEnd, ANewspaperBoardEndsInTheSummaryWhichATapSkipsAndTheNextCloses)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case60_summary.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 1450 --start-case 60 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The skip shows the total at once (26 after the first tap's 63); the second tap closes; 37 sends it home.
+    EXPECT_TRUE(inOrder(trace, {"end step 8", "sound effect 105 ", "sound effect 63 ", "sound effect 26 ",
+                                "sound effect 63 ", "event 37 kEventRewardPopupClosed",
+                                "minigame leaves for -333 mode 4", "scene Office"}))
+        << trace;
+    EXPECT_EQ(linesStarting(trace, "sound effect 105 ").size(), 1u) << "closing does not open it again";
+    EXPECT_EQ(linesStarting(trace, "event 37 ").size(), 1u);
+}
