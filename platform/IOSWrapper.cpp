@@ -14,6 +14,11 @@ IOSWrapper::IOSWrapper()
     IOSMultiDelegate::sharedInstance()->SetWrapperPointer(this);
     StorePaymentPrompt::install();
     clearPendingFrame(getPendingFrame());
+    writeFirstRunDefaults();
+}
+
+void IOSWrapper::writeFirstRunDefaults()
+{
     UserDefaults& defaults = UserDefaults::standard();
     if (!defaults.boolForKey("SecondRun")) {
         for (const char* key : {"SecondRun", "ThirdRun", "MusicState", "SoundState", "NOTIFICATION_TYPE_DAY",

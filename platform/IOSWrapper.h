@@ -32,6 +32,8 @@ enum LocalNotificationId {
 class IOSWrapper {
 public:
     static IOSWrapper* getInstance();
+    // The switches' defaults of a first run (music and sound on), unless the defaults already have a run.
+    static void writeFirstRunDefaults();
 
     static bool isMusicEnabled();
     static bool isSoundEnabled();

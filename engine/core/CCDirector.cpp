@@ -470,8 +470,9 @@ void CCDirector::resume()
 
 float CCDirector::secondsSince(const CCTimeValue& earlier, const CCTimeValue& now) const
 {
-    return static_cast<float>(now.seconds - earlier.seconds) +
-           static_cast<float>(now.microseconds - earlier.microseconds) / 1000000.0f;
+    // Whole microseconds first: the same step gives the same float whether or not it crosses a second.
+    const int64_t micros = (now.seconds - earlier.seconds) * 1000000 + (now.microseconds - earlier.microseconds);
+    return static_cast<float>(static_cast<double>(micros) / 1000000.0);
 }
 
 void CCDirector::computeDeltaTime()

@@ -86,6 +86,8 @@ bool ChallengesSummaryPopup::init()
         if (!isChallenge(task))
             continue;
         if (task->done) {
+            // A "do not use" challenge starts done without being marked finished: it would be its own replacement.
+            task->setDone(true);
             task->active = false;
             ++completed;
         }
@@ -363,7 +365,7 @@ bool ChallengesSummaryPopup::touchBegan(CCTouch* touch, CCEvent*)
     closed = true;
     AudioManager::getInstance()->playEffect(kTapSound);
     if (leaveToOffice)
-        scene->backToOffice();
+        scene->MinigameScene::backToOffice();  // the board's own way would open this summary again
     else if (owner_)
         owner_->onPopupClosed(this);
     return true;

@@ -1,11 +1,13 @@
 #include "game/ui/SummaryPopup.h"
 
+#include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCLayer.h"
 #include "engine/core/CCTouch.h"
+#include "engine/render/CCParticleSystemQuad.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSprite.h"
 #include "game/foundation/AudioManager.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace engine;
 
@@ -132,8 +135,6 @@ void SummaryPopup::computeFigures()
     multiplier = 1.0f;
     if (success)
         multiplier = TunableValues::cashInFactor() + (newspaper ? 0 : caseRecord->starCount);
-    const int bonusPercent = player ? player->getBonusCaseReward() : 0;
-    reward = !success ? 0 : bonusPercent >= 1 ? caseRecord->getRewardMoney() : caseRecord->baseReward;
     bonus = 0;
     if (!cashInList.empty())
         // The office pays the same computation.
@@ -205,10 +206,54 @@ void SummaryPopup::buildFrame()
     frame->setPosition(CCPoint2D(win.width / 2, win.height / 2));
 }
 
-void SummaryPopup::playEffect(int sound)
+void SummaryPopup::playEffect(int sound, float pitch)
 {
-    if (!replay)
-        AudioManager::getInstance()->playEffect(sound);
+    // Figures land silently in a replay and in the shown end.
+    if (!replay && !instant)
+        AudioManager::getInstance()->playEffect(sound, false, 0.0f, pitch);
+}
+
+void SummaryPopup::playFigureSound()
+{
+    playEffect(kFigureSound);
+}
+
+void SummaryPopup::playResultSound()
+{
+    AudioManager::getInstance()->playEffect(success ? kSuccessSound : kFailureSound);
+}
+
+bool SummaryPopup::animated() const
+{
+    return !instant && !replay;
+}
+
+void SummaryPopup::next(float seconds, ChainStep step)
+{
+    if (instant || seconds <= 0.0f) {
+        (this->*step)();
+        return;
+    }
+    startAction(CCSequence::createFromPair(CCDelayTime::create(seconds),
+                                           CCCallFunc::create(this, static_cast<CCCallFuncCallback>(step))));
+}
+
+CCFiniteTimeAction* SummaryPopup::pop(float peak)
+{
+    return CCSequence::createFromPair(CCScaleTo::create(0.1f, peak), CCScaleTo::create(0.1f, 1.0f));
+}
+
+void SummaryPopup::startParticles(const CCPoint2D& at, int z)
+{
+    if (instant || !frame)
+        return;
+    CCParticleSystemQuad* effect = CCParticleSystemQuad::create("Particles/money_particle.plist");
+    if (!effect)
+        return;
+    effect->setAutoRemoveOnFinish(true);
+    effect->setPosition(at);
+    frame->addChild(effect, z);
+    ++particleBursts;
 }
 
 void SummaryPopup::addRow(int row, const char* captionKey, int figure)
@@ -245,7 +290,34 @@ void SummaryPopup::addRow(int row, const char* captionKey, int figure)
     if (figures[row])
         figures[row]->setString(std::to_string(figure).c_str());
     layoutRow(row);
-    playEffect(kFigureSound);
+}
+
+float SummaryPopup::revealRow(int row, float captionAt, float iconAt, float figureAt, ChainStep onIcon)
+{
+    if (!animated())
+        return 0.0f;
+    if (CCNode* caption = captions[row]) {
+        caption->setVisible(false);
+        caption->startAction(
+            CCSequence::create(CCDelayTime::create(captionAt), CCToggleVisibility::create(), CCFadeIn::create(0.1f), nullptr));
+    }
+    if (CCSprite* icon = icons[row]) {
+        icon->setVisible(false);
+        if (onIcon)
+            icon->startAction(CCSequence::create(CCDelayTime::create(iconAt), CCToggleVisibility::create(),
+                                                 CCCallFunc::create(this, static_cast<CCCallFuncCallback>(onIcon)),
+                                                 nullptr));
+        else
+            icon->startAction(CCSequence::createFromPair(CCDelayTime::create(iconAt), CCToggleVisibility::create()));
+    }
+    if (RVKLabelTTF* figure = figures[row]) {
+        figure->setVisible(false);
+        figure->setScale(0.0f);
+        figure->startAction(CCSequence::create(CCDelayTime::create(figureAt), CCToggleVisibility::create(),
+                                               CCSpawn::createFromPair(CCFadeIn::create(0.1f), pop(1.2f)), nullptr));
+    }
+    // When the figure's pop has ended.
+    return figureAt + 0.2f;
 }
 
 void SummaryPopup::layoutRow(int row)
@@ -264,7 +336,7 @@ void SummaryPopup::layoutRow(int row)
 
 void SummaryPopup::open()
 {
-    step = 0;
+    float rowsAt = 0.0f;
     if (!instant) {
         busy = true;
         AudioManager::getInstance()->playEffect(kOpenSound);
@@ -272,76 +344,190 @@ void SummaryPopup::open()
             frame->setScale(0.5f);
             frame->startAction(CCSequence::createFromPair(CCScaleTo::create(0.1f, 1.05f), CCScaleTo::create(0.1f, 1.0f)));
         }
+        // A replay starts its rows while the frame still grows.
+        if (!replay)
+            rowsAt = 0.2f;
     }
-    runStep();
-}
-
-void SummaryPopup::runStep()
-{
-    // The rows appear one a step; skipped, they all appear at once.
-    switch (step++) {
-    case 0:
-        showRewardRow();
-        break;
-    case 1:
-        // With a flight to watch the chain goes on once its last item has arrived.
-        if (showBonusRow())
-            return;
-        break;
-    case 2:
-        showTotalRow();
-        break;
-    case 3:
-        showSavedEvidence();
-        break;
-    default:
-        finish();
-        return;
-    }
-    if (instant) {
-        runStep();
-        return;
-    }
-    startAction(CCSequence::createFromPair(CCDelayTime::create(kStepSeconds),
-                                           CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::runStep))));
+    next(rowsAt, &SummaryPopup::showRewardRow);
 }
 
 void SummaryPopup::showRewardRow()
 {
-    addRow(kRewardRow, success ? "S_SUCCESS" : "S_FAIL", reward);
+    addRow(kRewardRow, success ? "S_SUCCESS" : "S_FAIL", success && caseRecord ? caseRecord->baseReward : 0);
+    const float popped = revealRow(kRewardRow, 0.0f, 0.1f, 0.2f, &SummaryPopup::playFigureSound);
+    next(animated() ? popped + 0.15f : 0.0f, &SummaryPopup::showBonusPercent);
 }
 
-bool SummaryPopup::showBonusRow()
+void SummaryPopup::showBonusPercent()
 {
-    if (!instant && !replay && frame && !cashInList.empty()) {
-        addRow(kBonusRow, "MM_BONUS", 0);
-        flyCashInItems();
-        return true;
+    PlayerProfile* player = profile();
+    const int percent = player ? player->getBonusCaseReward() : 0;
+    if (!success || percent < 1) {
+        showBonusRow();
+        return;
     }
-    addRow(kBonusRow, "MM_BONUS", bonus);
-    if (!frame || cashInList.empty())
-        return false;
+    CCSprite* icon = icons[kRewardRow];
+    if (!animated() || !icon || !frame) {
+        applyBonusPercent();
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "+%i%%", percent);
+    RVKLabelTTF* label = RVKLabelTTF::createCentered(text, getRegularFontName(), 32.0f);
+    if (!label) {
+        applyBonusPercent();
+        return;
+    }
+    label->setColor(kFigureColour);
+    label->setAnchorPoint(CCPoint2D(0.0f, 0.5f));
+    label->setPosition(
+        CCPoint2D(icon->getPositionX() + icon->getContentSize().width * 0.8f / 2, icon->getPositionY()));
+    label->setScale(0.0f);
+    frame->addChild(label, -1);
+    label->startAction(CCSequence::create(
+        CCSpawn::createFromPair(CCFadeIn::create(0.1f), pop(1.2f)), CCDelayTime::create(0.15f),
+        CCMoveTo::create(0.15f, icon->getPosition()),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::applyBonusPercent)),
+        CCRemoveSelf::create(true), nullptr));
+}
+
+void SummaryPopup::applyBonusPercent()
+{
+    // Both bonus percents, rounded as the office pays the reward.
+    const int reward = caseRecord ? caseRecord->getRewardMoney() : 0;
+    if (figures[kRewardRow]) {
+        figures[kRewardRow]->setString(std::to_string(reward).c_str());
+        layoutRow(kRewardRow);
+    }
+    if (!animated()) {
+        showBonusRow();
+        return;
+    }
+    playEffect(kFigureSound, 1.05f);
+    if (figures[kRewardRow])
+        figures[kRewardRow]->startAction(pop(1.2f));
+    if (reward >= 1 && icons[kRewardRow])
+        startParticles(icons[kRewardRow]->getPosition(), 5);
+    next(0.35f, &SummaryPopup::showBonusRow);
+}
+
+void SummaryPopup::showBonusRow()
+{
+    addRow(kBonusRow, "MM_BONUS", 0);
+    running = 0.0;
+    shownBonus = 0;
+    arrivals = 0;
+    const float popped = revealRow(kBonusRow, 0.05f, 0.15f, 0.15f, nullptr);
+    next(animated() ? popped + 0.15f : 0.0f, &SummaryPopup::flyCashInItems);
+}
+
+void SummaryPopup::flyCashInItems()
+{
+    if (!cashInFlag || cashInList.empty() || !frame) {
+        showTotalRow();
+        return;
+    }
+    if (!animated()) {
+        // Every item and the multiplier arrive at once, in order.
+        for (int id : cashInList)
+            arrive(id);
+        if (multiplier > 1.0f)
+            arrive(kMultiplierTag);
+        showMaxStamp();
+        return;
+    }
+    flyers.clear();
     const float y = frame->getContentSize().height - kRowBelowTop[kBonusRow];
-    if (multiplier > 1.0f) {
-        char text[16];
-        std::snprintf(text, sizeof text, "x%i", static_cast<int>(multiplier));
-        if (RVKLabelTTF* label = RVKLabelTTF::createCentered(text, getRegularFontName(), 42.0f)) {
+    const CCPoint2D target = icons[kBonusRow] ? icons[kBonusRow]->getPosition() : CCPoint2D(kFigureLeft, y);
+    auto fly = [&](CCNode* item, int k, float shrink, float shrinkSeconds) {
+        item->setScale(0.0f);
+        item->setVisible(false);
+        item->setPosition(CCPoint2D(345.0f, y));
+        flyers.push_back(item);
+        item->startAction(CCSequence::create(
+            CCDelayTime::create(0.4f * k), CCToggleVisibility::create(),
+            CCSpawn::createFromPair(
+                CCFadeIn::create(0.15f),
+                CCSequence::create(CCScaleTo::create(0.1f, 1.08f), CCScaleTo::create(0.1f, 0.9f),
+                                   CCDelayTime::create(0.15f),
+                                   CCSpawn::createFromPair(CCMoveTo::create(0.2f, target),
+                                                           CCScaleTo::create(shrinkSeconds, shrink)),
+                                   nullptr)),
+            CCToggleVisibility::create(),
+            CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&SummaryPopup::onCashInArrived)), nullptr));
+    };
+    int k = 0;
+    for (int id : cashInList)
+        if (ResourceGUINode* item = ResourceGUINode::createForCase(caseRecord, id, false, true)) {
+            frame->addChild(item, -1, id);
+            fly(item, k++, 0.18f, 0.1f);
+        }
+    if (multiplier > 1.0f)
+        if (RVKLabelTTF* label = RVKLabelTTF::createCentered(multiplierCaption().c_str(), getRegularFontName(), 42.0f)) {
             label->setColor(kMultiplierColour);
-            label->setScale(0.27f);
-            label->setPosition(CCPoint2D(icons[kBonusRow] ? icons[kBonusRow]->getPositionX() + 30.0f : 345.0f, y + 20.0f));
             frame->addChild(label, -1, kMultiplierTag);
             multiplierLabel = label;
+            fly(label, static_cast<int>(cashInList.size()), 0.27f, 0.2f);
         }
+    if (flyers.empty())
+        showMaxStamp();
+}
+
+std::string SummaryPopup::multiplierCaption() const
+{
+    if (multiplier <= 1.0f)
+        return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "x%i", static_cast<int>(multiplier));
+    return text;
+}
+
+void SummaryPopup::arrive(int tag)
+{
+    const bool last = tag == kMultiplierTag || (multiplier <= 1.0f && !cashInList.empty() && tag == cashInList.back());
+    if (tag == kMultiplierTag) {
+        running *= multiplier;
+    } else {
+        ++arrivals;
+        const PuzzleDefinition* definition = getPuzzleDefinition(tag);
+        const double part = definition ? caseRecord->getResource(tag) * static_cast<double>(definition->cashInRate) : 0.0;
+        running += std::ceil(part - 1e-6);
     }
-    if (!capped)
-        return false;
-    reachMax();
-    addStamp();
-    if (stamp)
-        stamp->setRotation(-7.2f);
-    if (icons[kBonusRow])
-        icons[kBonusRow]->setVisible(false);
-    return false;
+    shownBonus = static_cast<int>(std::min(std::floor(running + 1e-6), 2147483647.0));
+    const int cap = caseRecord ? caseRecord->cashInCap : -1;
+    bool cut = cap != -1 && shownBonus > cap;
+    if (last) {
+        // The last arrival shows what the office pays.
+        shownBonus = bonus;
+        cut = capped;
+    }
+    if (cut) {
+        shownBonus = bonus;
+        running = shownBonus;
+    }
+    const bool wasMax = maxReached;
+    if (cut)
+        reachMax();
+    if (figures[kBonusRow]) {
+        figures[kBonusRow]->setString(std::to_string(shownBonus).c_str());
+        layoutRow(kBonusRow);
+    }
+    if (!animated())
+        return;
+    playEffect(kFigureSound, 1.0f + 0.05f * (tag == kMultiplierTag ? arrivals + 1 : arrivals));
+    if (!wasMax && shownBonus >= 1 && icons[kBonusRow])
+        startParticles(icons[kBonusRow]->getPosition(), 5);
+    if (figures[kBonusRow])
+        figures[kBonusRow]->startAction(pop(1.2f));
+}
+
+void SummaryPopup::onCashInArrived(CCNode* item)
+{
+    if (!item || instant)
+        return;
+    arrive(item->getTag());
+    if (item == flyers.back())
+        next(0.2f, &SummaryPopup::showMaxStamp);
 }
 
 void SummaryPopup::reachMax()
@@ -352,114 +538,75 @@ void SummaryPopup::reachMax()
     MinigameEventBus::post(new MinigameEvent("", kAchievementMaxBonusAchieved, nullptr));
 }
 
-void SummaryPopup::addStamp()
+void SummaryPopup::showMaxStamp()
 {
-    stamp = CCSprite::createFromFrameName("stamp_max.png");
-    if (stamp && icons[kBonusRow]) {
-        stamp->setPosition(CCPoint2D(icons[kBonusRow]->getPositionX() + 20.0f, icons[kBonusRow]->getPositionY()));
-        frame->addChild(stamp, icons[kBonusRow]->getZOrder());
-    }
-}
-
-void SummaryPopup::flyCashInItems()
-{
-    arrivals = 0;
-    shownBonus = 0;
-    flyers.clear();
-    const float y = frame->getContentSize().height - kRowBelowTop[kBonusRow];
-    const CCPoint2D target = icons[kBonusRow] ? icons[kBonusRow]->getPosition() : CCPoint2D(kFigureLeft, y);
-    auto fly = [&](CCNode* item, int k, float shrink, float shrinkSeconds) {
-        item->setScale(0.0f);
-        item->setVisible(false);
-        item->setPosition(CCPoint2D(345.0f, y));
-        flyers.push_back(item);
-        item->startAction(CCSequence::create(
-            CCDelayTime::create(0.4f * k), CCToggleVisibility::create(), CCScaleTo::create(0.1f, 1.08f),
-            CCScaleTo::create(0.1f, 0.9f), CCDelayTime::create(0.15f),
-            CCSpawn::createFromPair(CCMoveTo::create(0.2f, target), CCScaleTo::create(shrinkSeconds, shrink)),
-            CCToggleVisibility::create(),
-            CCCallFuncN::create(this, static_cast<CCCallFuncNCallback>(&SummaryPopup::onCashInArrived)), nullptr));
-    };
-    int k = 0;
-    for (int id : cashInList)
-        if (ResourceGUINode* item = ResourceGUINode::createForCase(caseRecord, id, false, true)) {
-            item->setTag(id);
-            frame->addChild(item, -1);
-            fly(item, k++, 0.18f, 0.1f);
-        }
-    if (multiplier > 1.0f) {
-        char text[16];
-        std::snprintf(text, sizeof text, "x%i", static_cast<int>(multiplier));
-        if (RVKLabelTTF* label = RVKLabelTTF::createCentered(text, getRegularFontName(), 42.0f)) {
-            label->setColor(kMultiplierColour);
-            frame->addChild(label, -1, kMultiplierTag);
-            multiplierLabel = label;
-            fly(label, static_cast<int>(cashInList.size()), 0.27f, 0.2f);
-        }
-    }
-    if (flyers.empty())
-        afterFlight();
-}
-
-void SummaryPopup::onCashInArrived(CCNode* item)
-{
-    if (!item || instant)
+    if (!maxReached || !frame || !icons[kBonusRow]) {
+        next(0.15f, &SummaryPopup::showTotalRow);
         return;
-    if (item->getTag() == kMultiplierTag) {
-        // The multiplied figure is the one the office pays.
-        shownBonus = bonus;
-    } else {
-        ++arrivals;
-        const PuzzleDefinition* definition = getPuzzleDefinition(item->getTag());
-        const double part = definition ? caseRecord->getResource(item->getTag()) * definition->cashInRate : 0.0;
-        shownBonus += static_cast<int>(std::ceil(part - 1e-6));
-        if (item == flyers.back() || shownBonus > bonus)
-            shownBonus = bonus;
     }
-    playEffect(kFigureSound);
-    if (capped && shownBonus >= bonus)
-        reachMax();
-    if (figures[kBonusRow]) {
-        figures[kBonusRow]->setString(std::to_string(shownBonus).c_str());
-        layoutRow(kBonusRow);
-        figures[kBonusRow]->startAction(
-            CCSequence::createFromPair(CCScaleTo::create(0.1f, 1.2f), CCScaleTo::create(0.1f, 1.0f)));
+    CCSprite* icon = icons[kBonusRow];
+    stamp = CCSprite::createFromFrameName("stamp_max.png");
+    if (!stamp) {
+        next(0.15f, &SummaryPopup::showTotalRow);
+        return;
     }
-    if (item == flyers.back())
-        startAction(CCSequence::createFromPair(
-            CCDelayTime::create(0.2f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::afterFlight))));
+    const CCPoint2D at(icon->getPositionX() + 20.0f, icon->getPositionY());
+    stamp->setPosition(at);
+    frame->addChild(stamp, icon->getZOrder());
+    if (instant) {
+        stamp->setRotation(-7.2f);
+        icon->setVisible(false);
+        showTotalRow();
+        return;
+    }
+    // The stamp comes down, money flies off it and the frame shakes; a replay sees this too.
+    stamp->setScale(3.08f);
+    stamp->setRotation(-11.0f);
+    stamp->startAction(CCSequence::createFromPair(
+        CCSpawn::createFromPair(CCEaseExponentialIn::create(CCScaleTo::create(0.15f, 1.0f)),
+                                CCRotateTo::create(0.15f, -7.2f)),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::onStampLanded))));
+    icon->startAction(CCSequence::createFromPair(CCDelayTime::create(0.15f), CCToggleVisibility::create()));
+    const CCPoint2D place = frame->getPosition();
+    auto to = [&](float dx) { return CCMoveTo::create(0.066f, CCPoint2D(place.x + dx, place.y)); };
+    frame->startAction(CCSequence::create(
+        CCDelayTime::create(0.15f), CCMoveTo::create(0.0f, CCPoint2D(place.x - 10.0f, place.y)), to(7.0f), to(-5.0f),
+        to(4.0f), to(-2.0f), to(0.0f), CCDelayTime::create(0.15f),
+        CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::showTotalRow)), nullptr));
 }
 
-void SummaryPopup::afterFlight()
+void SummaryPopup::onStampLanded()
 {
-    float wait = kStepSeconds;
-    if (maxReached && frame) {
-        addStamp();
-        if (stamp) {
-            stamp->setScale(3.08f);
-            stamp->setRotation(-11.0f);
-            stamp->startAction(CCSpawn::createFromPair(CCScaleTo::create(0.15f, 1.0f), CCRotateTo::create(0.15f, -7.2f)));
-        }
-        if (icons[kBonusRow])
-            icons[kBonusRow]->startAction(CCSequence::createFromPair(CCDelayTime::create(0.15f), CCToggleVisibility::create()));
-        wait = 0.6f;
-    }
-    startAction(CCSequence::createFromPair(CCDelayTime::create(wait),
-                                           CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&SummaryPopup::runStep))));
+    if (stamp)
+        startParticles(stamp->getPosition(), stamp->getZOrder());
 }
 
 void SummaryPopup::showTotalRow()
 {
     // The total is what the two rows show.
-    addRow(kTotalRow, "MM_TOTAL", reward + bonus);
-    if (!replay || !success)
-        AudioManager::getInstance()->playEffect(success ? kSuccessSound : kFailureSound);
+    const int shown = (figures[kRewardRow] ? std::atoi(figures[kRewardRow]->getString()) : 0) +
+                      (figures[kBonusRow] ? std::atoi(figures[kBonusRow]->getString()) : 0);
+    addRow(kTotalRow, "MM_TOTAL", shown);
+    if (instant) {
+        if (!success || !replay)
+            playResultSound();
+        showSavedEvidence();
+        return;
+    }
+    if (replay) {
+        next(0.15f, &SummaryPopup::showSavedEvidence);
+        return;
+    }
+    const float popped = revealRow(kTotalRow, 0.0f, 0.1f, 0.2f, &SummaryPopup::playResultSound);
+    next(popped + 0.15f, &SummaryPopup::showSavedEvidence);
 }
 
 void SummaryPopup::showSavedEvidence()
 {
-    if (!canStore || !savedPanel)
+    if (!canStore || !savedPanel) {
+        finish();
         return;
+    }
     const CCSize2D panel = savedPanel->getContentSize();
     const bool none = savedList.empty();
     if (DetLocalizedLabelTTF* caption = DetLocalizedLabelTTF::createCentered(
@@ -467,26 +614,44 @@ void SummaryPopup::showSavedEvidence()
         caption->setColor(kCaptionColour);
         caption->setPosition(CCPoint2D(panel.width / 2, panel.height / 2 + (none ? 0.0f : 42.0f)));
         savedPanel->addChild(caption);
+        if (!instant)
+            caption->startAction(CCFadeIn::create(0.1f));
     }
     PlayerProfile* player = profile();
     std::vector<ResourceGUINode*> items;
     for (int id : savedList) {
         const int kept = std::min(std::max(player ? player->getHigherResourceMax(id) : 0, 0), caseRecord->getResource(id));
-        if (ResourceGUINode* item = ResourceGUINode::create(id, kept, false, true)) {
-            item->setScale(0.9f);
+        if (ResourceGUINode* item = ResourceGUINode::create(id, kept, false, true))
             items.push_back(item);
-        }
     }
-    if (items.empty())
+    if (items.empty()) {
+        next(0.1f, &SummaryPopup::finish);
         return;
+    }
     const float itemWidth = items.front()->getContentSize().width * 0.9f;
     const float rowWidth = items.size() * itemWidth + (items.size() - 1) * 15.0f;
     float x = panel.width / 2 - rowWidth / 2 + itemWidth / 2;
-    for (ResourceGUINode* item : items) {
+    float last = 0.0f;
+    for (size_t k = 0; k < items.size(); ++k) {
+        ResourceGUINode* item = items[k];
         item->setPosition(CCPoint2D(x, panel.height / 2 - 18.0f));
         savedPanel->addChild(item);
         x += itemWidth + 15.0f;
+        if (instant) {
+            item->setScale(0.9f);
+            continue;
+        }
+        const float at = 0.1f * static_cast<float>(k + 1);
+        item->setVisible(false);
+        item->setScale(0.0f);
+        item->startAction(CCSequence::create(
+            CCDelayTime::create(at), CCToggleVisibility::create(),
+            CCSpawn::createFromPair(CCFadeIn::create(0.1f),
+                                    CCSequence::createFromPair(CCScaleTo::create(0.1f, 1.08f), CCScaleTo::create(0.1f, 0.9f))),
+            nullptr));
+        last = at + 0.2f;
     }
+    next(last, &SummaryPopup::finish);
 }
 
 void SummaryPopup::finish()

@@ -9,7 +9,9 @@
 #include "game/ui/OfficePopup.h"
 
 namespace engine {
+class CCFiniteTimeAction;
 class CCSprite;
+struct CCPoint2D;
 }
 
 class Case;
@@ -55,8 +57,12 @@ public:
     std::string multiplierText() const;
     bool isStampShown() const;
     bool isFinished() const { return finished; }
+    // Money particle effects started so far.
+    int getParticleBursts() const { return particleBursts; }
 
 private:
+    using ChainStep = void (SummaryPopup::*)();
+
     SummaryPopup(OfficeScene* owner, Case* caseRecord, const std::vector<int>& levels, bool replay);
     bool init() override;
     void evaluateOutcome();
@@ -64,19 +70,30 @@ private:
     void buildFrame();
     void layoutRow(int row);
     void addRow(int row, const char* captionKey, int figure);
-    void runStep();
+    // Caption, icon and figure appear in turn; returns when the figure's pop ends (0 without animation).
+    float revealRow(int row, float captionAt, float iconAt, float figureAt, ChainStep onIcon);
+    // The chain's next step after a pause, or at once when the end is shown.
+    void next(float seconds, ChainStep step);
+    bool animated() const;
+    static engine::CCFiniteTimeAction* pop(float peak);
+    void startParticles(const engine::CCPoint2D& at, int z);
     void showRewardRow();
-    // True while the cash-in items fly: the chain waits for them.
-    bool showBonusRow();
+    void showBonusPercent();
+    void applyBonusPercent();
+    void showBonusRow();
     void flyCashInItems();
     void onCashInArrived(engine::CCNode* item);
-    void afterFlight();
+    void arrive(int tag);
+    std::string multiplierCaption() const;
     void reachMax();
-    void addStamp();
+    void showMaxStamp();
+    void onStampLanded();
     void showTotalRow();
     void showSavedEvidence();
     void finish();
-    void playEffect(int sound);
+    void playEffect(int sound, float pitch = 1.0f);
+    void playFigureSound();
+    void playResultSound();
     void onCloseFinished();
 
     Case* caseRecord;
@@ -92,7 +109,6 @@ private:
     engine::CCSprite* stamp = nullptr;
     std::vector<int> cashInList;
     std::vector<int> savedList;
-    int reward = 0;
     int bonus = 0;
     float multiplier = 1.0f;
     bool canStore = false;
@@ -105,7 +121,9 @@ private:
     bool capped = false;
     bool finished = false;
     bool closing = false;
-    int step = 0;
+    // The running cash-in while the items arrive.
+    double running = 0.0;
+    int particleBursts = 0;
     int arrivals = 0;
     int shownBonus = 0;
     std::vector<engine::CCNode*> flyers;

@@ -1675,4 +1675,54 @@ TEST_F(SavedChapterTwo, ACaseShortOfANewspaperIsBoughtWithExactlyItsPriceInCandi
     EXPECT_TRUE(contains(save, "NewspapersCount=\"0\"")) << save;
     EXPECT_TRUE(contains(save, "<CurrentCase>")) << save;
     EXPECT_TRUE(contains(det::test::readFile(data("analytics.jsonl")), "\"Candies spent\":\"5\""));
+TEST_F(GameEndToEnd, GivingUpTheBoardWithAChallengeDoneTicksItInTheSummaryAndATapLeavesForTheOffice)
+{
+    // A save of case 6 with the challenges on and level 1 unlocked; seed 5 offers the no-ability challenge,
+    // which is done from the start.
+    const Outcome first = run("--headless --fixed-step --frames 5 --start-case 6 --step 0");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    std::string text = saveText();
+    ASSERT_TRUE(contains(text, "ChallengesActive=\"0\"")) << text;
+    text = std::regex_replace(text, std::regex("ChallengesActive=\"0\""), "ChallengesActive=\"1\"");
+    text = std::regex_replace(text, std::regex("<UnlockedChallenges/>"),
+                              "<UnlockedChallenges><Entry ID=\"1\" Unlocked=\"1\"/></UnlockedChallenges>");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string leave = det::test::sourceDir() + "/tests/app_game/case6_leave.txt";
+    const Outcome r = run("--headless --fixed-step --seed 5 --frames 460 --start-case 6 --step 0 --input '" + leave +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t abandon = trace.find("event 116 ");
+    const size_t finished = trace.find("event 77 ", abandon);
+    const size_t tick = trace.find("sound effect 130 ", finished);
+    const size_t back = trace.find("event 23 ", tick);
+    ASSERT_NE(abandon, std::string::npos) << trace;
+    ASSERT_NE(finished, std::string::npos) << trace;
+    ASSERT_NE(tick, std::string::npos) << trace;
+    ASSERT_NE(back, std::string::npos) << trace;
+    EXPECT_EQ(linesStarting(trace, "event 23 ").size(), 1u);
+    EXPECT_NE(trace.find("scene Office", back), std::string::npos) << trace;
+    // The done challenge is finished and its replacement is on offer.
+    const std::string saved = saveText();
+    EXPECT_TRUE(contains(saved, "<Task ID=\"1004\" Finished=\"1\" CurrentCount=\"0\" Active=\"0\"/>")) << saved;
+    EXPECT_TRUE(contains(saved, "<Task ID=\"1003\" Finished=\"0\" CurrentCount=\"0\" Active=\"1\"/>")) << saved;
+}
+
+TEST_F(GameEndToEnd, ANewspaperBoardEndsInTheSummaryWhichATapSkipsAndTheNextCloses)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case60_summary.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 1450 --start-case 60 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The skip shows the total at once (26 after the first tap's 63); the second tap closes; 37 sends it home.
+    EXPECT_TRUE(inOrder(trace, {"end step 8", "sound effect 105 ", "sound effect 63 ", "sound effect 26 ",
+                                "sound effect 63 ", "event 37 kEventRewardPopupClosed",
+                                "minigame leaves for -333 mode 4", "scene Office"}))
+        << trace;
+    EXPECT_EQ(linesStarting(trace, "sound effect 105 ").size(), 1u) << "closing does not open it again";
+    EXPECT_EQ(linesStarting(trace, "event 37 ").size(), 1u);
 }

@@ -472,6 +472,19 @@ void PrototypeBoardScene::afterNewspaperSummary()
     leaveFor(kNoFurtherStepDestination, caseRecord, 4, style, false);
 }
 
+void PrototypeBoardScene::backToOffice()
+{
+    // The popup that asked is still answering: it goes at the next frame.
+    if (OfficePopup* asking = getCurrentPopup()) {
+        forgetPopup(asking);
+        asking->setTouchEnabled(false);
+        asking->setVisible(false);
+        asking->startAction(CCRemoveSelf::create(true));
+    }
+    if (!showChallengesSummary(true))
+        MinigameScene::backToOffice();
+}
+
 void PrototypeBoardScene::onSuccess()
 {
     if (caseRecord)

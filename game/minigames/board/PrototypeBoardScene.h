@@ -44,6 +44,8 @@ public:
     void enableInput() override { inputEnabled = true; }
     bool canSelectAbility() override;
     void afterNewspaperSummary() override;
+    // With a challenge done the challenges summary comes first; its tap leaves.
+    void backToOffice() override;
     void onSuccess() override;
     void onAbilitySelected(Ability* ability) override;
     virtual void finishAfterEndDialogue() { endStep(8); }

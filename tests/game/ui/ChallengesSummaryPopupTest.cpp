@@ -184,7 +184,10 @@ TEST_F(ChallengesSummaryPopupTest, AllDoneCountsTheMinigameAndNoneDoneMakesNoPop
 
     MinigameScene* again = start();
     money.done = candy.done = open.done = true;
+    open.finished = false;  // done from the start, as a "do not use" challenge is
     ASSERT_NE(ChallengesSummaryPopup::create(again, false), nullptr);
+    EXPECT_TRUE(money.finished && candy.finished && open.finished)
+        << "every done challenge is finished, so none comes back as its own replacement";
     EXPECT_EQ(count(kAchievementChallangeFinished), 3);
     ASSERT_EQ(count(kAchievementAllChallangeInMinigame), 1);
 

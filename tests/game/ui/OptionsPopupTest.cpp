@@ -4,6 +4,7 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/ProfileManager.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/rules/ChallengeDescriptionNode.h"
 #include "game/rules/TaskManager.h"
@@ -25,6 +26,11 @@ protected:
     {
         ScreenTest::SetUp();
         MinigameScene::leaveHandler() = nullptr;
+        // Each test has fresh user defaults, but the platform wrapper wrote its first-run values only once.
+        IOSWrapper::writeFirstRunDefaults();
+        ProfileManager::getInstance()->newProfile(0);
+        ProfileManager::getInstance()->switchProfile(0);
+        profile = ProfileManager::getInstance()->getCurrentProfile();
     }
     OptionsPopup* openOn(OfficeScene* screen)
     {

@@ -1,5 +1,6 @@
 // The summary at a newspaper case's end: its figures by outcome, the cash-in cap shared with the office's payout,
 // the skip and the close, and the frame's two heights.
+#include "engine/core/CCDirector.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/CaseDefinitions.h"
 #include "game/foundation/MinigameEventBus.h"
@@ -117,18 +118,90 @@ TEST_F(SummaryPopupTest, TheEvidenceFliesIntoTheBonusRowAndTheMultiplierArrivesL
     ASSERT_TRUE(popup->isSuccess());
     ASSERT_GT(popup->getMultiplier(), 1.0f);
     popup->open();
-    frames(12);  // the bonus row has appeared; the item is still on its way
+    frames(40);  // the bonus row has appeared; the item is still on its way
     EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "0");
     EXPECT_EQ(popup->figureText(SummaryPopup::kTotalRow), "") << "the total waits for the flight";
-    frames(16);  // the item has arrived, the multiplier not yet
+    frames(18);  // the item has arrived, the multiplier not yet
     EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), std::to_string(evidenceMoney()));
-    frames(14);
+    frames(12);
     const std::string bonus = std::to_string(newspaper->cashInFor({1}, popup->getMultiplier()));
     EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), bonus) << "the multiplied figure, as the office pays it";
     EXPECT_FALSE(popup->getFrame()->findChildByTag(123)->isVisible()) << "the multiplier went into the row";
+    EXPECT_GE(popup->getParticleBursts(), 2) << "money flies off the bonus icon at each arrival";
     frames(40);
     EXPECT_TRUE(popup->isFinished());
     EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), bonus);
+}
+
+TEST_F(SummaryPopupTest, AStoryCasesStarsRaiseTheMultiplierWhichShowsWholeButMultipliesInFull)
+{
+    Case* story = Case::getCase(6);
+    ASSERT_NE(story, nullptr);
+    ASSERT_NE(story->caseTypeId, MinigameScene::kNewspaperCaseType);
+    story->lastGameBoughtBack = true;  // a success
+    story->starCount = 2;
+    story->hadCashIn = false;
+    story->cashInCap = -1;
+    for (int kind = 1; kind <= 21; ++kind)
+        story->setResource(kind, 0);
+    story->setResource(evidence, 40);
+    SummaryPopup* popup = summary(story);
+    ASSERT_TRUE(popup->isSuccess());
+    const float multiplier = popup->getMultiplier();
+    ASSERT_NE(multiplier, std::floor(multiplier)) << "the workbook's base multiplier is not whole";
+    popup->open();
+    frames(150);
+    ASSERT_TRUE(popup->isFinished());
+    EXPECT_EQ(popup->multiplierText(), "x" + std::to_string(static_cast<int>(multiplier)));
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), std::to_string(story->cashInFor({1}, multiplier)));
+    EXPECT_NE(story->cashInFor({1}, multiplier), story->cashInFor({1}, std::floor(multiplier)));
+}
+
+TEST_F(SummaryPopupTest, TheBonusPercentIsAddedToTheRewardOnlyWhenThePlayerHasOne)
+{
+    newspaper->bonusPercent = 20;
+    struct Row {
+        int playerPercent;
+        bool raised;
+    };
+    for (const Row& row : {Row{0, false}, Row{10, true}}) {
+        profile->setBonusCaseReward(row.playerPercent);
+        SummaryPopup* popup = summary(newspaper);
+        popup->open();
+        frames(14);  // the reward row has landed, the percent not yet
+        EXPECT_EQ(popup->figureText(SummaryPopup::kRewardRow), std::to_string(newspaper->baseReward));
+        frames(150);
+        ASSERT_TRUE(popup->isFinished());
+        // Both percents, as the office pays the reward; without the player's own the base reward stays.
+        const int reward = row.raised ? newspaper->getRewardMoney() : newspaper->baseReward;
+        EXPECT_EQ(popup->figureText(SummaryPopup::kRewardRow), std::to_string(reward)) << row.playerPercent;
+        const int bonus = std::stoi(popup->figureText(SummaryPopup::kBonusRow));
+        EXPECT_EQ(popup->figureText(SummaryPopup::kTotalRow), std::to_string(reward + bonus));
+        popup->removeFromParent(true);
+    }
+    newspaper->bonusPercent = 0;
+    profile->setBonusCaseReward(0);
+}
+
+TEST_F(SummaryPopupTest, AReplayIsGreyAndSilentWithTheSameFigures)
+{
+    newspaper->cashInCap = 1;
+    Recorder events;
+    SummaryPopup* popup = SummaryPopup::create(scene, newspaper, {1}, true);
+    scene->addChild(popup, scene->popupZ());
+    sounds.clear();
+    popup->open();
+    frames(30);  // the opening pop, the stamp and the pause after the total are all that take time
+    ASSERT_TRUE(popup->isFinished());
+    EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "1");
+    EXPECT_TRUE(popup->isStampShown());
+    EXPECT_EQ(events.counts[kAchievementMaxBonusAchieved], 1);
+    EXPECT_EQ(countSound(SummaryPopup::kFigureSound), 0);
+    EXPECT_EQ(countSound(SummaryPopup::kSuccessSound), 0);
+    EXPECT_EQ(countSound(SummaryPopup::kOpenSound), 1);
+    EXPECT_EQ(popup->getParticleBursts(), 1) << "only the stamp's";
+    EXPECT_FLOAT_EQ(popup->getFrame()->getPositionX(), engine::CCDirector::instance()->getWinSize().width / 2)
+        << "the stamp's shake ends where it began";
 }
 
 TEST_F(SummaryPopupTest, OnlyAWholeNumberAboveTheCapIsCut)
@@ -157,10 +230,10 @@ TEST_F(SummaryPopupTest, ATapShowsTheEndWithTheSameFiguresAndNoSecondMaxEventAnd
     Recorder events;
     SummaryPopup* popup = summary(newspaper);
     popup->open();
-    frames(10);
+    frames(40);
     EXPECT_FALSE(popup->isMaxReached()) << "the evidence is still on its way";
     EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "0");
-    frames(40);
+    frames(20);
     ASSERT_TRUE(popup->isMaxReached());
     EXPECT_EQ(popup->figureText(SummaryPopup::kBonusRow), "1");
     EXPECT_EQ(events.counts[kAchievementMaxBonusAchieved], 1);

@@ -91,6 +91,21 @@ TEST_F(DirectorTest, TimeStepIsTheClockDifferenceAndNeverNegative)
     EXPECT_NEAR(director->getDeltaTime(), 0.2f, 1e-6f);
 }
 
+TEST_F(DirectorTest, TimeStepIsTheSameWhetherOrNotItCrossesASecond)
+{
+    runCounter();
+    frame();
+    // Fixed-step runs start at any wall time: a step must not depend on where the second boundary falls.
+    clock.advanceMicros(16667);
+    director->mainLoop();
+    const float within = director->getDeltaTime();
+    clock.advanceMicros(1000000 - 2 * 16667 - 1000000 / 30 + 10000);
+    director->mainLoop();
+    clock.advanceMicros(16667);
+    director->mainLoop();
+    EXPECT_EQ(director->getDeltaTime(), within);
+}
+
 TEST_F(DirectorTest, PauseDrawsAtFourFramesASecondWithoutSchedulerAndResumeSkipsPausedTime)
 {
     RecordingApp app;
