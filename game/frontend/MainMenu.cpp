@@ -32,7 +32,10 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/ICloudPopup.h"
 #include "game/frontend/LoopedTable.h"
+#include "engine/core/CCTransitionFade.h"
+#include "engine/core/CCScene.h"
 #include "game/frontend/MainMenuOptions.h"
 #include "game/caseflow/GameCharacter.h"
 #include "engine/core/CCRandom.h"
@@ -760,6 +763,19 @@ void MainMenu::showContinuePopup()
 
 void MainMenu::onPopupClosed(OfficePopup* popup)
 {
+    if (popup && popup->getPopupType() == OfficePopupICloud) {
+        auto* message = dynamic_cast<ICloudPopup*>(popup);
+        if (popup == currentPopup)
+            currentPopup = nullptr;
+        popup->removeFromParent(true);
+        if (message && message->getMessageType() == ICloudPopup::kDownloaded) {
+            // The profile behind the menu has changed: a new menu shows it.
+            IOSWrapper::resetICloudStatus();
+            if (CCScene* scene = OfficeScene::sceneFor(MainMenu::create()))
+                CCDirector::instance()->replaceScene(CCTransitionFade::create(0.5f, scene, CCColorRGB8{255, 255, 255}));
+        }
+        return;
+    }
     if (!popup || popup->getPopupType() != OfficePopupUpdate) {
         MinigameScene::onPopupClosed(popup);
         return;

@@ -98,5 +98,8 @@ void UpdatePopup::close()
         menu->setEnabled(false);
     if (PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile())
         profile->addSweets(1, false);
+    // The owner removes the popup, maybe from inside its own touch: keep it until the frame is over.
+    retain();
+    autorelease();
     owner_->onPopupClosed(this);
 }
