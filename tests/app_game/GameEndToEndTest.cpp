@@ -265,6 +265,9 @@ TEST_F(GameEndToEnd, AnOldSaveShowsTheUpdateNotesAndATapSavesMarkerFourThenOpens
     const size_t marker = save.find("UpdatePopup=\"4\"");
     ASSERT_NE(marker, std::string::npos) << save;
     save.replace(marker, 15, "UpdatePopup=\"3\"");
+    std::smatch sugar;
+    ASSERT_TRUE(std::regex_search(save, sugar, std::regex(R"re(Sugar="(\d+)")re"))) << save;
+    const int candies = std::stoi(sugar[1]);
     scrambleSaveText(save);
     dir.write("data/profilesave0.rvk", save);
 
@@ -288,6 +291,9 @@ TEST_F(GameEndToEnd, AnOldSaveShowsTheUpdateNotesAndATapSavesMarkerFourThenOpens
     std::string saved = det::test::readFile(data("profilesave0.rvk"));
     unscrambleSaveText(saved);
     EXPECT_TRUE(contains(saved, "UpdatePopup=\"4\"")) << saved;
+    // Closing the notes gave exactly one candy, announced.
+    EXPECT_TRUE(contains(saved, "Sugar=\"" + std::to_string(candies + 1) + "\"")) << saved;
+    EXPECT_EQ(linesStarting(trace.substr(notes, transition - notes), "event 89 ").size(), 1u) << trace;
 }
 
 TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
@@ -353,26 +359,80 @@ TEST_F(GameEndToEnd, ContinueWithAnInterruptedCaseOffersItAndGivingUpEndsTheCase
     EXPECT_TRUE(contains(save, "<Case ID=\"66\" Unlocked=\"0\" Finished=\"1\"")) << save;
 }
 
-TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
+TEST_F(GameEndToEnd, NewGameGoesThroughTheIntroToTheOfficeAndSkipGoesAtOnce)
 {
     const std::string input = det::test::sourceDir() + "/tests/app_game/new_game.txt";
-    const Outcome r = run("--headless --fixed-step --frames 300 --input '" + input + "' --trace t.txt");
+    const Outcome r = run("--headless --fixed-step --frames 450 --input '" + input + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     const size_t transition = trace.find("scene DetectiveTransition");
     const size_t musicStop = trace.find("sound stopallmusic -1 -");
+    const size_t intro = trace.find("scene IntroScene");
     const size_t office = trace.find("scene Office");
     ASSERT_NE(transition, std::string::npos) << trace;
     ASSERT_NE(musicStop, std::string::npos) << trace;
+    ASSERT_NE(intro, std::string::npos) << trace;
     ASSERT_NE(office, std::string::npos) << trace;
     EXPECT_LT(transition, musicStop);
-    EXPECT_LT(musicStop, office);
+    EXPECT_LT(musicStop, intro);
+    EXPECT_LT(intro, office);
+    EXPECT_TRUE(contains(trace.substr(musicStop, office - musicStop), "sound music 124 ")) << trace;
+    EXPECT_TRUE(contains(trace.substr(intro, office - intro), "sound stopmusic 124 ")) << "skipped" << trace;
     // A plain transition to a screen without a case posts no "Next Minigame" and starts no music of its own;
     // the office starts its music once it is on.
     EXPECT_TRUE(linesStarting(trace.substr(transition), "event 26 ").empty()) << trace;
-    EXPECT_EQ(linesStarting(trace.substr(musicStop), "sound music "),
+    const size_t lastStop = trace.rfind("sound stopallmusic -1 -");
+    EXPECT_EQ(linesStarting(trace.substr(lastStop), "sound music "),
               (std::vector<std::string>{"sound music 32 snd_032.aac"}))
         << trace;
+}
+
+namespace {
+
+// The frame number of the first "frame N scene <name>" line at or after `from`, or -1.
+int sceneFrame(const std::string& trace, const std::string& name, size_t from = 0)
+{
+    const std::regex line("frame (\\d+) scene " + name);
+    std::smatch match;
+    const std::string rest = trace.substr(std::min(from, trace.size()));
+    return std::regex_search(rest, match, line) ? std::stoi(match[1]) : -1;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, TheWholeIntroPlaysItsSoundsAndOpensTheOfficeAfterTwentyNineAndAHalfSeconds)
+{
+    const Outcome r = run("--headless --fixed-step --frames 1300 --input '" + script("180 tap 512 300\n") +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const int intro = sceneFrame(trace, "IntroScene");
+    ASSERT_GT(intro, 0) << trace;
+    const int leaving = sceneFrame(trace, "DetectiveTransition", trace.find("scene IntroScene"));
+    ASSERT_GT(leaving, 0) << trace;
+    // 0.3 s in, 29 s held, 0.3 s out: 888 frames after the intro has entered.
+    EXPECT_NEAR(leaving - intro, 888, 4);
+    EXPECT_TRUE(inOrder(trace.substr(trace.find("scene IntroScene")),
+                        {"sound effect 89 ", "sound effect 116 ", "sound effect 117 ", "sound effect 90 ",
+                         "sound effect 118 ", "sound effect 119 ", "sound effect 91 ", "sound effect 123 ",
+                         "sound effect 120 ", "sound effect 121 ", "sound effect 122 ", "scene DetectiveTransition",
+                         "scene Office"}));
+}
+
+TEST_F(GameEndToEnd, SkippingTheIntroAfterFourSecondsOpensTheOfficeAtOnceAndLetsItsEffectsPlayOut)
+{
+    const Outcome r = run("--headless --fixed-step --frames 500 --input '" + script("180 tap 512 300\n390 tap 922 77\n") +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t intro = trace.find("scene IntroScene");
+    ASSERT_NE(intro, std::string::npos) << trace;
+    EXPECT_EQ(sceneFrame(trace, "DetectiveTransition", intro), 391) << trace;
+    const std::string after = trace.substr(intro);
+    EXPECT_TRUE(inOrder(after, {"sound effect 116 ", "sound effect 117 ", "sound stopmusic 124 ", "scene Office"}));
+    EXPECT_FALSE(contains(after, "sound stop 116 ")) << trace;
+    EXPECT_FALSE(contains(after, "sound stop 117 ")) << trace;
+    EXPECT_FALSE(contains(after, "sound effect 90 ")) << trace;
 }
 
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
@@ -1238,7 +1298,7 @@ std::vector<std::string> lineUpLines(const std::string& trace)
 TEST_F(GameEndToEnd, TheOfficeDrawerOpensTheCaseSelectorAndBackReturnsToTheOffice)
 {
     const std::string input = det::test::sourceDir() + "/tests/app_game/office_drawer.txt";
-    const Outcome r = run("--headless --fixed-step --frames 360 --input '" + input + "' --trace t.txt");
+    const Outcome r = run("--headless --fixed-step --frames 521 --input '" + input + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     const size_t office = trace.find("scene Office");
@@ -1256,7 +1316,7 @@ TEST_F(GameEndToEnd, TheOfficeDrawerOpensTheCaseSelectorAndBackReturnsToTheOffic
 TEST_F(GameEndToEnd, AFanLeftOffInTheOfficeIsStillOffAfterContinue)
 {
     const std::string first = det::test::sourceDir() + "/tests/app_game/office_fan.txt";
-    Outcome r = run("--headless --fixed-step --frames 450 --input '" + first + "' --trace t1.txt");
+    Outcome r = run("--headless --fixed-step --frames 611 --input '" + first + "' --trace t1.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t1.txt");
     EXPECT_TRUE(contains(trace, "office touch 18")) << trace;
@@ -1275,8 +1335,8 @@ TEST_F(GameEndToEnd, AFanLeftOffInTheOfficeIsStillOffAfterContinue)
 
 TEST_F(GameEndToEnd, OnA960x640WindowTheWindowLampAndCoatRackMoveAndTheVentilationDrops)
 {
-    const std::string tap = script("180 tap 480 266\n");
-    const Outcome r = run("--headless --fixed-step --frames 300 --window 960x640 --input '" + tap +
+    const std::string tap = script("180 tap 480 266\n320 tap 864 64\n");
+    const Outcome r = run("--headless --fixed-step --frames 461 --window 960x640 --input '" + tap +
                           "' --trace t.txt --dump-nodes n.txt --screenshot office.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(contains(file("t.txt"), "scene Office")) << file("t.txt");
