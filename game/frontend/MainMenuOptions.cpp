@@ -385,8 +385,9 @@ void MainMenuOptions::buildNotificationsPage()
     for (size_t i = 0; i < notificationRows.size(); ++i) {
         CCNode* row = notificationRows[i];
         const CCSize2D rowSize = row->getContentSize();
+        // Half of each of two neighbours and 10 between: a wrapped (taller) row does not cover the one above.
         if (i > 0)
-            y -= notificationRows[i - 1]->getContentSize().height + 10;
+            y -= notificationRows[i - 1]->getContentSize().height / 2 + 10 + rowSize.height / 2;
         row->setPosition(CCPoint2D(left + rowSize.width / 2, y));
         frame_->addChild(row, 2, kFirstRowTag + static_cast<int>(i));
     }
@@ -425,7 +426,8 @@ void MainMenuOptions::buildICloudPage()
         return;
     const CCSize2D size = frame_->getContentSize();
     const CCColorRGB8 red{159, 71, 69};
-    float top = eulaLabel ? eulaLabel->getPositionY() - 2 * eulaLabel->getContentSize().height : size.height / 2;
+    // The EULA label hangs from its position: one of its heights below that is its bottom edge.
+    float top = eulaLabel ? eulaLabel->getPositionY() - eulaLabel->getContentSize().height : size.height / 2;
     if (DetLocalizedLabelTTF* warning =
             DetLocalizedLabelTTF::create("MM_ICLOUD_WARNING", getTypewriterCondensedFontName(), CCSize2D(360, 75),
                                          CCLabelTTF::kAlignCenter, CCLabelTTF::kAlignTop, 20)) {

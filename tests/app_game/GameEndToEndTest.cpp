@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1637,4 +1638,138 @@ TEST_F(SavedChapterTwo, TheFailedCasesReplayStartsItInTheOfficeAndItsIntroFileLe
     EXPECT_NE(typed, std::string::npos) << third;
     EXPECT_NE(next, std::string::npos) << third;
     EXPECT_NE(third.find("scene PrototypeBoardScene", next), std::string::npos) << third;
+}
+
+// ---- the main menu's options, iCloud transfer and credits ----
+
+namespace {
+
+// The texts the node dump shows, in order.
+std::vector<std::string> dumpedTexts(const std::string& dump)
+{
+    std::vector<std::string> texts;
+    const std::regex text(R"re(text="([^"]*)")re");
+    for (std::sregex_iterator it(dump.begin(), dump.end(), text), end; it != end; ++it)
+        texts.push_back((*it)[1]);
+    return texts;
+}
+
+bool hasText(const std::string& dump, const std::string& text)
+{
+    const std::vector<std::string> texts = dumpedTexts(dump);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The bottom (design points, y up) of the first dumped label showing the text; NAN when none does.
+double labelBottom(const std::string& dump, const std::string& text)
+{
+    const std::regex line("box=\\([-\\d.]+,([-\\d.]+),[-\\d.]+,[-\\d.]+\\)[^\\n]*text=\"" + text + "\"");
+    std::smatch match;
+    return std::regex_search(dump, match, line) ? std::stod(match[1]) : NAN;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, TheOptionsPagesKeepEverySettingInTheUserDefaultsAndTheSettingsFile)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/options_pages.txt";
+    const Outcome r = run("--headless --fixed-step --frames 370 --input '" + input + "' --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string defaults = det::test::readFile(data("userdefaults.xml"));
+    for (const char* kept : {"key=\"MusicState\" value=\"0\"", "key=\"SoundState\" value=\"0\"",
+                             "key=\"SkipTransitions\" value=\"1\"", "key=\"NOTIFICATION_TYPE_SWEETS\" value=\"0\"",
+                             "key=\"NOTIFICATION_TYPE_ORDER\" value=\"1\""})
+        EXPECT_TRUE(contains(defaults, kept)) << kept << defaults;
+    EXPECT_TRUE(contains(det::test::readFile(data("settings.rvk")), "Language=\"1\"")) << "German";
+    // The menu behind was relabelled with the language.
+    const std::string nodes = file("n.txt");
+    EXPECT_FALSE(hasText(nodes, "New game")) << nodes;
+    // A picture of each page, each different from the one before.
+    std::vector<Screenshot> shots;
+    for (const char* page : {"options_main.png", "options_options.png", "options_notifications.png",
+                             "options_icloud.png", "options_privacy.png"}) {
+        shots.push_back(screenshot(page));
+        ASSERT_EQ(shots.back().width, 1024) << page;
+    }
+    for (size_t i = 1; i < shots.size(); ++i) {
+        int differing = 0;
+        for (int y = 100; y < 680; y += 4)
+            for (int x = 520; x < 960; x += 4)
+                if (!det::test::near(shots[i].at(x, y), shots[i - 1].at(x, y), 24))
+                    ++differing;
+        EXPECT_GT(differing, 100) << "page " << i;
+    }
+}
+
+TEST_F(GameEndToEnd, ASaveUploadedByOnePlayerIsDownloadedByAFreshOneAndTheMenuThenOffersContinue)
+{
+    const std::string cloud = dir.path() + "/cloud";
+    const std::string config = dir.write("platform.conf", "icloud.folder = " + cloud + "\nicloud.delay_frames = 90\n");
+    // A: a new game, then its upload.
+    Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string upload = det::test::sourceDir() + "/tests/app_game/icloud_upload.txt";
+    r = run("--headless --fixed-step --frames 480 --platform-config '" + config + "' --input '" + upload +
+            "' --dump-nodes up.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("up.txt"), "Uploaded")) << file("up.txt");
+    ASSERT_TRUE(det::test::fileExists(cloud + "/Documents/QMRSavedGame"));
+    const std::string saveA = saveText();
+    std::filesystem::remove_all(dir.path() + "/data");
+
+    // B, a fresh installation: the download answers after 3 s and the result waits for a tap.
+    const std::string download = det::test::sourceDir() + "/tests/app_game/icloud_download.txt";
+    r = run("--headless --fixed-step --frames 480 --platform-config '" + config + "' --input '" + download +
+            "' --dump-nodes down.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("down.txt"), "Downloaded")) << file("down.txt");
+    EXPECT_EQ(saveText(), saveA);
+
+    // Again from nothing, with the tap: the menu is built anew and offers Continue.
+    std::filesystem::remove_all(dir.path() + "/data");
+    r = run("--headless --fixed-step --frames 650 --platform-config '" + config + "' --input '" + download +
+            "' --dump-nodes menu.txt --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("menu.txt"), "Continue")) << file("menu.txt");
+    EXPECT_TRUE(inOrder(file("t.txt"), {"scene MainMenu", "scene engine::CCTransitionFade", "scene MainMenu"}));
+    EXPECT_EQ(saveText(), saveA);
+}
+
+TEST_F(GameEndToEnd, WithoutACloudFolderCannotConnectFollowsOneFrameAfterTheWaitingPopup)
+{
+    const std::string config = dir.write("platform.conf", "icloud.delay_frames = 90\n");
+    const std::string download = det::test::sourceDir() + "/tests/app_game/icloud_download.txt";
+    // The hold fills by frame 369; the waiting popup shows for that one frame.
+    Outcome r = run("--headless --fixed-step --frames 369 --platform-config '" + config + "' --input '" + download +
+                    "' --dump-nodes wait.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("wait.txt"), "Please wait")) << file("wait.txt");
+    std::filesystem::remove_all(dir.path() + "/data");
+    r = run("--headless --fixed-step --frames 370 --platform-config '" + config + "' --input '" + download +
+            "' --dump-nodes fail.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("fail.txt"), "Cannot connect")) << file("fail.txt");
+    EXPECT_FALSE(hasText(file("fail.txt"), "Please wait")) << file("fail.txt");
+}
+
+TEST_F(GameEndToEnd, TheCreditsColumnWrapsItsStartBelowItsEnd)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/credits_roll.txt";
+    const Outcome r = run("--headless --fixed-step --frames 2040 --input '" + input + "' --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string nodes = file("n.txt");
+    // The column's last block near the window's top, its first heading come round again below it.
+    const double support = labelBottom(nodes, "Support");
+    const double studioLead = labelBottom(nodes, "Studio lead");
+    ASSERT_FALSE(std::isnan(support)) << nodes;
+    ASSERT_FALSE(std::isnan(studioLead)) << nodes;
+    EXPECT_GT(support, 500);
+    EXPECT_LT(support, 768);
+    EXPECT_GT(studioLead, 0);
+    EXPECT_LT(studioLead, support - 500);
+    EXPECT_TRUE(hasText(nodes, "Tap to go back"));
+    const Screenshot start = screenshot("credits_start.png");
+    const Screenshot wrap = screenshot("credits_wrap.png");
+    EXPECT_EQ(start.width, 1024);
+    EXPECT_EQ(wrap.width, 1024);
 }

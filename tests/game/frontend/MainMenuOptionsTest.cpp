@@ -239,8 +239,10 @@ TEST_F(MainMenuOptionsTest, NotificationRowsAreSpacedWrapAndFlipTheirUserDefault
         EXPECT_EQ(rows[i]->getTag(), 100 + static_cast<int>(i));
         EXPECT_LE(rows[i]->getContentSize().width, 32 + 300 + 12 + 0.5f) << "captions over 300 points wrap";
         if (i > 0) {
-            EXPECT_FLOAT_EQ(rows[i - 1]->getPositionY() - rows[i]->getPositionY(),
-                            rows[i - 1]->getContentSize().height + 10);
+            // 10 points between the boxes of two neighbours, also under a wrapped one.
+            const float upperBottom = rows[i - 1]->getPositionY() - rows[i - 1]->getContentSize().height / 2;
+            const float lowerTop = rows[i]->getPositionY() + rows[i]->getContentSize().height / 2;
+            EXPECT_FLOAT_EQ(upperBottom - lowerTop, 10);
         }
     }
     EXPECT_GT(rows[3]->getContentSize().height, rows[0]->getContentSize().height) << "the long caption wrapped";
