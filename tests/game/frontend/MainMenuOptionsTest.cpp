@@ -18,6 +18,7 @@
 #include "game/ui/NoteButton.h"
 #include "game/ui/PopupBackgroundNode.h"
 #include "host/dispatch/MainQueue.h"
+#include "host/links/Links.h"
 #include "host/settings/PlatformSettings.h"
 #include "platform/IOSWrapper.h"
 
@@ -273,6 +274,22 @@ TEST_F(MainMenuOptionsTest, TheImpressumIsOfferedOnlyToGermanUsers)
         EXPECT_NE(options->findButton("BT_PRIVACY"), nullptr);
         EXPECT_EQ(options->findButton("Impressum") != nullptr, german);
     }
+}
+
+TEST_F(MainMenuOptionsTest, ThePrivacyLinksReachTheBrowserStandIn)
+{
+    std::vector<std::string> opened;
+    host::links::setLinkObserver([&](const std::string& url, bool) { opened.push_back(url); });
+    MainMenuOptions* options = openOptions();
+    ASSERT_NE(options, nullptr);
+    press(options->findButton("BT_PRIVACY_SETTINGS"));
+    press(options->findButton("BT_USER_AGREEMENT"));
+    press(options->findButton("BT_PRIVACY"));
+    host::links::setLinkObserver(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+    for (const std::string& url : opened)
+        EXPECT_TRUE(host::links::isWebAddress(url)) << url;
 }
 
 TEST_F(MainMenuOptionsTest, AnEarlyReleaseCancelsTheHoldAndOnlyASaveOffersTheUpload)
