@@ -2,7 +2,7 @@
 // profile, Continue reads the saved one (also after a restart), shows old saves the update notes and switches
 // the language for a Chinese or German device, a damaged save offers a new game again. The items ride the
 // foreground animation into their clipping bands on every screen shape; the cross-promotion button; the
-// options popup; a language change relabels the items.
+// options popup; a language change relabels the items; the credits roll; the update notes' one candy.
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "engine/animation/SamAnimNode.h"
