@@ -28,6 +28,7 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/IntroScene.h"
 #include "game/frontend/MainMenu.h"
 #include "game/office/Office.h"
 #include "game/ui/MinigameScene.h"
@@ -783,8 +784,13 @@ void DetectiveTransition::buildTarget()
         target = OfficeScene::sceneFor(MainMenu::create());
         break;
     case kTransitionToOffice:
-    case kTransitionToIntro: // the intro comes with the front end; until then a new game opens the office
         target = OfficeScene::sceneFor(Office::create(0, nullptr, false));
+        break;
+    case kTransitionToIntro:
+        if (IntroScene* intro = IntroScene::create()) {
+            target = CCScene::create();
+            target->addChild(intro);
+        }
         break;
     case kTransitionToCaseOffice:
     case kTransitionToCaseOfficeAlt:

@@ -32,7 +32,13 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/ICloudPopup.h"
+#include "game/frontend/LoopedTable.h"
+#include "engine/core/CCTransitionFade.h"
+#include "engine/core/CCScene.h"
 #include "game/frontend/MainMenuOptions.h"
+#include "game/caseflow/GameCharacter.h"
+#include "engine/core/CCRandom.h"
 #include "game/frontend/UpdatePopup.h"
 #include "game/ui/ConfirmPopup.h"
 #include "game/shop/PromoConfig.h"
@@ -45,6 +51,7 @@
 #include "game/shop/SkillStars.h"
 #include "platform/IOSWrapper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -416,8 +423,26 @@ bool MainMenu::touchBegan(CCTouch*, CCEvent*)
 
 void MainMenu::touchEnded(CCTouch*, CCEvent*)
 {
-    if (findChildByTag(kCreditsTag))
-        removeChildByTag(kCreditsTag, true);
+    if (credits)
+        closeCredits();
+}
+
+void MainMenu::closeCredits()
+{
+    if (!credits)
+        return;
+    credits->removeFromParent(true);
+    credits = nullptr;
+    if (touchesOn)
+        enableMenus();
+    if (promoMenu)
+        promoMenu->setTouchEnabled(!leaving);
+    if (promoItem) {
+        const float x = promoItem->getPositionX();
+        promoItem->stopAllActions();
+        promoItem->startAction(CCEaseSineInOut::create(
+            CCMoveTo::create(0.3f, CCPoint2D(x, promoItem->getContentSize().height / 2 * promoItem->getScaleY()))));
+    }
 }
 
 void MainMenu::onStartItem(CCObject*)
@@ -451,13 +476,184 @@ void MainMenu::openOptions()
 
 void MainMenu::removeOptions()
 {
-    removeChildByTag(kCreditsTag, true);
     removeChildByTag(kOptionsPopupTag, true);
 }
 
+namespace {
+
+// One block of the credits, from the top of the column: its heading, its name lines (keys, or literal names
+// that are no key) and the characters of its portraits.
+struct CreditsBlock {
+    const char* heading;
+    std::vector<const char*> names;
+    bool sideBySide;
+    std::vector<int> portraits;
+};
+
+const std::vector<CreditsBlock>& creditsBlocks()
+{
+    static const std::vector<CreditsBlock> blocks = {
+        {"CR_STUDIO_LEAD", {"CR_NAME_STUDIO_LEAD"}, false, {173}},
+        {"CR_LEAD_GAME_DESIGNER", {"CR_NAME_LEAD_GAME_DESIGNER"}, false, {164}},
+        {"CR_GAME_DESIGNER", {"CR_NAME_GAME_DESIGNER"}, false, {165}},
+        {"CR_LEAD_GAME_PROGRAMMER", {"CR_NAME_LEAD_GAME_PROGRAMMER"}, false, {168}},
+        {"CR_GAME_PROGRAMMER", {"CR_NAME_GAME_PROGRAMMER_1", "CR_NAME_GAME_PROGRAMMER_2"}, true, {170, 169}},
+        {"CR_ART_DIRECTOR", {"CR_NAME_ART_DIRECTOR"}, false, {171}},
+        {"CR_ART", {"CR_NAME_ART"}, false, {167}},
+        {"CR_ADDITIONAL_ART", {"CR_NAME_ADDITIONAL_ART_1", "CR_NAME_ADDITIONAL_ART_2"}, true, {166, 172}},
+        {"CR_QA", {"CR_NAME_QA"}, false, {190}},
+        {"CR_TRANSLATION", {"CR_NAME_TRANSLATION"}, false, {221}},
+        {"CR_PRODUCER13", {"CR_NAME_PRODUCER13"}, false, {222}},
+        {"CR_SOUND", {"CR_NAME_SOUND"}, false, {}},
+        {"CR_PRODUCER", {"CR_NAME_PRODUCER"}, false, {}},
+        {"CR_BABIES", {"CR_NAME_BABIES_1", "CR_NAME_BABIES_2"}, false, {}},
+        {"CR_SPECIAL_THANKS",
+         {"CR_SPECIAL_THANKS_1", "CR_SPECIAL_THANKS_2", "CR_SPECIAL_THANKS_3", "CR_SPECIAL_THANKS_4",
+          "CR_SPECIAL_THANKS_5", "CR_SPECIAL_THANKS_6", "CR_SPECIAL_THANKS_7", "CR_SPECIAL_THANKS_8",
+          "CR_SPECIAL_THANKS_9", "CR_SPECIAL_THANKS_10", "CR_SPECIAL_THANKS_11", "CR_SPECIAL_THANKS_12",
+          "CR_SPECIAL_THANKS_13", "CR_SPECIAL_THANKS_14", "CR_SPECIAL_THANKS_15", "CR_SPECIAL_THANKS_16",
+          "CR_SPECIAL_THANKS_17", "CR_SPECIAL_THANKS_18"},
+         false,
+         {}},
+        {"CR_SUPPORT", {"CR_SUPPORT_MAIL"}, false, {}},
+    };
+    return blocks;
+}
+
+CCNode* creditsLabel(const char* key, bool heading)
+{
+    DetLocalizedLabelTTF* label =
+        DetLocalizedLabelTTF::createCentered(key, heading ? getRegularFontName() : getBoldFontName(), heading ? 35 : 24);
+    if (label)
+        label->setColor(heading ? CCColorRGB8{198, 156, 109} : CCColorRGB8{226, 217, 198});
+    return label;
+}
+
+CCNode* creditsPortrait(int character)
+{
+    GameCharacter* portrait = GameCharacter::create("ramka_01.png");
+    if (!portrait)
+        return nullptr;
+    portrait->setCharacter(character, false);
+    portrait->setScale(0.9f);
+    portrait->setRotation(5.0f * ccRandomMinus1To1());
+    return portrait;
+}
+
+// One row of the column: one node, or two side by side.
+struct CreditsRow {
+    std::vector<CCNode*> nodes;
+    float height() const
+    {
+        float tallest = 0;
+        for (CCNode* node : nodes)
+            tallest = std::max(tallest, node->getContentSize().height * node->getScaleY());
+        return tallest;
+    }
+};
+
+} // namespace
+
 void MainMenu::showCredits()
 {
-    gameLog("frontend: the credits roll is not built yet");
+    if (credits)
+        return;
+    startMenu->setTouchEnabled(false);
+    optionsMenu->setTouchEnabled(false);
+    if (promoMenu)
+        promoMenu->setTouchEnabled(false);
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    credits = CCLayerColor::create(CCColorRGBA8{0, 0, 0, 190}, win.width, win.height);
+    addChild(credits, 10, kCreditsTag);
+    LoopedTable* table = LoopedTable::create(0.6f * win.width, kCreditsSpeed);
+    if (!table)
+        return;
+    credits->addChild(table, 10, kCreditsTableTag);
+    table->setPosition(CCPoint2D(win.width - table->getWidth(), 0));
+
+    // From the bottom block upwards; within a block portraits, names (bottom first), heading.
+    const float centre = table->getWidth() / 2;
+    float y = 0;
+    float previousHeight = -1;  // none placed yet
+    const auto place = [&](const CreditsRow& row, float gap) {
+        if (row.nodes.empty())
+            return;
+        const float height = row.height();
+        y = previousHeight < 0 ? height / 2 : y + previousHeight / 2 + gap + height / 2;
+        previousHeight = height;
+        if (row.nodes.size() == 1) {
+            table->addItem(row.nodes[0], CCPoint2D(centre, y));
+            return;
+        }
+        table->addItem(row.nodes[0], CCPoint2D(centre - table->getWidth() / 4, y));
+        table->addItem(row.nodes[1], CCPoint2D(centre + table->getWidth() / 4, y));
+    };
+    const auto& blocks = creditsBlocks();
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        float gap = 60.0f;
+        const auto addRow = [&](const CreditsRow& row) {
+            place(row, gap);
+            if (!row.nodes.empty())
+                gap = 15.0f;
+        };
+        CreditsRow portraits;
+        for (int character : block->portraits)
+            if (CCNode* portrait = creditsPortrait(character))
+                portraits.nodes.push_back(portrait);
+        if (block->sideBySide && portraits.nodes.size() == 2) {
+            addRow(portraits);
+        } else {
+            for (CCNode* portrait : portraits.nodes)
+                addRow(CreditsRow{{portrait}});
+        }
+        if (block->sideBySide) {
+            CreditsRow names;
+            for (const char* name : block->names)
+                if (CCNode* label = creditsLabel(name, false))
+                    names.nodes.push_back(label);
+            if (names.nodes.size() == 2)
+                addRow(names);
+            else
+                for (CCNode* label : names.nodes)
+                    addRow(CreditsRow{{label}});
+        } else {
+            for (auto name = block->names.rbegin(); name != block->names.rend(); ++name)
+                if (CCNode* label = creditsLabel(*name, false))
+                    addRow(CreditsRow{{label}});
+        }
+        if (CCNode* heading = creditsLabel(block->heading, true))
+            addRow(CreditsRow{{heading}});
+    }
+    // Empty space before the first heading.
+    CCNode* space = CCNode::create();
+    space->setContentSize(CCSize2D(0, 0));
+    place(CreditsRow{{space}}, 60.0f + 500.0f);
+
+    table->setVisible(false);
+    credits->startAction(CCSequence::createFromPair(
+        CCDelayTime::create(0.1f), CCCallFunc::create(this, static_cast<CCCallFuncCallback>(&MainMenu::rollCredits))));
+}
+
+void MainMenu::rollCredits()
+{
+    if (!credits)
+        return;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    if (DetLocalizedLabelTTF* back = DetLocalizedLabelTTF::createCentered("TAP_GO_BACK", getRegularFontName(), 24)) {
+        back->setColor(CCColorRGB8{226, 217, 198});
+        back->setPosition(CCPoint2D(win.width * 0.25f, 50));
+        credits->addChild(back, 11);
+    }
+    if (promoItem) {
+        promoItem->stopAllActions();
+        promoItem->startAction(CCEaseSineIn::create(CCMoveTo::create(
+            0.3f, CCPoint2D(promoItem->getPositionX(),
+                            -(promoItem->getContentSize().height / 2) * promoItem->getScaleY()))));
+    }
+    if (auto* table = dynamic_cast<LoopedTable*>(credits->findChildByTag(kCreditsTableTag))) {
+        table->setVisible(true);
+        table->startScrolling(500.0f - win.height);
+    }
 }
 
 void MainMenu::showAbandonConfirm()
@@ -567,6 +763,19 @@ void MainMenu::showContinuePopup()
 
 void MainMenu::onPopupClosed(OfficePopup* popup)
 {
+    if (popup && popup->getPopupType() == OfficePopupICloud) {
+        auto* message = dynamic_cast<ICloudPopup*>(popup);
+        if (popup == currentPopup)
+            currentPopup = nullptr;
+        popup->removeFromParent(true);
+        if (message && message->getMessageType() == ICloudPopup::kDownloaded) {
+            // The profile behind the menu has changed: a new menu shows it.
+            IOSWrapper::resetICloudStatus();
+            if (CCScene* scene = OfficeScene::sceneFor(MainMenu::create()))
+                CCDirector::instance()->replaceScene(CCTransitionFade::create(0.5f, scene, CCColorRGB8{255, 255, 255}));
+        }
+        return;
+    }
     if (!popup || popup->getPopupType() != OfficePopupUpdate) {
         MinigameScene::onPopupClosed(popup);
         return;

@@ -11,6 +11,7 @@
 
 namespace engine {
 class CCNode;
+class CCLayerColor;
 class CCMenu;
 class CCMenuItem;
 class CCObject;
@@ -32,6 +33,8 @@ public:
     static constexpr int kOptionsPopupTag = 12000;
     static constexpr int kOptionsPopupZ = 10;
     static constexpr int kCreditsTag = 10000;
+    static constexpr int kCreditsTableTag = 123;
+    static constexpr float kCreditsSpeed = 100.0f;
     // The update notes and the offer to continue an interrupted minigame, over everything.
     static constexpr int kUpdatePopupZ = 2147483647;
     static constexpr int kContinuePopupZ = 2147483646;
@@ -64,8 +67,10 @@ public:
     // The options popup; it calls removeOptions once it has closed.
     void openOptions();
     void removeOptions();
-    // Least form: the credits roll is not built; the request is logged.
+    // The credits over the menu: a dimmed layer with the endless column on the right; a tap closes them.
     void showCredits();
+    void closeCredits();
+    engine::CCLayerColor* getCredits() const { return credits; }
     // The offer to continue the interrupted case or abandon it.
     void showContinuePopup();
     // The question whether to drop the interrupted minigame, after its offer was turned down.
@@ -136,6 +141,10 @@ private:
     // The design offset of a window taller or shorter than 768 points.
     float verticalOffset() const;
 
+    // After 0.1 s: the caption, the promotion button out of view, the column scrolling.
+    void rollCredits();
+
+    engine::CCLayerColor* credits = nullptr;
     engine::CCMenu* startMenu = nullptr;
     engine::CCMenu* optionsMenu = nullptr;
     engine::CCMenuItem* startItem = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -266,6 +267,9 @@ TEST_F(GameEndToEnd, AnOldSaveShowsTheUpdateNotesAndATapSavesMarkerFourThenOpens
     const size_t marker = save.find("UpdatePopup=\"4\"");
     ASSERT_NE(marker, std::string::npos) << save;
     save.replace(marker, 15, "UpdatePopup=\"3\"");
+    std::smatch sugar;
+    ASSERT_TRUE(std::regex_search(save, sugar, std::regex(R"re(Sugar="(\d+)")re"))) << save;
+    const int candies = std::stoi(sugar[1]);
     scrambleSaveText(save);
     dir.write("data/profilesave0.rvk", save);
 
@@ -289,6 +293,9 @@ TEST_F(GameEndToEnd, AnOldSaveShowsTheUpdateNotesAndATapSavesMarkerFourThenOpens
     std::string saved = det::test::readFile(data("profilesave0.rvk"));
     unscrambleSaveText(saved);
     EXPECT_TRUE(contains(saved, "UpdatePopup=\"4\"")) << saved;
+    // Closing the notes gave exactly one candy, announced.
+    EXPECT_TRUE(contains(saved, "Sugar=\"" + std::to_string(candies + 1) + "\"")) << saved;
+    EXPECT_EQ(linesStarting(trace.substr(notes, transition - notes), "event 89 ").size(), 1u) << trace;
 }
 
 TEST_F(GameEndToEnd, NewGameThenContinueInASecondRun)
@@ -354,26 +361,80 @@ TEST_F(GameEndToEnd, ContinueWithAnInterruptedCaseOffersItAndGivingUpEndsTheCase
     EXPECT_TRUE(contains(save, "<Case ID=\"66\" Unlocked=\"0\" Finished=\"1\"")) << save;
 }
 
-TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
+TEST_F(GameEndToEnd, NewGameGoesThroughTheIntroToTheOfficeAndSkipGoesAtOnce)
 {
     const std::string input = det::test::sourceDir() + "/tests/app_game/new_game.txt";
-    const Outcome r = run("--headless --fixed-step --frames 300 --input '" + input + "' --trace t.txt");
+    const Outcome r = run("--headless --fixed-step --frames 450 --input '" + input + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     const size_t transition = trace.find("scene DetectiveTransition");
     const size_t musicStop = trace.find("sound stopallmusic -1 -");
+    const size_t intro = trace.find("scene IntroScene");
     const size_t office = trace.find("scene Office");
     ASSERT_NE(transition, std::string::npos) << trace;
     ASSERT_NE(musicStop, std::string::npos) << trace;
+    ASSERT_NE(intro, std::string::npos) << trace;
     ASSERT_NE(office, std::string::npos) << trace;
     EXPECT_LT(transition, musicStop);
-    EXPECT_LT(musicStop, office);
+    EXPECT_LT(musicStop, intro);
+    EXPECT_LT(intro, office);
+    EXPECT_TRUE(contains(trace.substr(musicStop, office - musicStop), "sound music 124 ")) << trace;
+    EXPECT_TRUE(contains(trace.substr(intro, office - intro), "sound stopmusic 124 ")) << "skipped" << trace;
     // A plain transition to a screen without a case posts no "Next Minigame" and starts no music of its own;
     // the office starts its music once it is on.
     EXPECT_TRUE(linesStarting(trace.substr(transition), "event 26 ").empty()) << trace;
-    EXPECT_EQ(linesStarting(trace.substr(musicStop), "sound music "),
+    const size_t lastStop = trace.rfind("sound stopallmusic -1 -");
+    EXPECT_EQ(linesStarting(trace.substr(lastStop), "sound music "),
               (std::vector<std::string>{"sound music 32 snd_032.aac"}))
         << trace;
+}
+
+namespace {
+
+// The frame number of the first "frame N scene <name>" line at or after `from`, or -1.
+int sceneFrame(const std::string& trace, const std::string& name, size_t from = 0)
+{
+    const std::regex line("frame (\\d+) scene " + name);
+    std::smatch match;
+    const std::string rest = trace.substr(std::min(from, trace.size()));
+    return std::regex_search(rest, match, line) ? std::stoi(match[1]) : -1;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, TheWholeIntroPlaysItsSoundsAndOpensTheOfficeAfterTwentyNineAndAHalfSeconds)
+{
+    const Outcome r = run("--headless --fixed-step --frames 1300 --input '" + script("180 tap 512 300\n") +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const int intro = sceneFrame(trace, "IntroScene");
+    ASSERT_GT(intro, 0) << trace;
+    const int leaving = sceneFrame(trace, "DetectiveTransition", trace.find("scene IntroScene"));
+    ASSERT_GT(leaving, 0) << trace;
+    // 0.3 s in, 29 s held, 0.3 s out: 888 frames after the intro has entered.
+    EXPECT_NEAR(leaving - intro, 888, 4);
+    EXPECT_TRUE(inOrder(trace.substr(trace.find("scene IntroScene")),
+                        {"sound effect 89 ", "sound effect 116 ", "sound effect 117 ", "sound effect 90 ",
+                         "sound effect 118 ", "sound effect 119 ", "sound effect 91 ", "sound effect 123 ",
+                         "sound effect 120 ", "sound effect 121 ", "sound effect 122 ", "scene DetectiveTransition",
+                         "scene Office"}));
+}
+
+TEST_F(GameEndToEnd, SkippingTheIntroAfterFourSecondsOpensTheOfficeAtOnceAndLetsItsEffectsPlayOut)
+{
+    const Outcome r = run("--headless --fixed-step --frames 500 --input '" + script("180 tap 512 300\n390 tap 922 77\n") +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t intro = trace.find("scene IntroScene");
+    ASSERT_NE(intro, std::string::npos) << trace;
+    EXPECT_EQ(sceneFrame(trace, "DetectiveTransition", intro), 391) << trace;
+    const std::string after = trace.substr(intro);
+    EXPECT_TRUE(inOrder(after, {"sound effect 116 ", "sound effect 117 ", "sound stopmusic 124 ", "scene Office"}));
+    EXPECT_FALSE(contains(after, "sound stop 116 ")) << trace;
+    EXPECT_FALSE(contains(after, "sound stop 117 ")) << trace;
+    EXPECT_FALSE(contains(after, "sound effect 90 ")) << trace;
 }
 
 TEST_F(GameEndToEnd, WithTheDemoSettingsTheMenuPromotesTheFirstGameAndItsButtonOpensItsStorePage)
@@ -1262,7 +1323,7 @@ std::vector<std::string> lineUpLines(const std::string& trace)
 TEST_F(GameEndToEnd, TheOfficeDrawerOpensTheCaseSelectorAndBackReturnsToTheOffice)
 {
     const std::string input = det::test::sourceDir() + "/tests/app_game/office_drawer.txt";
-    const Outcome r = run("--headless --fixed-step --frames 360 --input '" + input + "' --trace t.txt");
+    const Outcome r = run("--headless --fixed-step --frames 521 --input '" + input + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     const size_t office = trace.find("scene Office");
@@ -1280,7 +1341,7 @@ TEST_F(GameEndToEnd, TheOfficeDrawerOpensTheCaseSelectorAndBackReturnsToTheOffic
 TEST_F(GameEndToEnd, AFanLeftOffInTheOfficeIsStillOffAfterContinue)
 {
     const std::string first = det::test::sourceDir() + "/tests/app_game/office_fan.txt";
-    Outcome r = run("--headless --fixed-step --frames 450 --input '" + first + "' --trace t1.txt");
+    Outcome r = run("--headless --fixed-step --frames 611 --input '" + first + "' --trace t1.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t1.txt");
     EXPECT_TRUE(contains(trace, "office touch 18")) << trace;
@@ -1299,8 +1360,8 @@ TEST_F(GameEndToEnd, AFanLeftOffInTheOfficeIsStillOffAfterContinue)
 
 TEST_F(GameEndToEnd, OnA960x640WindowTheWindowLampAndCoatRackMoveAndTheVentilationDrops)
 {
-    const std::string tap = script("180 tap 480 266\n");
-    const Outcome r = run("--headless --fixed-step --frames 300 --window 960x640 --input '" + tap +
+    const std::string tap = script("180 tap 480 266\n320 tap 864 64\n");
+    const Outcome r = run("--headless --fixed-step --frames 461 --window 960x640 --input '" + tap +
                           "' --trace t.txt --dump-nodes n.txt --screenshot office.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(contains(file("t.txt"), "scene Office")) << file("t.txt");
@@ -1601,6 +1662,140 @@ TEST_F(SavedChapterTwo, TheFailedCasesReplayStartsItInTheOfficeAndItsIntroFileLe
     EXPECT_NE(typed, std::string::npos) << third;
     EXPECT_NE(next, std::string::npos) << third;
     EXPECT_NE(third.find("scene PrototypeBoardScene", next), std::string::npos) << third;
+}
+
+// ---- the main menu's options, iCloud transfer and credits ----
+
+namespace {
+
+// The texts the node dump shows, in order.
+std::vector<std::string> dumpedTexts(const std::string& dump)
+{
+    std::vector<std::string> texts;
+    const std::regex text(R"re(text="([^"]*)")re");
+    for (std::sregex_iterator it(dump.begin(), dump.end(), text), end; it != end; ++it)
+        texts.push_back((*it)[1]);
+    return texts;
+}
+
+bool hasText(const std::string& dump, const std::string& text)
+{
+    const std::vector<std::string> texts = dumpedTexts(dump);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The bottom (design points, y up) of the first dumped label showing the text; NAN when none does.
+double labelBottom(const std::string& dump, const std::string& text)
+{
+    const std::regex line("box=\\([-\\d.]+,([-\\d.]+),[-\\d.]+,[-\\d.]+\\)[^\\n]*text=\"" + text + "\"");
+    std::smatch match;
+    return std::regex_search(dump, match, line) ? std::stod(match[1]) : NAN;
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, TheOptionsPagesKeepEverySettingInTheUserDefaultsAndTheSettingsFile)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/options_pages.txt";
+    const Outcome r = run("--headless --fixed-step --frames 370 --input '" + input + "' --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string defaults = det::test::readFile(data("userdefaults.xml"));
+    for (const char* kept : {"key=\"MusicState\" value=\"0\"", "key=\"SoundState\" value=\"0\"",
+                             "key=\"SkipTransitions\" value=\"1\"", "key=\"NOTIFICATION_TYPE_SWEETS\" value=\"0\"",
+                             "key=\"NOTIFICATION_TYPE_ORDER\" value=\"1\""})
+        EXPECT_TRUE(contains(defaults, kept)) << kept << defaults;
+    EXPECT_TRUE(contains(det::test::readFile(data("settings.rvk")), "Language=\"1\"")) << "German";
+    // The menu behind was relabelled with the language.
+    const std::string nodes = file("n.txt");
+    EXPECT_FALSE(hasText(nodes, "New game")) << nodes;
+    // A picture of each page, each different from the one before.
+    std::vector<Screenshot> shots;
+    for (const char* page : {"options_main.png", "options_options.png", "options_notifications.png",
+                             "options_icloud.png", "options_privacy.png"}) {
+        shots.push_back(screenshot(page));
+        ASSERT_EQ(shots.back().width, 1024) << page;
+    }
+    for (size_t i = 1; i < shots.size(); ++i) {
+        int differing = 0;
+        for (int y = 100; y < 680; y += 4)
+            for (int x = 520; x < 960; x += 4)
+                if (!det::test::near(shots[i].at(x, y), shots[i - 1].at(x, y), 24))
+                    ++differing;
+        EXPECT_GT(differing, 100) << "page " << i;
+    }
+}
+
+TEST_F(GameEndToEnd, ASaveUploadedByOnePlayerIsDownloadedByAFreshOneAndTheMenuThenOffersContinue)
+{
+    const std::string cloud = dir.path() + "/cloud";
+    const std::string config = dir.write("platform.conf", "icloud.folder = " + cloud + "\nicloud.delay_frames = 90\n");
+    // A: a new game, then its upload.
+    Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string upload = det::test::sourceDir() + "/tests/app_game/icloud_upload.txt";
+    r = run("--headless --fixed-step --frames 480 --platform-config '" + config + "' --input '" + upload +
+            "' --dump-nodes up.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("up.txt"), "Uploaded")) << file("up.txt");
+    ASSERT_TRUE(det::test::fileExists(cloud + "/Documents/QMRSavedGame"));
+    const std::string saveA = saveText();
+    std::filesystem::remove_all(dir.path() + "/data");
+
+    // B, a fresh installation: the download answers after 3 s and the result waits for a tap.
+    const std::string download = det::test::sourceDir() + "/tests/app_game/icloud_download.txt";
+    r = run("--headless --fixed-step --frames 480 --platform-config '" + config + "' --input '" + download +
+            "' --dump-nodes down.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("down.txt"), "Downloaded")) << file("down.txt");
+    EXPECT_EQ(saveText(), saveA);
+
+    // Again from nothing, with the tap: the menu is built anew and offers Continue.
+    std::filesystem::remove_all(dir.path() + "/data");
+    r = run("--headless --fixed-step --frames 650 --platform-config '" + config + "' --input '" + download +
+            "' --dump-nodes menu.txt --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("menu.txt"), "Continue")) << file("menu.txt");
+    EXPECT_TRUE(inOrder(file("t.txt"), {"scene MainMenu", "scene engine::CCTransitionFade", "scene MainMenu"}));
+    EXPECT_EQ(saveText(), saveA);
+}
+
+TEST_F(GameEndToEnd, WithoutACloudFolderCannotConnectFollowsOneFrameAfterTheWaitingPopup)
+{
+    const std::string config = dir.write("platform.conf", "icloud.delay_frames = 90\n");
+    const std::string download = det::test::sourceDir() + "/tests/app_game/icloud_download.txt";
+    // The hold fills by frame 369; the waiting popup shows for that one frame.
+    Outcome r = run("--headless --fixed-step --frames 369 --platform-config '" + config + "' --input '" + download +
+                    "' --dump-nodes wait.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("wait.txt"), "Please wait")) << file("wait.txt");
+    std::filesystem::remove_all(dir.path() + "/data");
+    r = run("--headless --fixed-step --frames 370 --platform-config '" + config + "' --input '" + download +
+            "' --dump-nodes fail.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(hasText(file("fail.txt"), "Cannot connect")) << file("fail.txt");
+    EXPECT_FALSE(hasText(file("fail.txt"), "Please wait")) << file("fail.txt");
+}
+
+TEST_F(GameEndToEnd, TheCreditsColumnWrapsItsStartBelowItsEnd)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/credits_roll.txt";
+    const Outcome r = run("--headless --fixed-step --frames 2040 --input '" + input + "' --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string nodes = file("n.txt");
+    // The column's last block near the window's top, its first heading come round again below it.
+    const double support = labelBottom(nodes, "Support");
+    const double studioLead = labelBottom(nodes, "Studio lead");
+    ASSERT_FALSE(std::isnan(support)) << nodes;
+    ASSERT_FALSE(std::isnan(studioLead)) << nodes;
+    EXPECT_GT(support, 500);
+    EXPECT_LT(support, 768);
+    EXPECT_GT(studioLead, 0);
+    EXPECT_LT(studioLead, support - 500);
+    EXPECT_TRUE(hasText(nodes, "Tap to go back"));
+    const Screenshot start = screenshot("credits_start.png");
+    const Screenshot wrap = screenshot("credits_wrap.png");
+    EXPECT_EQ(start.width, 1024);
+    EXPECT_EQ(wrap.width, 1024);
 }
 
 TEST_F(SavedChapterTwo, AnOverdueNewspaperArrivesAfterTheArticleAndItsPageStartsATierOneCase)

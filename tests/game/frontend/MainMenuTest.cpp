@@ -2,7 +2,7 @@
 // profile, Continue reads the saved one (also after a restart), shows old saves the update notes and switches
 // the language for a Chinese or German device, a damaged save offers a new game again. The items ride the
 // foreground animation into their clipping bands on every screen shape; the cross-promotion button; the
-// options popup; a language change relabels the items.
+// options popup; a language change relabels the items; the credits roll; the update notes' one candy.
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "engine/animation/SamAnimNode.h"
@@ -18,7 +18,11 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/frontend/LoadingScene.h"
+#include "game/frontend/LoopedTable.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/MainMenuOptions.h"
+#include "game/frontend/UpdatePopup.h"
+#include "engine/core/CCLayer.h"
 #include "game/rules/ActionCondition.h"
 #include "game/rules/ActionManager.h"
 #include "game/ui/ConfirmPopup.h"
@@ -424,18 +428,95 @@ TEST_F(MainMenuTest, ALanguageChangeRelabelsBothItemsWhereTheyStand)
     EXPECT_EQ(childCount(menu->getStartMenu()), 1u);
 }
 
-TEST_F(MainMenuTest, OptionsOpenAtTheirTagAndATapClosesAndRemovesThem)
+TEST_F(MainMenuTest, OptionsOpenAtTheirTagAndTheCloseButtonRemovesThem)
 {
     MainMenu* menu = runMenu();
     menu->getOptionsItem()->activate();
-    engine::CCNode* popup = menu->findChildByTag(MainMenu::kOptionsPopupTag);
+    auto* popup = dynamic_cast<MainMenuOptions*>(menu->findChildByTag(MainMenu::kOptionsPopupTag));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getZOrder(), MainMenu::kOptionsPopupZ);
-    EXPECT_EQ(dynamic_cast<OfficePopup*>(popup)->getPopupType(), OfficePopupMainMenuOptions);
+    EXPECT_EQ(popup->getPopupType(), OfficePopupMainMenuOptions);
     frames(10);
     tap(80, 60);
     frames(10);
+    EXPECT_EQ(menu->findChildByTag(MainMenu::kOptionsPopupTag), popup) << "a tap beside the buttons does nothing";
+    popup->closeOptions();
+    frames(10);
     EXPECT_EQ(menu->findChildByTag(MainMenu::kOptionsPopupTag), nullptr);
+}
+
+TEST_F(MainMenuTest, TheCreditsRollOnceOverTheMenuAndTheFirstTapClosesThem)
+{
+    MainMenu* menu = runMenu();
+    menu->showCredits();
+    engine::CCLayerColor* credits = menu->getCredits();
+    ASSERT_NE(credits, nullptr);
+    menu->showCredits();
+    EXPECT_EQ(menu->getCredits(), credits) << "a second request adds nothing";
+    EXPECT_EQ(childCount(credits), 1u);
+    EXPECT_FALSE(menu->getStartMenu()->isTouchEnabled());
+    EXPECT_FALSE(menu->getOptionsMenu()->isTouchEnabled());
+
+    auto* table = dynamic_cast<LoopedTable*>(credits->findChildByTag(MainMenu::kCreditsTableTag));
+    ASSERT_NE(table, nullptr);
+    const float win = engine::CCDirector::instance()->getWinSize().width;
+    EXPECT_FLOAT_EQ(table->getWidth(), 0.6f * win);
+    EXPECT_FLOAT_EQ(table->getPositionX(), win - table->getWidth());
+    EXPECT_FALSE(table->isVisible());
+    // 16 headings, 17 names, 18 thanks, the address, 13 portraits and the empty space on top.
+    EXPECT_EQ(table->getItems().size(), 16u + 17u + 18u + 1u + 13u + 1u);
+    frames(5);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(table->isStarted());
+    EXPECT_EQ(childCount(credits), 2u) << "the tap caption";
+    // The column's top starts 500 points above the window's bottom and rises at 100 points a second.
+    const float top = table->getContent()->getPositionY() + table->getColumnHeight();
+    EXPECT_GE(top, 500.0f);
+    EXPECT_LE(top, 500.0f + 100.0f * 2 / 30 + 0.01f);
+    int tilted = 0;
+    for (engine::CCNode* item : table->getItems())
+        if (item->getRotation() != 0)
+            ++tilted;
+    EXPECT_GT(tilted, 0) << "portraits lean by a random angle";
+
+    tap(80, 60);
+    EXPECT_EQ(menu->getCredits(), nullptr);
+    EXPECT_EQ(menu->findChildByTag(MainMenu::kCreditsTag), nullptr);
+    EXPECT_TRUE(menu->getStartMenu()->isTouchEnabled());
+    EXPECT_TRUE(menu->getOptionsMenu()->isTouchEnabled());
+}
+
+TEST_F(MainMenuTest, TheUpdateNotesGiveExactlyOneCandyAndLetNothingUnderThemReact)
+{
+    saveProfile(3);
+    MainMenu* menu = runMenu();
+    const int candies = ProfileManager::getInstance()->getCurrentProfile()->getInt(8);
+    menu->continueGame();
+    frames(13);
+    auto* popup = dynamic_cast<UpdatePopup*>(menu->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getTouchPriority(), StandardOfficePopup::kTouchPriority);
+    EXPECT_EQ(popup->getMenu()->getTouchPriority(), StandardOfficePopup::kMenuTouchPriority);
+    int found = 0;
+    struct Counter : MinigameEventListener {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool handleEvent(MinigameEvent*) override
+        {
+            ++*count;
+            return false;
+        }
+        void registerEvents() override { MinigameEventBus::subscribe(this, 89); }
+    } counter(&found);
+    counter.registerEvents();
+    popup->retain();
+    popup->close();
+    popup->close();
+    MinigameEventBus::unsubscribe(&counter, 89);
+    EXPECT_EQ(ProfileManager::getInstance()->getCurrentProfile()->getInt(8), candies + 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(ProfileManager::getInstance()->getCurrentProfile()->updatePopup, 4);
+    popup->release();
 }
 
 TEST_F(MainMenuTest, DismissingTheAbandonQuestionContinuesAgainAndConfirmingLeavesForTheOffice)

@@ -168,6 +168,10 @@ CODE_FRAMES.update({name: piece[0] for name, piece in STORY_PIECES.items()})
 INAPP_FRAME_PIECES = {"inapp_loading_icon.png": ("gfx_gui", 64, 64), "shop_slot_popup.png": ("gfx_gui", 110, 110)}
 SIZED_CODE_FRAMES.update(INAPP_FRAME_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in INAPP_FRAME_PIECES.items()})
+# The options' notification rows draw an empty box under the tick; the update notes show a candy.
+FRONT_END_PIECES = {"sheet_sqr_empty.png": ("gfx_gui", 32, 32), "candy_ico.png": ("gfx_gui", 64, 64)}
+SIZED_CODE_FRAMES.update(FRONT_END_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in FRONT_END_PIECES.items()})
 # The newspapers: the page the case page and the article stand on, its text patch (stretched), the photo frame
 # with its window and background, the article's small spinning copy, the case page's minigame pictures; the
 # shortage popup's newspaper icon and the delivered popup's truck.

@@ -55,6 +55,16 @@ def paint_round_button(frame):
     return c.result()
 
 
+def paint_off_mark(frame):
+    """The mark laid over a switched-off switch's icon: a red stroke across, the icon showing around it."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    stroke = max(3, min(w, h) // 8)
+    c.line([(w * 0.15, h * 0.85), (w * 0.85, h * 0.15)], darker(RED, 0.5), stroke + 2)
+    c.line([(w * 0.15, h * 0.85), (w * 0.85, h * 0.15)], RED, stroke)
+    return c.result()
+
+
 def paint_checkbox(frame):
     c = Canvas(frame.width, frame.height)
     s = min(frame.width, frame.height)

@@ -1,6 +1,6 @@
 """The main menu's two .sam animations under ipad/Animations_Export_Menu/, with their images beside them:
 mainmenu_bg (the looping backdrop: an office wall with the title plate, and a swinging lamp) and mainmenu (the
-two transparent plates that carry the menu items, rising into place in 2 s)."""
+two transparent plates that carry the menu items, rising into place in 2 s), and the story introduction intro.sam."""
 import math
 
 from PIL import Image as PilImage
@@ -58,8 +58,42 @@ def menu():
     return animation
 
 
+INTRO_SIZE = (1024, 1230)  # the bars open to a band of 2/5 of the height less 92 points: about 400
+INTRO_PICTURE = (1024, 400)
+INTRO_FPS = 2
+INTRO_SECONDS = 30
+
+
+def intro():
+    """The story introduction, section "intro": the street, then the agency's room, then the street again,
+    each drifting slowly sideways in the band the letterbox bars leave open."""
+    width, height = INTRO_SIZE
+    pw, ph = INTRO_PICTURE
+    animation = Animation(frame_rate=INTRO_FPS, width=width, height=height,
+                          images=[Image("sam_intro_1.png", pw, ph), Image("sam_intro_2.png", pw, ph)])
+    top = (height - ph) / 2
+    scenes_at = [(0, 1, 0), (18, 2, 1), (37, 3, 0)]  # frame, object, image
+    steps = INTRO_SECONDS * INTRO_FPS
+    current = None
+    for step in range(steps):
+        frame = Frame(label="intro" if step == 0 else None)
+        for at, object_id, image in scenes_at:
+            if step == at:
+                if current is not None:
+                    frame.remove = [current[0]]
+                frame.add = [(object_id, image)]
+                current = (object_id, at)
+        drift = 4 * (step - current[1])
+        frame.move = [Move(current[0], x=-drift / 2, y=top)]
+        animation.frames.append(frame)
+    return animation
+
+
 def files(context):
     return {
+        FOLDER + "intro.sam": sam_bytes(intro()),
+        FOLDER + "sam_intro_1.png": png_bytes(scenes.street_scene(*INTRO_PICTURE)),
+        FOLDER + "sam_intro_2.png": png_bytes(scenes.room_scene(*INTRO_PICTURE)),
         FOLDER + "mainmenu_bg.sam": sam_bytes(backdrop()),
         FOLDER + "sam_mainmenu_bg_1.png": png_bytes(scenes.menu_picture()),
         FOLDER + "sam_mainmenu_bg_2.png": png_bytes(scenes.lamp(120, 120)),
