@@ -28,6 +28,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/RoomDefinitions.h"
 #include "game/foundation/TunableValues.h"
+#include "game/minigames/rooms/AlarmRepresentationNode.h"
 #include "game/minigames/rooms/ClockWidget.h"
 #include "game/minigames/rooms/EmergencyExitPopup.h"
 #include "game/minigames/rooms/IntuitionBar.h"
@@ -152,10 +153,12 @@ bool RoomScene::initWithCase()
         alarmAnimation_->setVisible(false);
         board_->addChild(alarmAnimation_, 10);
     }
+    const CCPoint2D alarmPlace(boardSize.width * 0.2f, boardSize.height * 0.5f);
     if (caseRecord->id == kBombCase) {
         bombAnimation_ = SamAnim::SamAnimNode::create(resolveGameResource("Animations_Export/bomb.sam"), 0, nullptr);
         if (bombAnimation_) {
             bombAnimation_->playSection("bomb", true);
+            bombAnimation_->setPosition(alarmPlace);
             bombAnimation_->setVisible(false);
             board_->addChild(bombAnimation_, 10);
         }
@@ -378,8 +381,13 @@ bool RoomScene::handleEvent(MinigameEvent* event)
             onAbilitySelected(payload->getValue());
         return false;
     case kEventAlarmCut:
+        // A wire removed by an ability is no cut of the player's.
+        if (auto* payload = event->payloadAs<AlarmCutData>())
+            if (!payload->byAbility)
+                cutAlarmWire(payload->good);
+        return false;
     case kEventRoomUnderAlarmTouched:
-        // Alarms act on the search with the alarm panel.
+        toggleAlarmPanel();
         return false;
     default:
         return MinigameScene::handleEvent(event);
@@ -392,6 +400,12 @@ bool RoomScene::touchBegan(CCTouch* touch, CCEvent*)
         return true;
     if (!inputEnabled_ || !map_ || !touch)
         return false;
+    if (alarmAnimation_ && alarmAnimation_->isVisible() && alarmAnimation_->getParent() && currentRoom_ &&
+        currentRoom_->alarmArmed &&
+        alarmAnimation_->getBoundingBox().containsPoint(alarmAnimation_->getParent()->worldToLocal(touch->getLocation()))) {
+        toggleAlarmPanel();
+        return true;
+    }
     const CCPoint2D point = map_->worldToLocal(touch->getLocation());
     for (LogicalRoom* room : rooms_)
         if (room->touchEnabled && room->getRect().containsPoint(point))
@@ -532,15 +546,27 @@ void RoomScene::setCurrentRoom(LogicalRoom* room)
         return;
     if (currentRoom_)
         currentRoom_->exit();
+    // A panel belongs to the room it was opened in.
+    if (alarmPanel_)
+        alarmPanel_->removeFromParent(true);
+    alarmPanel_ = nullptr;
+    alarmPanelOpen_ = false;
     previousRoom_ = currentRoom_;
     currentRoom_ = room;
     room->enter();
     if (alarmAnimation_) {
         alarmAnimation_->setVisible(room->hasAlarm());
-        alarmAnimation_->playSection(room->disarmed ? "good" : "01", !room->disarmed);
+        if (room->disarmed)
+            playAlarmSection("good", false);
+        else
+            playAlarmSection("01", true);
     }
     if (bombAnimation_ && !room->bombRoom)
         bombAnimation_->setVisible(false);
+    if (room->alarmArmed)
+        toggleAlarmPanel();
+    else if (room->bombRoom)
+        showBombPanel();
     const CCRect2D rect = room->getRect();
     if (playerMarker_)
         playerMarker_->setPosition(CCPoint2D(rect.getMidX(), rect.getMidY()));
@@ -777,6 +803,8 @@ void RoomScene::disableInput()
         roomView_->setFurnitureTouchEnabled(false);
     if (exitMenu_ && exitMenu_->isVisible())
         exitMenu_->setEnabled(false);
+    if (alarmPanel_)
+        alarmPanel_->setTouchEnabled(false);
     inputEnabled_ = false;
 }
 
@@ -787,11 +815,14 @@ void RoomScene::enableInput()
         roomView_->setFurnitureTouchEnabled(true);
     if (exitMenu_ && exitMenu_->isVisible())
         exitMenu_->setEnabled(true);
+    if (alarmPanel_)
+        alarmPanel_->setTouchEnabled(true);
     inputEnabled_ = true;
 }
 
 void RoomScene::onFurnitureSearched(RoomFurniture* furniture)
 {
+    onTutorialFurnitureSearched(furniture);
     disableInput();
     if (furniture->isWallSafe() && roomView_)
         roomView_->replaceFurnitureNode(furniture);
@@ -802,6 +833,7 @@ void RoomScene::onFurnitureSearched(RoomFurniture* furniture)
 
 void RoomScene::onItemFound(RoomItem* item)
 {
+    onTutorialItemFound(item);
     disableInput();
     foundItemIds_.push_back(item->getId());
     afterDelay(kEntryDelay, static_cast<CCCallFuncCallback>(&RoomScene::postItemSearched));

@@ -138,7 +138,8 @@ void RoomScene::solveWithItem(CCObject* target)
     Case* caseRecord = getCase();
     if (caseRecord->id == kBombCase && item->getId() == kBombItem) {
         // This item arms the bomb instead of naming the evidence: the search goes on.
-        gameLog("rooms: item %d arms the bomb; the search goes on", kBombItem);
+        onAbilitySelected(nullptr);
+        armBomb(cell);
         return;
     }
     TopBar::disableMenu();
