@@ -6,6 +6,8 @@
 #include "engine/core/CCTouch.h"
 #include "engine/core/CCTouchDispatcher.h"
 #include "engine/render/CCSprite.h"
+#include "engine/render/CCSpriteFrame.h"
+#include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/FontNames.h"
 #include "game/foundation/MinigameEventBus.h"
@@ -163,7 +165,8 @@ void AlarmRepresentationCell::cut(bool byAbility)
     if (cut_)
         return;
     if (wireSprite_) {
-        wireSprite_->initFromFrameName(frameBase_ + "_broke.png");
+        if (CCSpriteFrame* frame = CCSpriteFrameCache::instance()->getFrame(frameBase_ + "_broke.png"))
+            wireSprite_->setDisplayFrame(frame);
         if (byAbility)
             wireSprite_->setVisible(false);
     }
