@@ -131,6 +131,8 @@ bool RoomScene::initWithCase()
     loadLayout();
     placeFurniture();
     markTargetRoom();
+    // Loot counts only where an item carries it: detect-loot is not spent on a search without any.
+    refreshLootMarkers();
     if (!startRoom_) {
         // The search needs a room to stand in.
         gameLog("rooms: the map '%s' has no start room; no room search", caseRecord->roomMapFile.c_str());
@@ -288,8 +290,6 @@ void RoomScene::placeFurniture()
             RoomItem* item = nullptr;
             if (caseRecord->getRoomRewardRemaining(room->getId(), furniture->getId(), itemId) <= 0) {
                 item = RoomItem::createById(itemId);
-                if (item)
-                    lootAvailable_ = true;
             } else {
                 // Loot collected in an earlier play is not offered again.
                 caseRecord->consumeRoomReward(room->getId(), furniture->getId(), itemId);

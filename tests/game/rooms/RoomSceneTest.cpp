@@ -26,7 +26,12 @@
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
 #include "game/foundation/TunableValues.h"
+#include "game/frontend/TutorialManager.h"
+#include "game/minigames/rooms/AlarmRepresentationNode.h"
 #include "game/minigames/rooms/ClockWidget.h"
+#include "game/minigames/rooms/RoomPick.h"
+#include "game/rules/RoomActions.h"
+#include "game/rules/UnlockActions.h"
 #include "game/minigames/rooms/FurnitureRepresentationNode.h"
 #include "game/minigames/rooms/RoomItemCell.h"
 #include "game/minigames/rooms/RoomItemsRepresentationNode.h"
@@ -611,7 +616,10 @@ TEST_F(RoomsTest, NotepadFitsItsStrips)
 
 TEST_F(RoomsTest, IntuitionBarHoldsTheValueUnderItsCap)
 {
-    EXPECT_EQ(IntuitionBar::create(caseRecord, 407, 0), nullptr);
+    // A target of 0 or less is taken as 1.
+    IntuitionBar* one = IntuitionBar::create(caseRecord, 407, 0);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->getMaximum(), 1);
     IntuitionBar* bar = IntuitionBar::create(caseRecord, 407, 8);
     ASSERT_NE(bar, nullptr);
     scene->addChild(bar);
@@ -1373,11 +1381,243 @@ TEST_F(RoomSolvingTest, AbilitiesPickAFurnitureAnItemOrARoomWithoutPayingForIt)
         } else {
             press(2);
             release(2);
-            EXPECT_EQ(room->getCurrentRoom()->getId(), 1) << "a room picked is not entered";
+            EXPECT_EQ(room->getCurrentRoom()->getId(), 2) << "run room enters the picked room, free";
         }
         EXPECT_EQ(recorder.ids(), (std::vector<int>{6}));
         EXPECT_EQ(room->getPickMode(), 0);
         EXPECT_EQ(room->getSelectedAbility(), nullptr);
         EXPECT_EQ(room->getTimeLeft(), left);
+        // The examined piece or item reports after its delay.
+        wait(1.0f);
     }
+}
+
+// ---- the room tools ----
+
+namespace {
+
+// A room tool of the demo content, with the parameters the content gives it.
+Ability* roomTool(int id, int actionType)
+{
+    Ability* ability = Ability::findById(id);
+    if (!ability || !ability->getAction(0) || ability->getAction(0)->getTypeId() != actionType)
+        return nullptr;
+    return ability;
+}
+
+} // namespace
+
+TEST_F(RoomSolvingTest, WithoutARoomSearchTheToolsRefuseAndDoNothing)
+{
+    for (int type : {14, 15, 18, 20, 21, 50, 73, 74, 75, 119, 120, 121, 124, 129}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<Action> action(Action::createByTypeId(type, false));
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->canExecute());
+        action->beginPicking();
+        action->execute();
+        action->cancelTargets();
+    }
+    for (int type : {13, 17, 19, 22, 48, 49, 51, 52, 76}) {
+        std::unique_ptr<Action> action(Action::createByTypeId(type, false));
+        action->execute();
+    }
+}
+
+TEST_F(RoomSolvingTest, ALockedDoorShowsThePickCostAndAHeldMoveOpensBothLinks)
+{
+    ASSERT_NE(start(), nullptr);
+    moveTo(2);
+    ASSERT_EQ(room->getCurrentRoom()->getId(), 2);
+    Ability* door = roomTool(121, 21);
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(door->getAction(0)->canExecute());
+    room->onAbilitySelected(door);
+    EXPECT_EQ(room->getPickMode(), RoomScene::kPickPassage);
+    EXPECT_EQ(room->getPassagePickKind(), RoomPassageLockedDoor);
+    const SearchTimeControl* label = room->findRoom(5)->getTimeLabel();
+    EXPECT_EQ(label->getSeconds(), 8);
+    EXPECT_TRUE(room->findRoom(5)->getTimeBackground()->isVisible());
+    EXPECT_FALSE(room->getRoomView()->isFurnitureTouchEnabled());
+    const int left = room->getTimeLeft();
+    moveTo(5);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 5);
+    EXPECT_EQ(room->getTimeLeft(), left - 8);
+    EXPECT_EQ(room->findRoom(2)->getPassageKind(5), RoomPassageOpen);
+    EXPECT_EQ(room->findRoom(5)->getPassageKind(2), RoomPassageOpen);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    EXPECT_EQ(room->getSelectedAbility(), nullptr);
+    EXPECT_TRUE(room->getRoomView()->isFurnitureTouchEnabled());
+}
+
+TEST_F(RoomSolvingTest, AWindowIsOnePaidMoveAndStaysAWindow)
+{
+    ASSERT_NE(start(), nullptr);
+    moveTo(3);
+    Ability* window = roomTool(173, 73);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->getAction(0)->canExecute());
+    room->onAbilitySelected(window);
+    EXPECT_EQ(room->findRoom(6)->getTimeLabel()->getSeconds(), 6);
+    const int left = room->getTimeLeft();
+    moveTo(6);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 6);
+    EXPECT_EQ(room->getTimeLeft(), left - 6);
+    EXPECT_EQ(room->findRoom(3)->getPassageKind(6), RoomPassageWindow);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    // Back through the window without the tool: nothing to hold.
+    press(3);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(3);
+}
+
+TEST_F(RoomSolvingTest, WhileASafeIsPickedNoRoomCanBeEntered)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> safe(Action::createByTypeId(74, true));
+    safe->beginPicking();
+    EXPECT_EQ(room->getSafePickMode(), 1);
+    EXPECT_EQ(room->getSafePickCost(), -1) << "unset: each safe costs its own lock value";
+    EXPECT_EQ(room->getPassagePickKind(), -1);
+    press(2);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(2);
+    wait(6.0f);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 1);
+    safe->execute();
+    EXPECT_EQ(room->getSafePickMode(), 0);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    moveTo(2);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 2);
+}
+
+TEST_F(RoomSolvingTest, ASecretPassageOpensOnceAndSlidesThePiece)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> passage(Action::createByTypeId(75, false));
+    passage->setNumericParam(88);
+    passage->setNumericParam(88);
+    ASSERT_TRUE(room->hasClosedSecretPassage());
+    ASSERT_TRUE(passage->canExecute());
+    passage->execute();
+    EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, 88);
+    EXPECT_EQ(room->findRoom(9)->secretPassagePicture, 88);
+    EXPECT_EQ(room->findRoom(1)->getPassageKind(9), RoomPassageOpen);
+    EXPECT_EQ(room->findRoom(9)->getPassageKind(1), RoomPassageOpen);
+    EXPECT_FALSE(room->hasClosedSecretPassage());
+    EXPECT_FALSE(passage->canExecute());
+    room->openSecretPassage(5, 6);
+    EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, 88) << "refused a second time";
+    EXPECT_TRUE(room->findRoom(9)->getTimeLabel()->isVisible());
+}
+
+TEST_F(RoomSolvingTest, AKindIdThatNamesNoRoomOpensNothing)
+{
+    ASSERT_NE(start(), nullptr);
+    room->getCurrentRoom()->addNeighbours("77", RoomPassageSecret);
+    // Room 9 is linked first; once it is open the dangling 77 is all that is left.
+    room->openSecretPassage(1, 2);
+    room->getCurrentRoom()->secretPassagePicture = -1;
+    room->openSecretPassage(3, 4);
+    EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, -1);
+    EXPECT_EQ(room->findRoom(1)->getPassageKind(77), RoomPassageSecret);
+}
+
+TEST_F(RoomSolvingTest, ABurningRoomIsBrownWithItsBadgeAndCannotBeEntered)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> fire(Action::createByTypeId(76, false));
+    fire->setNumericParam(2);
+    fire->setNumericParam(1);
+    fire->execute();
+    EXPECT_EQ(room->findRoom(2)->getOverlay()->getState(), RoomOverlay::FireState);
+    EXPECT_EQ(room->findRoom(2)->getTimeLabel()->getState(), SearchTimeControl::Fire);
+    EXPECT_EQ(room->findRoom(2)->getTimeLabel()->getSeconds(), -1);
+    press(2);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(2);
+    room->setRoomOnFire(99, 1);   // no such room: logged
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 1);
+}
+
+TEST_F(RoomSolvingTest, QuickSearchMakesMovesCheaperUntilAMoveResetsTheDiscount)
+{
+    ASSERT_NE(start(), nullptr);
+    Ability* quick = roomTool(149, 49);
+    ASSERT_NE(quick, nullptr);
+    room->onAbilitySelected(quick);
+    EXPECT_EQ(room->getMoveDiscount(), 5);
+    EXPECT_TRUE(room->arePassagesHighlighted());
+    EXPECT_EQ(room->findRoom(2)->getTimeLabel()->getSeconds(), 5);
+    const int left = room->getTimeLeft();
+    moveTo(2);
+    EXPECT_EQ(room->getTimeLeft(), left - 5);
+    EXPECT_EQ(room->getMoveDiscount(), 0);
+    EXPECT_EQ(room->findRoom(5)->getTimeLabel()->getState(), SearchTimeControl::Locked);
+
+    std::unique_ptr<Action> cancelled(Action::createByTypeId(49, true));
+    cancelled->setNumericParam(3);
+    cancelled->beginPicking();
+    EXPECT_EQ(room->getMoveDiscount(), 3);
+    cancelled->cancelTargets();
+    EXPECT_EQ(room->getMoveDiscount(), 0);
+    EXPECT_FALSE(room->arePassagesHighlighted());
+}
+
+TEST_F(RoomSolvingTest, BuyTimeRunRoomCheckRoomAndTheIntuitionCaps)
+{
+    ASSERT_NE(start(), nullptr);
+    const int left = room->getTimeLeft();
+    std::unique_ptr<Action> buy(Action::createByTypeId(52, false));
+    buy->setNumericParam(30);
+    buy->execute();
+    wait(0.5f);
+    EXPECT_EQ(room->getTimeLeft(), left + 30);
+
+    std::unique_ptr<Action> run(Action::createByTypeId(51, true));
+    run->setPickedTarget(RoomPick::create(room->findRoom(10), nullptr, nullptr));
+    run->execute();
+    wait(1.0f);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 10) << "any room, at once";
+    EXPECT_EQ(room->getTimeLeft(), left + 30);
+
+    IntuitionBar* bar = room->getIntuitionBar();
+    const int cap = bar->getCap();
+    std::unique_ptr<Action> higher(Action::createByTypeId(48, false));
+    higher->setNumericParam(2);
+    higher->execute();
+    EXPECT_EQ(bar->getCap(), std::min(bar->getMaximum(), cap + 2));
+    std::unique_ptr<Action> increase(Action::createByTypeId(124, false));
+    increase->setNumericParam(100);
+    ASSERT_TRUE(increase->canExecute());
+    increase->execute();
+    EXPECT_EQ(bar->getCap(), bar->getMaximum());
+    EXPECT_FALSE(increase->canExecute()) << "the cap is at the maximum";
+}
+
+TEST_F(RoomSolvingTest, DetectLootIsNotSpentWhereNoLootLiesAndUnlockingACaseRefreshesTheMarkers)
+{
+    ASSERT_NE(start(), nullptr);
+    bool anyLoot = false;
+    for (LogicalRoom* each : room->getRooms())
+        anyLoot = anyLoot || each->hasLoot();
+    EXPECT_EQ(room->isLootAvailable(), anyLoot);
+    std::unique_ptr<Action> detect(Action::createByTypeId(119, false));
+    detect->setNumericParam(1);
+    EXPECT_EQ(detect->canExecute(), anyLoot);
+
+    // Take every loot item away: an unlocked case refreshes what counts.
+    for (LogicalRoom* each : room->getRooms())
+        for (RoomFurniture* furniture : each->getFurniture())
+            for (RoomItem* item : furniture->getItems())
+                if (!item->isFound())
+                    item->setFound(true);
+    std::unique_ptr<Action> unlock(Action::createByTypeId(32, false));
+    unlock->setNumericParam(-5);
+    unlock->execute();
+    bool stillLoot = false;
+    for (LogicalRoom* each : room->getRooms())
+        stillLoot = stillLoot || each->hasLoot();
+    EXPECT_EQ(room->isLootAvailable(), stillLoot);
+    EXPECT_EQ(detect->canExecute(), stillLoot);
 }
