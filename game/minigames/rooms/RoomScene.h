@@ -215,6 +215,8 @@ public:
     // A newspaper case goes back to the office after its summary.
     void leaveToOffice();
     bool isSolved() const { return solved_; }
+    // The end of the minigame is queued (once).
+    bool isEndQueued() const { return endQueued_; }
     RoomFurniture* getPickedFurniture() const { return pickedFurniture_; }
     RoomItem* getPickedItem() const { return pickedItem_; }
 

@@ -1621,3 +1621,222 @@ TEST_F(RoomSolvingTest, DetectLootIsNotSpentWhereNoLootLiesAndUnlockingACaseRefr
     EXPECT_EQ(room->isLootAvailable(), stillLoot);
     EXPECT_EQ(detect->canExecute(), stillLoot);
 }
+
+// ---- alarms and the bomb ----
+
+class RoomAlarmTest : public RoomSolvingTest {
+protected:
+    // Room 7 (alarm 30 s, red wire good) entered through room 4.
+    void enterAlarmRoom()
+    {
+        moveTo(4);
+        moveTo(7);
+    }
+    AlarmRepresentationCell* wire(bool good) const
+    {
+        if (!room->getAlarmPanel())
+            return nullptr;
+        for (AlarmRepresentationCell* cell : room->getAlarmPanel()->getCells())
+            if (cell->isGood() == good && !cell->isCut())
+                return cell;
+        return nullptr;
+    }
+    std::string resultKey() const
+    {
+        CCNode* result = room->getBoard()->findChildByTag(111);
+        if (!result)
+            return "";
+        for (uint32_t i = 0; i < result->getChildren()->count(); ++i)
+            if (auto* label = dynamic_cast<DetLocalizedLabelTTF*>(result->getChildren()->objectAtIndex(i)))
+                return label->getKey();
+        return "";
+    }
+    bool canExecute(int type) const
+    {
+        std::unique_ptr<Action> action(Action::createByTypeId(type, false));
+        return action->canExecute();
+    }
+};
+
+TEST_F(RoomAlarmTest, EnteringOpensThePanelAndOnlyThePreviousRoomStaysReachable)
+{
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(room->hasHiddenAlarms());
+    enterAlarmRoom();
+    ASSERT_EQ(room->getCurrentRoom()->getId(), 7);
+    ASSERT_TRUE(room->isAlarmPanelOpen());
+    EXPECT_EQ(room->getAlarmPanel()->remainingWires(), 4);
+    EXPECT_EQ(room->findRoom(4)->getOverlay()->getState(), RoomOverlay::Reachable);
+    EXPECT_EQ(room->findRoom(8)->getOverlay()->getState(), RoomOverlay::Hidden);
+    EXPECT_EQ(room->findRoom(7)->getOverlay()->getState(), RoomOverlay::AlarmState);
+    press(8);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(8);
+    // The examining tools wait for the alarm; the alarm tools are ready.
+    for (int type : {14, 15, 18})
+        EXPECT_FALSE(canExecute(type)) << type;
+    for (int type : {20, 120})
+        EXPECT_TRUE(canExecute(type)) << type;
+    // A second tap on the animation's panel toggle closes it, a third opens it again.
+    room->toggleAlarmPanel();
+    EXPECT_FALSE(room->isAlarmPanelOpen());
+    room->toggleAlarmPanel();
+    EXPECT_TRUE(room->isAlarmPanelOpen());
+}
+
+TEST_F(RoomAlarmTest, CutBadWireRemovesWrongWiresSilentlyDownToTwo)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    ASSERT_TRUE(room->isAlarmPanelOpen());
+    std::unique_ptr<Action> cutter(Action::createByTypeId(120, false));
+    cutter->execute();
+    cutter->execute();
+    EXPECT_EQ(room->getAlarmPanel()->remainingWires(), 2);
+    EXPECT_FALSE(cutter->canExecute());
+    cutter->execute();
+    int hidden = 0;
+    for (AlarmRepresentationCell* cell : room->getAlarmPanel()->getCells()) {
+        if (cell->isCut()) {
+            EXPECT_FALSE(cell->isGood());
+            EXPECT_FALSE(cell->getWireSprite()->isVisible());
+            ++hidden;
+        }
+    }
+    EXPECT_EQ(hidden, 2);
+    wait(0.5f);
+    EXPECT_TRUE(room->getCurrentRoom()->alarmArmed) << "a wire removed by the tool is no cut";
+    EXPECT_EQ(room->getBoard()->findChildByTag(111), nullptr);
+    EXPECT_EQ(count(156), 0);
+}
+
+TEST_F(RoomAlarmTest, HoldingTheGoodWireDisarmsTheRoomAndFadesTheLasers)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    AlarmRepresentationCell* good = wire(true);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->getTimer(), nullptr);
+    // Released early: nothing is cut.
+    hold(good, 0.2f);
+    EXPECT_FALSE(good->isCut());
+    EXPECT_TRUE(room->getCurrentRoom()->alarmArmed);
+    sounds.clear();
+    const int left = room->getTimeLeft();
+    hold(good, 1.2f);
+    EXPECT_TRUE(good->isCut());
+    EXPECT_EQ(count(156), 1);
+    EXPECT_EQ(count(148), 1);
+    EXPECT_EQ(room->getAlarmSection(), "good");
+    EXPECT_FALSE(room->getCurrentRoom()->alarmArmed);
+    EXPECT_TRUE(room->getCurrentRoom()->disarmed);
+    EXPECT_EQ(resultKey(), "ALARM_GOOD");
+    EXPECT_EQ(room->getRoomView()->findChildByTag(RoomRepresentationNode::kLaserTag), nullptr);
+    wait(1.5f);
+    EXPECT_FALSE(room->isAlarmPanelOpen());
+    EXPECT_EQ(room->getBoard()->findChildByTag(111), nullptr);
+    EXPECT_EQ(room->getTimeLeft(), left);
+    EXPECT_TRUE(room->isInputEnabled());
+    EXPECT_EQ(room->findRoom(8)->getOverlay()->getState(), RoomOverlay::Reachable);
+    // A second completed cut of the same wire posts nothing.
+    EventRecorder recorder({65});
+    good->cut(false);
+    EXPECT_TRUE(recorder.posted.empty());
+}
+
+TEST_F(RoomAlarmTest, ABadWireDrainsThePenaltyInWholeSecondsAndTheLoopComesBack)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    AlarmRepresentationCell* bad = wire(false);
+    ASSERT_NE(bad, nullptr);
+    sounds.clear();
+    const int left = room->getTimeLeft();
+    hold(bad, 1.2f);
+    EXPECT_EQ(count(156), 1);
+    EXPECT_EQ(count(147), 1);
+    EXPECT_EQ(room->getAlarmSection(), "bad");
+    EXPECT_EQ(resultKey(), "ALARM_BAD");
+    EXPECT_FALSE(room->getCurrentRoom()->alarmArmed);
+    EXPECT_FALSE(room->getCurrentRoom()->disarmed);
+    wait(2.3f);
+    EXPECT_EQ(room->getAlarmSection(), "01");
+    wait(2.2f);
+    EXPECT_EQ(room->getTimeLeft(), left - 30);
+    EXPECT_EQ(room->getDrained(), 30.0f);
+    EXPECT_FALSE(room->doesPenaltyEndSearch());
+    EXPECT_FALSE(room->isAlarmPanelOpen());
+    EXPECT_TRUE(room->isInputEnabled());
+    EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(RoomAlarmTest, TheDrainChargesAtMostItsTargetWhateverTheFrameLength)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    const int left = room->getTimeLeft();
+    room->startPenaltyDrain();
+    room->drainPenalty(0.03f);   // 0.6 s: nothing whole yet
+    EXPECT_EQ(room->getTimeLeft(), left);
+    room->drainPenalty(0.03f);
+    EXPECT_EQ(room->getTimeLeft(), left - 1);
+    room->drainPenalty(100.0f);  // one very long frame
+    EXPECT_EQ(room->getTimeLeft(), left - 30);
+    room->drainPenalty(100.0f);
+    EXPECT_EQ(room->getTimeLeft(), left - 30);
+    EXPECT_EQ(room->getDrained(), room->getDrainTarget());
+}
+
+TEST_F(RoomAlarmTest, APenaltyAboveTheTimeLeftDrainsTheRestAndEndsTheSearch)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    room->changeTime(-(room->getTimeLeft() - 12), true, 0.01f);
+    wait(0.2f);
+    ASSERT_EQ(room->getTimeLeft(), 12);
+    hold(wire(false), 1.2f);
+    wait(4.0f);
+    EXPECT_EQ(room->getTimeLeft(), 0);
+    EXPECT_TRUE(room->doesPenaltyEndSearch());
+    EXPECT_FALSE(room->isInputEnabled());
+    EXPECT_TRUE(room->isBlockingPopupOpen());
+    EXPECT_TRUE(room->isEndQueued());
+}
+
+TEST_F(RoomAlarmTest, ShowAllAlarmsTurnsTheArmedRoomsRed)
+{
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(room->findRoom(7)->getOverlay()->getState(), RoomOverlay::Hidden);
+    std::unique_ptr<Action> show(Action::createByTypeId(121, false));
+    ASSERT_TRUE(show->canExecute());
+    show->execute();
+    EXPECT_EQ(room->findRoom(7)->getOverlay()->getState(), RoomOverlay::AlarmState);
+    EXPECT_FALSE(show->canExecute());
+    EXPECT_FALSE(room->hasHiddenAlarms());
+}
+
+TEST_F(RoomAlarmTest, TheBombIsCutOnceAndSolvesOnce)
+{
+    ASSERT_NE(start(), nullptr);
+    sounds.clear();
+    EventRecorder recorder({87});
+    room->armBomb(nullptr);
+    LogicalRoom* here = room->getCurrentRoom();
+    EXPECT_TRUE(here->bombRoom);
+    EXPECT_EQ(here->getAlarmColour(), "y");
+    ASSERT_EQ(here->getWires().size(), 4u);
+    EXPECT_EQ(count(154), 1);
+    ASSERT_NE(room->getAlarmPanel(), nullptr);
+    EXPECT_TRUE(room->canCutBadWire());
+    AlarmRepresentationCell* yellow = wire(true);
+    ASSERT_NE(yellow, nullptr);
+    hold(yellow, 1.2f);
+    EXPECT_EQ(room->getBombSection(), "bomb_good");
+    room->cutAlarmWire(false);
+    room->disableAlarm();
+    wait(1.5f);
+    EXPECT_TRUE(room->isSolved());
+    EXPECT_EQ(count(155), 1);
+    EXPECT_EQ(count(147), 0);
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{87})) << "one end of the minigame";
+}
