@@ -148,14 +148,15 @@ bool RoomScene::initWithCase()
     notepad_->setPosition(CCPoint2D(boardSize.width - 4, 4));
     board_->addChild(notepad_, 0);
 
+    // Clear of the tab bar, which covers the board's left edge.
+    const CCPoint2D alarmPlace(boardSize.width * 0.5f, boardSize.height * 0.5f);
     alarmAnimation_ = SamAnim::SamAnimNode::create(resolveGameResource("Animations_Export/alarm.sam"), 0, nullptr);
     if (alarmAnimation_) {
         alarmAnimation_->playSection("01", true);
-        alarmAnimation_->setPosition(CCPoint2D(boardSize.width * 0.2f, boardSize.height * 0.5f));
+        alarmAnimation_->setPosition(alarmPlace);
         alarmAnimation_->setVisible(false);
         board_->addChild(alarmAnimation_, 10);
     }
-    const CCPoint2D alarmPlace(boardSize.width * 0.2f, boardSize.height * 0.5f);
     if (caseRecord->id == kBombCase) {
         bombAnimation_ = SamAnim::SamAnimNode::create(resolveGameResource("Animations_Export/bomb.sam"), 0, nullptr);
         if (bombAnimation_) {
