@@ -9,6 +9,7 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/core/CCLog.h"
+#include "engine/core/CCMenu.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteFrameCache.h"
@@ -1839,4 +1840,64 @@ TEST_F(RoomAlarmTest, TheBombIsCutOnceAndSolvesOnce)
     EXPECT_EQ(count(155), 1);
     EXPECT_EQ(count(147), 0);
     EXPECT_EQ(recorder.ids(), (std::vector<int>{87})) << "one end of the minigame";
+}
+
+// ---- the intuition bar ----
+
+TEST_F(RoomsTest, IntuitionBarClimbsToTheCapPulsesOnARepeatAndFadesItsMarkerAtTheTop)
+{
+    IntuitionBar* bar = IntuitionBar::create(caseRecord, 407, 8);
+    ASSERT_NE(bar, nullptr);
+    scene->addChild(bar);
+    CCNode* magnifier = bar->findChildByTag(1024);
+    // A room without a clue row reads -1: the bar shows 0.
+    bar->setValue(-1, true);
+    EXPECT_EQ(bar->getShownValue(), 0);
+    EXPECT_EQ(magnifier->getPositionY(), bar->yOf(0));
+    bar->raiseCap(2);
+    bar->setValue(6, false);
+    wait(0.6f);
+    EXPECT_EQ(bar->getShownValue(), 2);
+    EXPECT_FLOAT_EQ(magnifier->getPositionY(), bar->yOf(2));
+    // Segments under the marker light up; those above the magnifier show the dim frame.
+    wait(0.3f);
+    ASSERT_FALSE(bar->getSegments().empty());
+    EXPECT_EQ(bar->getSegments().front()->getOpacity(), 255);
+    EXPECT_LT(bar->getSegments().back()->getOpacity(), 255);
+    bar->raiseCap(2);
+    wait(0.6f);
+    EXPECT_EQ(bar->getShownValue(), 4);
+    EXPECT_FLOAT_EQ(magnifier->getPositionY(), bar->yOf(4));
+    bar->setValue(6, false);   // still at the cap: the same value again, a pulse
+    EXPECT_NE(magnifier->findActionByTag(123), nullptr);
+    EXPECT_TRUE(bar->isMarkerAlive());
+    bar->raiseCap(10);
+    wait(0.8f);
+    EXPECT_EQ(bar->getShownValue(), 6);
+    EXPECT_FALSE(bar->isMarkerAlive());
+    EXPECT_EQ(bar->getLevelMarker()->getOpacity(), 0);
+    EXPECT_FALSE(bar->getButtonMenu()->isVisible());
+}
+
+namespace {
+
+// The phone window: no side of 1024 points.
+class RoomsPhoneTest : public RoomsTest {
+protected:
+    static void SetUpTestSuite() { openContext(1136, 640); }
+    static void TearDownTestSuite() { closeContext(); }
+};
+
+} // namespace
+
+TEST_F(RoomsPhoneTest, TheBarScalesDownAndTheNotepadTakesOneMoreStrip)
+{
+    IntuitionBar* bar = IntuitionBar::create(caseRecord, 407, 8);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getScale(), 0.9f);
+    NotepadRoomRepresentation* page = NotepadRoomRepresentation::create(400);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getMiddleCount(), 5);
+    EXPECT_EQ(page->getUsedHeight(), 440.0f);
+    EXPECT_EQ(page->getLeftOverHeight(), -40.0f);
 }
