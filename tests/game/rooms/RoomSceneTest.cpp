@@ -1901,3 +1901,110 @@ TEST_F(RoomsPhoneTest, TheBarScalesDownAndTheNotepadTakesOneMoreStrip)
     EXPECT_EQ(page->getUsedHeight(), 440.0f);
     EXPECT_EQ(page->getLeftOverHeight(), -40.0f);
 }
+
+// ---- the case-5 tutorial ----
+
+namespace {
+
+class RoomTutorialTest : public RoomSolvingTest {
+protected:
+    void SetUp() override
+    {
+        RoomSolvingTest::SetUp();
+        TutorialManager::sharedManager()->reset();
+    }
+    void TearDown() override
+    {
+        TutorialManager::sharedManager()->reset();
+        RoomSolvingTest::TearDown();
+    }
+    int status(int step) const { return TutorialManager::sharedManager()->getStepStatus(step); }
+    // One walk of the tutorial; the step it showed, 0 for none.
+    int walk()
+    {
+        TutorialManager::sharedManager()->currentStep = 0;
+        room->updateTutorial();
+        return TutorialManager::sharedManager()->currentStep;
+    }
+};
+
+} // namespace
+
+TEST_F(RoomTutorialTest, TheWalkShowsOneStepAtATimeAndWaitsForRoomFour)
+{
+    ASSERT_NE(start(Case::getCase(5)), nullptr);
+    ASSERT_TRUE(room->isSearchReady());
+    for (int step : {401, 402, 403, 404})
+        EXPECT_EQ(walk(), step);
+    EXPECT_EQ(walk(), 0) << "404 shown: it is done and the room entry is told again";
+    EXPECT_EQ(status(404), 2);
+    for (int step : {405, 413, 414, 415, 417})
+        EXPECT_EQ(walk(), step) << "406 waits until room 4 has been entered";
+    EXPECT_EQ(walk(), 0);
+    EXPECT_EQ(status(406), 0);
+    moveTo(4);
+    ASSERT_EQ(room->getCurrentRoom()->getId(), 4);
+    EXPECT_EQ(walk(), 406);
+    // Nothing more until a piece of room 4 is searched; then 408 for piece 4, 407 for another.
+    EXPECT_EQ(walk(), 0);
+    RoomFurniture* piece = room->getCurrentRoom()->getFurniture().empty() ? nullptr
+                                                                           : room->getCurrentRoom()->getFurniture()[0];
+    ASSERT_NE(piece, nullptr);
+    room->onTutorialFurnitureSearched(piece);
+    EXPECT_EQ(walk(), piece->getId() == 4 ? 408 : 407);
+}
+
+TEST_F(RoomTutorialTest, ASkippedTutorialShowsNothingAndOtherCasesAreLeftAlone)
+{
+    TutorialManager::sharedManager()->skip = 1;
+    ASSERT_NE(start(Case::getCase(5)), nullptr);
+    EXPECT_EQ(walk(), 0);
+    for (int step : {401, 402, 403, 404, 405})
+        EXPECT_EQ(status(step), 0) << step;
+    room->removeFromParent(true);
+    room = nullptr;
+    TutorialManager::sharedManager()->skip = 0;
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(walk(), 0);
+    EXPECT_EQ(status(401), 0);
+}
+
+TEST_F(RoomTutorialTest, SupportOperationsCheckTheirIndexesAndPointAtThePieces)
+{
+    ASSERT_NE(start(Case::getCase(5)), nullptr);
+    const CCRect2D first = room->getRoomRect(1);
+    EXPECT_EQ(first.size.width, room->getRooms()[0]->getRect().size.width);
+    EXPECT_EQ(first.origin.x, room->getMap()->localToWorld(room->getRooms()[0]->getRect().origin).x);
+    for (int index : {0, -3, 11, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(room->getRoomRect(index).size.width, 0.0f);
+        room->enableRoomTouch(index);
+        room->disableRoomTouch(index);
+    }
+    room->disableAllRoomTouches();
+    for (LogicalRoom* each : room->getRooms())
+        EXPECT_FALSE(each->touchEnabled);
+    room->enableRoomTouch(2);
+    EXPECT_TRUE(room->getRooms()[1]->touchEnabled);
+
+    const CCRect2D clock = room->getClock()->getBoundingBox();
+    const CCRect2D lit = room->getClockHighlightRect();
+    EXPECT_FLOAT_EQ(lit.size.width, 1.1f * clock.size.width);
+    EXPECT_FLOAT_EQ(lit.origin.x, clock.origin.x - 0.05f * lit.size.width);
+    EXPECT_GT(room->getIntuitionHighlightRect().size.width, 0.0f);
+
+    const CCRect2D piece = room->getRoomView()->getFurnitureRect(0);
+    const CCRect2D grown = room->getFurnitureRect(0);
+    EXPECT_FLOAT_EQ(grown.size.width, 1.1f * piece.size.width);
+    EXPECT_FLOAT_EQ(grown.getMidX(), piece.getMidX());
+
+    room->enableRoomTouch(1);
+    room->showTutorialPointers(408);
+    int hands = 0;
+    for (uint32_t i = 0; i < room->getChildren()->count(); ++i)
+        if (auto* node = dynamic_cast<CCNode*>(room->getChildren()->objectAtIndex(i)))
+            hands += node->getTag() == 4018;
+    EXPECT_EQ(hands, room->getRoomView()->countFurniture());
+    for (LogicalRoom* each : room->getRooms())
+        EXPECT_FALSE(each->touchEnabled);
+}
