@@ -63,6 +63,7 @@ void RoomScene::onAbilitySelected(Ability* ability)
         picking = 0;
         selectedAbility = nullptr;
         pickTargetKind = 0;
+        ActionManager::getInstance()->setPickingAction(nullptr);
         return;
     }
     selectedAbility = ability;
@@ -72,6 +73,7 @@ void RoomScene::onAbilitySelected(Ability* ability)
     picking = 1;
     picksRemaining = ability->getPickCount();
     Action* first = ability->getAction(0);
+    ActionManager::getInstance()->setPickingAction(first);
     if (roomView_ && first)
         roomView_->markEmptyFurniture(first->getTypeId());
     pickTargetKind = first ? first->getTargetKind() : 0;

@@ -1435,6 +1435,7 @@ TEST_F(RoomSolvingTest, ALockedDoorShowsThePickCostAndAHeldMoveOpensBothLinks)
     ASSERT_TRUE(door->getAction(0)->canExecute());
     room->onAbilitySelected(door);
     EXPECT_EQ(room->getPickMode(), RoomScene::kPickPassage);
+    EXPECT_EQ(ActionManager::getInstance()->getPickingAction(), door->getAction(0)) << "the queue's waiting action";
     EXPECT_EQ(room->getPassagePickKind(), RoomPassageLockedDoor);
     const SearchTimeControl* label = room->findRoom(5)->getTimeLabel();
     EXPECT_EQ(label->getSeconds(), 8);
@@ -1448,6 +1449,7 @@ TEST_F(RoomSolvingTest, ALockedDoorShowsThePickCostAndAHeldMoveOpensBothLinks)
     EXPECT_EQ(room->findRoom(5)->getPassageKind(2), RoomPassageOpen);
     EXPECT_EQ(room->getPassagePickKind(), 0);
     EXPECT_EQ(room->getSelectedAbility(), nullptr);
+    EXPECT_EQ(ActionManager::getInstance()->getPickingAction(), nullptr);
     EXPECT_TRUE(room->getRoomView()->isFurnitureTouchEnabled());
 }
 
