@@ -2,15 +2,7 @@
 
 #include "game/ui/MinigameScene.h"
 
-// The scene operations (examining, opening passages, safes, alarms, rewards) are the room search's; until it
-// is built each execute forgets its picks and the checks stop at whether the room search runs.
-
 namespace {
-
-bool roomRunning()
-{
-    return MinigameScene::currentOfType(MinigameTypeRoom) != nullptr;
-}
 
 RoomSearchOperations* roomSearch()
 {
@@ -21,52 +13,168 @@ RoomSearchOperations* roomSearch()
 
 void ExamineAndSearchAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->examinePickedFurniture(picks.at(0), 13);
     picks.clear();
 }
 
 bool ExamineAllItemsAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->countSearchedFurniture() > 0 && room->countUnfoundItems() > 0 && !room->isCurrentRoomAlarmed();
+}
+
+void ExamineAllItemsAction::beginPicking()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->markFurnitureForItems();
+        room->setPassagePickMode(-1, 0, false);
+    }
 }
 
 void ExamineAllItemsAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->examinePickedFurniture(picks.at(0), 14);
+        room->clearAbilitySelection();
+        room->refreshOpenFurniture();
+        room->setPassagePickMode(0, 0, false);
+    }
     picks.clear();
+}
+
+void ExamineAllItemsAction::cancelTargets()
+{
+    picks.clear();
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->clearAbilitySelection();
+        room->refreshOpenFurniture();
+        room->setPassagePickMode(0, 0, false);
+    }
 }
 
 bool ExamineAllFurnitureAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->countUnsearchedFurniture() > 0 && !room->isCurrentRoomAlarmed();
+}
+
+void ExamineAllFurnitureAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->examineAllFurniture();
 }
 
 void ExamineItemAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->examinePickedItem(picks.at(0));
     picks.clear();
 }
 
 bool ExamineFurnitureAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && !room->isCurrentRoomAlarmed();
 }
 
 void ExamineFurnitureAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch())
+        room->examinePickedFurniture(picks.at(0), 18);
     picks.clear();
+}
+
+void ExamineRoomAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->examineRoom();
 }
 
 bool DisableAlarmAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->isCurrentAlarmOn();
+}
+
+void DisableAlarmAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->disableAlarm();
 }
 
 bool OpenLockedDoorAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->countLockedPassages(1) > 0;
+}
+
+void OpenLockedDoorAction::beginPicking()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->setPassagePickMode(1, value, true);
 }
 
 void OpenLockedDoorAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch()) {
+        if (picks.full())
+            room->openPickedPassage(picks.at(0), picks.at(1));
+        room->setPassagePickMode(0, 0, true);
+    }
     picks.clear();
+}
+
+void OpenLockedDoorAction::cancelTargets()
+{
+    picks.clear();
+    if (RoomSearchOperations* room = roomSearch())
+        room->setPassagePickMode(0, 0, true);
+}
+
+void AutoSpotAlarmsAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->setAutoSpotAlarms(true);
+}
+
+void HigherIntuitionCapAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->raiseIntuition(hasValue() ? value : 0);
+}
+
+void QuickSearchAction::beginPicking()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->highlightPassages();
+        room->showQuickSearchTargets();
+        room->setMoveDiscount(hasValue() ? value : 0);
+        room->refreshRoomMarkers();
+    }
+}
+
+void QuickSearchAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->setMoveDiscount(0);
+        room->refreshRoomMarkers();
+    }
+}
+
+void QuickSearchAction::cancelTargets()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->unhighlightPassages();
+        room->setMoveDiscount(0);
+        room->refreshRoomMarkers();
+    }
+}
+
+void BuyMoreTimeAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->changeTime(hasValue() ? value : 0, true, 0.2f);
 }
 
 bool CheckIfRoomAction::canExecute()
@@ -84,6 +192,10 @@ void CheckIfRoomAction::execute()
 
 void RunRoomAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->runToPickedRoom(picks.at(0));
+        room->refreshRoomMarkers();
+    }
     picks.clear();
     finished = true;
 }
@@ -139,22 +251,82 @@ void RoomSceneCollectToolAction::execute()
 
 bool UnlockWindowAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->countLockedPassages(2) > 0;
+}
+
+void UnlockWindowAction::beginPicking()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->setPassagePickMode(2, value, true);
+}
+
+void UnlockWindowAction::execute()
+{
+    // The move through the window is the whole effect; it stays a window.
+    if (RoomSearchOperations* room = roomSearch())
+        room->setPassagePickMode(0, 0, true);
+}
+
+void UnlockWindowAction::cancelTargets()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->setPassagePickMode(0, 0, true);
 }
 
 bool UnlockSafeAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->canUnlockSafe();
+}
+
+void UnlockSafeAction::beginPicking()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->setPassagePickMode(-1, 0, false);
+        room->setSafePickMode(1, value);
+    }
+}
+
+void UnlockSafeAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->setPassagePickUsed(false);
+        room->setPassagePickMode(0, 0, false);
+        room->setSafePickMode(0, -1);
+    }
+}
+
+void UnlockSafeAction::cancelTargets()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->setPassagePickMode(0, 0, false);
+        room->setSafePickMode(0, -1);
+    }
 }
 
 bool UnlockSecretPassageAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->hasClosedSecretPassage() && !room->isCurrentRoomAlarmed();
+}
+
+void UnlockSecretPassageAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->openSecretPassage(first, second);
+}
+
+void KindleRoomAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->setRoomOnFire(first, second);
 }
 
 bool DetectLootAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->hasUndetectedLoot();
 }
 
 void DetectLootAction::execute()
@@ -165,25 +337,72 @@ void DetectLootAction::execute()
 
 bool CutBadWireAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->canCutBadWire();
+}
+
+void CutBadWireAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->cutBadWire();
 }
 
 bool ShowAllAlarmsAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->hasHiddenAlarms();
+}
+
+void ShowAllAlarmsAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->showAllAlarms();
 }
 
 bool IncreaseIntuitionCapAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    return room && room->canIncreaseIntuitionCap();
+}
+
+void IncreaseIntuitionCapAction::execute()
+{
+    if (RoomSearchOperations* room = roomSearch())
+        room->increaseIntuitionCap(hasValue() ? value : 0);
 }
 
 bool OpenLockedDoorsAndObjectsAction::canExecute()
 {
-    return roomRunning();
+    RoomSearchOperations* room = roomSearch();
+    if (!room)
+        return false;
+    return room->countLockedPassages(1) > 0 || (room->countLockedFurniture() > 0 && !room->isCurrentRoomAlarmed());
+}
+
+void OpenLockedDoorsAndObjectsAction::beginPicking()
+{
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->setPassagePickMode(1, value, false);
+        room->setSafePickMode(1, value);
+    }
 }
 
 void OpenLockedDoorsAndObjectsAction::execute()
 {
+    if (RoomSearchOperations* room = roomSearch()) {
+        if (picks.full())
+            room->openPickedPassage(picks.at(0), picks.at(1));
+        room->setPassagePickMode(0, 0, false);
+        room->setSafePickMode(0, -1);
+    }
     picks.clear();
+}
+
+void OpenLockedDoorsAndObjectsAction::cancelTargets()
+{
+    picks.clear();
+    if (RoomSearchOperations* room = roomSearch()) {
+        room->setPassagePickMode(0, 0, false);
+        room->setSafePickMode(0, -1);
+    }
 }

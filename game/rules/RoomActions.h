@@ -18,12 +18,14 @@ class ExamineAllItemsAction : public PickingAction<Action, 1> {
 public:
     bool canExecute() override;
     void execute() override;
+    void beginPicking() override;
+    void cancelTargets() override;
 };
 
 class ExamineAllFurnitureAction : public Action {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 class ExamineItemAction : public PickingAction<Action, 1> {
@@ -39,13 +41,13 @@ public:
 
 class ExamineRoomAction : public Action {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
 class DisableAlarmAction : public Action {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 // Opens one locked door: the scene hands over the current room and the room picked behind the door.
@@ -53,21 +55,26 @@ class OpenLockedDoorAction : public PickingAction<IntParamAction, 2> {
 public:
     bool canExecute() override;
     void execute() override;
+    void beginPicking() override;
+    void cancelTargets() override;
 };
 
 class AutoSpotAlarmsAction : public Action {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
 class HigherIntuitionCapAction : public IntParamAction {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
+// Cheaper moves while it waits: the scene uses the ability when the player moves.
 class QuickSearchAction : public IntParamAction {
 public:
-    void execute() override {}
+    void execute() override;
+    void beginPicking() override;
+    void cancelTargets() override;
 };
 
 class CheckIfRoomAction : public Action {
@@ -83,11 +90,11 @@ public:
 
 class BuyMoreTimeAction : public IntParamAction {
 public:
-    void execute() override {}
+    void execute() override;
 };
 
-// What the item and room actions ask of the running room search; the room search scene answers. The cell is
-// the item cell the action was queued for.
+// What the item and room actions ask of the running room search; the room search scene answers. A picked
+// object is what the scene handed over (a room, furniture or item pick, or an item cell).
 class RoomSearchOperations {
 public:
     virtual void collectSweets(engine::CCObject* cell, int amount) = 0;
@@ -98,6 +105,55 @@ public:
     virtual void checkRoom() = 0;
     virtual void detectLoot(bool candy) = 0;
     virtual void solveWithItem(engine::CCObject* cell) = 0;
+
+    // examining
+    virtual void examinePickedFurniture(engine::CCObject* pick, int mode) = 0;   // 13 search, 14 items, 18 look
+    virtual void examinePickedItem(engine::CCObject* pick) = 0;
+    virtual void examineAllFurniture() = 0;
+    virtual void examineRoom() = 0;
+    virtual void markFurnitureForItems() = 0;
+    virtual void refreshOpenFurniture() = 0;
+    virtual void clearAbilitySelection() = 0;
+    virtual int countUnsearchedFurniture() const = 0;
+    virtual int countSearchedFurniture() const = 0;
+    virtual int countUnfoundItems() const = 0;
+    // The current room's alarm is armed or it holds the bomb.
+    virtual bool isCurrentRoomAlarmed() const = 0;
+    virtual bool isCurrentAlarmOn() const = 0;
+
+    // passages, safes, fire and moving
+    virtual int countLockedPassages(int kind) const = 0;
+    virtual void setPassagePickMode(int kind, int cost, bool switchTouches) = 0;
+    virtual void openPickedPassage(engine::CCObject* first, engine::CCObject* second) = 0;
+    virtual void setSafePickMode(int mode, int cost) = 0;
+    virtual bool canUnlockSafe() const = 0;
+    virtual int countLockedFurniture() const = 0;
+    virtual void setPassagePickUsed(bool used) = 0;
+    virtual bool hasClosedSecretPassage() const = 0;
+    virtual void openSecretPassage(int pictureHere, int pictureThere) = 0;
+    virtual void setRoomOnFire(int roomId, int value) = 0;
+    virtual void highlightPassages() = 0;
+    virtual void showQuickSearchTargets() = 0;
+    virtual void unhighlightPassages() = 0;
+    virtual void setMoveDiscount(int discount) = 0;
+    virtual void refreshRoomMarkers() = 0;
+    virtual void runToPickedRoom(engine::CCObject* pick) = 0;
+    virtual void changeTime(int delta, bool refresh, float duration) = 0;
+
+    // intuition and loot
+    virtual void raiseIntuition(int amount) = 0;
+    virtual void increaseIntuitionCap(int amount) = 0;
+    virtual bool canIncreaseIntuitionCap() const = 0;
+    virtual bool hasUndetectedLoot() const = 0;
+    virtual void refreshLootMarkers() = 0;
+
+    // alarms
+    virtual void disableAlarm() = 0;
+    virtual void setAutoSpotAlarms(bool flag) = 0;
+    virtual bool canCutBadWire() const = 0;
+    virtual void cutBadWire() = 0;
+    virtual bool hasHiddenAlarms() const = 0;
+    virtual void showAllAlarms() = 0;
 
 protected:
     ~RoomSearchOperations() = default;
@@ -147,14 +203,18 @@ public:
 class UnlockWindowAction : public IntParamAction {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
+    void beginPicking() override;
+    void cancelTargets() override;
 };
 
 class UnlockSafeAction : public IntParamAction {
 public:
     UnlockSafeAction() : IntParamAction(Mode::Overwrite, -1) {}
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
+    void beginPicking() override;
+    void cancelTargets() override;
 };
 
 // Two values (every call after the first sets the second); a picked object is not used.
@@ -162,7 +222,7 @@ class UnlockSecretPassageAction : public TwoIntParamAction {
 public:
     UnlockSecretPassageAction() : TwoIntParamAction(Rules{true, false, false, kUnsetInt}) {}
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 // A room id and a flag.
@@ -170,7 +230,7 @@ class KindleRoomAction : public TwoIntParamAction {
 public:
     KindleRoomAction() : TwoIntParamAction(Rules{false, false, false, 0}) {}
     bool getFlag() const { return second != 0; }
-    void execute() override {}
+    void execute() override;
 };
 
 class DetectLootAction : public BoolParamAction {
@@ -182,20 +242,20 @@ public:
 class CutBadWireAction : public Action {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 class ShowAllAlarmsAction : public Action {
 public:
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 class IncreaseIntuitionCapAction : public IntParamAction {
 public:
     IncreaseIntuitionCapAction() : IntParamAction(Mode::Once) {}
     bool canExecute() override;
-    void execute() override {}
+    void execute() override;
 };
 
 // No effect of its own: a room item cell with this action plays its particles.
@@ -209,4 +269,6 @@ class OpenLockedDoorsAndObjectsAction : public PickingAction<IntParamAction, 2> 
 public:
     bool canExecute() override;
     void execute() override;
+    void beginPicking() override;
+    void cancelTargets() override;
 };

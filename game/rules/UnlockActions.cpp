@@ -10,6 +10,8 @@
 #include "game/office/NewspaperManager.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/rules/Ability.h"
+#include "game/rules/RoomActions.h"
+#include "game/ui/MinigameScene.h"
 #include "game/shop/AchievementManager.h"
 
 namespace {
@@ -45,10 +47,18 @@ PlayerProfile* profileForContacts()
 
 } // namespace
 
+// A case unlocked during a room search changes what counts as loot there.
+static void refreshRoomLoot()
+{
+    if (auto* room = dynamic_cast<RoomSearchOperations*>(MinigameScene::currentOfType(MinigameTypeRoom)))
+        room->refreshLootMarkers();
+}
+
 void UnlockCaseAction::execute()
 {
     if (unlockCase(value))
         finished = true;
+    refreshRoomLoot();
 }
 
 void UnlockCaseForGenderAction::execute()
@@ -57,6 +67,7 @@ void UnlockCaseForGenderAction::execute()
     const bool man = profile && profile->getInt(ProfileValueSexID) == 1;
     if (unlockCase(man ? first : second))
         finished = true;
+    refreshRoomLoot();
 }
 
 void UnlockFurnitureAction::execute()

@@ -1921,3 +1921,22 @@ TEST_F(GameEndToEnd, ANewspaperBoardEndsInTheSummaryWhichATapSkipsAndTheNextClos
     EXPECT_EQ(linesStarting(trace, "sound effect 105 ").size(), 1u) << "closing does not open it again";
     EXPECT_EQ(linesStarting(trace, "event 37 ").size(), 1u);
 }
+
+TEST_F(GameEndToEnd, CaseFortySevenArmsTheBombWithItsItemAndTheYellowWireSolvesTheSearch)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case47_bomb.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 1400 --start-case 47 --step 0 --input '" +
+                          script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Naming item 214 arms the bomb (154) and solves nothing; the cut (156) of the good wire defuses it (155),
+    // and a second later the search is solved (87) and the success dialogue follows.
+    EXPECT_EQ(traceLinesFrom(trace, "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=214,-1",
+                             {"final solution", "bomb ", "sound effect 154 ", "sound effect 156 ",
+                              "sound effect 155 ", "sound effect 147 ", "event 87 ", "end step 3", "dialogue "}),
+              (std::vector<std::string>{"bomb armed", "sound effect 154 snd_154.aac", "sound effect 156 snd_156.aac",
+                                        "bomb cut good", "sound effect 155 snd_155.aac",
+                                        "event 87 kAchievementRoomsSolved payload=none", "end step 3",
+                                        "dialogue SearchSuccess"}))
+        << trace;
+}

@@ -1,19 +1,22 @@
 // The intuition meter at the side of the room search: a magnifier shows the last intuition value on a scale up
 // to the case's target value, never above the cap (raised by tokens and abilities).
-// Least form: the maximum, the cap and the value with the magnifier and the cap marker; the segments, labels
-// and the intuition button come with the rest of the search screen.
 #pragma once
+#include <vector>
+
 #include "engine/core/CCNode.h"
 
 class Case;
 
 namespace engine {
+class CCMenu;
 class CCSprite;
 } // namespace engine
 
 class IntuitionBar : public engine::CCNode {
 public:
-    // Null when the maximum is not positive (the scale divides by it).
+    static constexpr int kSegmentFadeTag = 7610;
+
+    // A maximum of 0 or less is logged and taken as 1 (the scale divides by it).
     static IntuitionBar* create(Case* caseRecord, float height, int maximum);
     using engine::CCNode::init;
     bool init(Case* caseRecord, float height, int maximum);
@@ -29,9 +32,20 @@ public:
     int getShownValue() const { return shown_; }
     // The magnifier, where tokens land.
     engine::CCSprite* getMagnifier() const { return magnifier_; }
+    engine::CCSprite* getLevelMarker() const { return levelMarker_; }
+    engine::CCSprite* getTopCap() const { return topCap_; }
+    const std::vector<engine::CCSprite*>& getSegments() const { return segments_; }
+    engine::CCMenu* getButtonMenu() const { return buttonMenu_; }
+    bool isMarkerAlive() const { return markerAlive_; }
+    float getLength() const { return length_; }
+    float getBottom() const { return bottom_; }
+    // The y of a value in the bar's space.
+    float yOf(int value) const;
+
+    void update(float dt) override;
+    void onButton(engine::CCObject* sender);
 
 private:
-    float yOf(int value) const;
 
     Case* case_ = nullptr;
     int maximum_ = 1;
@@ -43,4 +57,8 @@ private:
     float halfWidth_ = 0;
     engine::CCSprite* magnifier_ = nullptr;
     engine::CCSprite* levelMarker_ = nullptr;
+    engine::CCSprite* topCap_ = nullptr;
+    std::vector<engine::CCSprite*> segments_;
+    engine::CCMenu* buttonMenu_ = nullptr;
+    bool markerAlive_ = true;
 };

@@ -77,6 +77,7 @@ public:
 
     const std::vector<AlarmWire>& getWires() const { return wires_; }
     const std::string& getAlarmColour() const { return alarmColour_; }
+    void setAlarmColour(const std::string& colour) { alarmColour_ = colour; }
     int getAlarmPenalty() const { return alarmPenalty_; }
     bool hasAlarm() const { return hasAlarm_; }
 

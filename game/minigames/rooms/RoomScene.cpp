@@ -28,6 +28,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/RoomDefinitions.h"
 #include "game/foundation/TunableValues.h"
+#include "game/minigames/rooms/AlarmRepresentationNode.h"
 #include "game/minigames/rooms/ClockWidget.h"
 #include "game/minigames/rooms/EmergencyExitPopup.h"
 #include "game/minigames/rooms/IntuitionBar.h"
@@ -130,6 +131,8 @@ bool RoomScene::initWithCase()
     loadLayout();
     placeFurniture();
     markTargetRoom();
+    // Loot counts only where an item carries it: detect-loot is not spent on a search without any.
+    refreshLootMarkers();
     if (!startRoom_) {
         // The search needs a room to stand in.
         gameLog("rooms: the map '%s' has no start room; no room search", caseRecord->roomMapFile.c_str());
@@ -145,10 +148,12 @@ bool RoomScene::initWithCase()
     notepad_->setPosition(CCPoint2D(boardSize.width - 4, 4));
     board_->addChild(notepad_, 0);
 
+    // Clear of the tab bar, which covers the board's left edge.
+    const CCPoint2D alarmPlace(boardSize.width * 0.5f, boardSize.height * 0.5f);
     alarmAnimation_ = SamAnim::SamAnimNode::create(resolveGameResource("Animations_Export/alarm.sam"), 0, nullptr);
     if (alarmAnimation_) {
         alarmAnimation_->playSection("01", true);
-        alarmAnimation_->setPosition(CCPoint2D(boardSize.width * 0.2f, boardSize.height * 0.5f));
+        alarmAnimation_->setPosition(alarmPlace);
         alarmAnimation_->setVisible(false);
         board_->addChild(alarmAnimation_, 10);
     }
@@ -156,6 +161,7 @@ bool RoomScene::initWithCase()
         bombAnimation_ = SamAnim::SamAnimNode::create(resolveGameResource("Animations_Export/bomb.sam"), 0, nullptr);
         if (bombAnimation_) {
             bombAnimation_->playSection("bomb", true);
+            bombAnimation_->setPosition(alarmPlace);
             bombAnimation_->setVisible(false);
             board_->addChild(bombAnimation_, 10);
         }
@@ -285,8 +291,6 @@ void RoomScene::placeFurniture()
             RoomItem* item = nullptr;
             if (caseRecord->getRoomRewardRemaining(room->getId(), furniture->getId(), itemId) <= 0) {
                 item = RoomItem::createById(itemId);
-                if (item)
-                    lootAvailable_ = true;
             } else {
                 // Loot collected in an earlier play is not offered again.
                 caseRecord->consumeRoomReward(room->getId(), furniture->getId(), itemId);
@@ -378,8 +382,13 @@ bool RoomScene::handleEvent(MinigameEvent* event)
             onAbilitySelected(payload->getValue());
         return false;
     case kEventAlarmCut:
+        // A wire removed by an ability is no cut of the player's.
+        if (auto* payload = event->payloadAs<AlarmCutData>())
+            if (!payload->byAbility)
+                cutAlarmWire(payload->good);
+        return false;
     case kEventRoomUnderAlarmTouched:
-        // Alarms act on the search with the alarm panel.
+        toggleAlarmPanel();
         return false;
     default:
         return MinigameScene::handleEvent(event);
@@ -392,6 +401,12 @@ bool RoomScene::touchBegan(CCTouch* touch, CCEvent*)
         return true;
     if (!inputEnabled_ || !map_ || !touch)
         return false;
+    if (alarmAnimation_ && alarmAnimation_->isVisible() && alarmAnimation_->getParent() && currentRoom_ &&
+        currentRoom_->alarmArmed &&
+        alarmAnimation_->getBoundingBox().containsPoint(alarmAnimation_->getParent()->worldToLocal(touch->getLocation()))) {
+        toggleAlarmPanel();
+        return true;
+    }
     const CCPoint2D point = map_->worldToLocal(touch->getLocation());
     for (LogicalRoom* room : rooms_)
         if (room->touchEnabled && room->getRect().containsPoint(point))
@@ -532,15 +547,27 @@ void RoomScene::setCurrentRoom(LogicalRoom* room)
         return;
     if (currentRoom_)
         currentRoom_->exit();
+    // A panel belongs to the room it was opened in.
+    if (alarmPanel_)
+        alarmPanel_->removeFromParent(true);
+    alarmPanel_ = nullptr;
+    alarmPanelOpen_ = false;
     previousRoom_ = currentRoom_;
     currentRoom_ = room;
     room->enter();
     if (alarmAnimation_) {
         alarmAnimation_->setVisible(room->hasAlarm());
-        alarmAnimation_->playSection(room->disarmed ? "good" : "01", !room->disarmed);
+        if (room->disarmed)
+            playAlarmSection("good", false);
+        else
+            playAlarmSection("01", true);
     }
     if (bombAnimation_ && !room->bombRoom)
         bombAnimation_->setVisible(false);
+    if (room->alarmArmed)
+        toggleAlarmPanel();
+    else if (room->bombRoom)
+        showBombPanel();
     const CCRect2D rect = room->getRect();
     if (playerMarker_)
         playerMarker_->setPosition(CCPoint2D(rect.getMidX(), rect.getMidY()));
@@ -777,6 +804,8 @@ void RoomScene::disableInput()
         roomView_->setFurnitureTouchEnabled(false);
     if (exitMenu_ && exitMenu_->isVisible())
         exitMenu_->setEnabled(false);
+    if (alarmPanel_)
+        alarmPanel_->setTouchEnabled(false);
     inputEnabled_ = false;
 }
 
@@ -787,11 +816,14 @@ void RoomScene::enableInput()
         roomView_->setFurnitureTouchEnabled(true);
     if (exitMenu_ && exitMenu_->isVisible())
         exitMenu_->setEnabled(true);
+    if (alarmPanel_)
+        alarmPanel_->setTouchEnabled(true);
     inputEnabled_ = true;
 }
 
 void RoomScene::onFurnitureSearched(RoomFurniture* furniture)
 {
+    onTutorialFurnitureSearched(furniture);
     disableInput();
     if (furniture->isWallSafe() && roomView_)
         roomView_->replaceFurnitureNode(furniture);
@@ -802,6 +834,7 @@ void RoomScene::onFurnitureSearched(RoomFurniture* furniture)
 
 void RoomScene::onItemFound(RoomItem* item)
 {
+    onTutorialItemFound(item);
     disableInput();
     foundItemIds_.push_back(item->getId());
     afterDelay(kEntryDelay, static_cast<CCCallFuncCallback>(&RoomScene::postItemSearched));

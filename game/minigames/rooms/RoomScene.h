@@ -11,6 +11,7 @@
 #include "game/ui/MinigameScene.h"
 #include "game/ui/ProgressRadial.h"
 
+class AlarmRepresentationNode;
 class Case;
 class ClockWidget;
 class IntuitionBar;
@@ -24,6 +25,7 @@ class StandardOfficePopup;
 
 namespace engine {
 class CCEvent;
+class CCLabelTTF;
 class CCMenu;
 class CCSprite;
 class CCTMXTiledMap;
@@ -75,10 +77,10 @@ public:
 
     // ---- moving and time ----
     int getTimeLeft() const;
-    void changeTime(int delta, bool refresh, float duration);
+    void changeTime(int delta, bool refresh, float duration) override;
     // The cheapest step the player can still take here; -1 when there is none.
     int cheapestStepCost() const;
-    void refreshRoomMarkers();
+    void refreshRoomMarkers() override;
     // Sets the room's time label; true when the room can be entered now.
     bool updateRoomTimeLabel(LogicalRoom* room);
     bool onRoomTouched(int roomId, engine::CCTouch* touch);
@@ -100,24 +102,98 @@ public:
     void showIntuition(int value);
     // The verdict message and voice of a value against the bar's cap, shown value and maximum.
     void compareIntuition(int value);
-    void raiseIntuition(int amount);
-    void increaseIntuitionCap(int amount);
-    bool canIncreaseIntuitionCap() const;
+    void raiseIntuition(int amount) override;
+    void increaseIntuitionCap(int amount) override;
+    bool canIncreaseIntuitionCap() const override;
     // The intuition tokens of the case fly into the bar, one by one.
     void beginSearch();
     void showSelectMarker(engine::CCNode* node);
     void clearSelectMarker() { selectMarker_ = nullptr; }
     engine::CCSprite* getSelectMarker() const { return selectMarker_; }
-    int countUnsearchedFurniture() const;
-    int countSearchedFurniture() const;
-    int countUnfoundItems() const;
+    int countUnsearchedFurniture() const override;
+    int countSearchedFurniture() const override;
+    int countUnfoundItems() const override;
     void examineAndSearch(RoomFurniture* furniture);
     void examineAllItems(RoomFurniture* furniture);
-    void examineAllFurniture();
+    void examineAllFurniture() override;
     void examineItem(RoomItem* item);
     void examineFurniture(RoomFurniture* furniture);
-    void examineRoom();
-    void refreshOpenFurniture();
+    void examineRoom() override;
+    void refreshOpenFurniture() override;
+
+
+    // ---- passages, safes, fire and quick search ----
+    void examinePickedFurniture(engine::CCObject* pick, int mode) override;
+    void examinePickedItem(engine::CCObject* pick) override;
+    void markFurnitureForItems() override;
+    void clearAbilitySelection() override { onAbilitySelected(nullptr); }
+    bool isCurrentRoomAlarmed() const override;
+    bool isCurrentAlarmOn() const override;
+    int countLockedPassages(int kind) const override;
+    void setPassagePickMode(int kind, int cost, bool switchTouches) override;
+    void openPickedPassage(engine::CCObject* first, engine::CCObject* second) override;
+    // Both rooms' links to each other become open passages.
+    void openPassage(LogicalRoom* a, LogicalRoom* b);
+    void setSafePickMode(int mode, int cost) override;
+    bool canUnlockSafe() const override;
+    int countLockedFurniture() const override;
+    void setPassagePickUsed(bool used) override { passagePickUsed_ = used; }
+    bool isPassagePickUsed() const { return passagePickUsed_; }
+    bool hasClosedSecretPassage() const override;
+    void openSecretPassage(int pictureHere, int pictureThere) override;
+    void setRoomOnFire(int roomId, int value) override;
+    void highlightPassages() override;
+    void showQuickSearchTargets() override;
+    void unhighlightPassages() override;
+    bool arePassagesHighlighted() const { return passagesHighlighted_; }
+    void runToPickedRoom(engine::CCObject* pick) override;
+    void finishPassagePick();
+
+    // ---- the case-5 tutorial ----
+    void updateTutorial() override;
+    engine::CCRect2D getClockHighlightRect() const;
+    // 1-based; an empty rectangle for an index without room.
+    engine::CCRect2D getRoomRect(int index) const;
+    engine::CCRect2D getIntuitionHighlightRect() const;
+    void disableAllRoomTouches();
+    void enableRoomTouch(int index);
+    void disableRoomTouch(int index);
+    void highlightRoomView();
+    void highlightRoomViewPart(int part);
+    engine::CCRect2D getFurnitureRect(int index) const;
+    engine::CCRect2D getItemRect(int index) const;
+    void showTutorialPointers(int step);
+    void onTutorialFurnitureSearched(RoomFurniture* furniture);
+    void onTutorialItemFound(RoomItem* item);
+
+    // ---- alarms and the bomb ----
+    void toggleAlarmPanel();
+    void cutAlarmWire(bool good);
+    void disableAlarm() override;
+    void showAlarmResult(bool good);
+    void showAlarmPenalty();
+    void startPenaltyDrain();
+    void drainPenalty(float dt);
+    void closeAlarmResult();
+    void resumeAlarmLoop();
+    bool canCutBadWire() const override;
+    void cutBadWire() override;
+    bool hasHiddenAlarms() const override;
+    void showAllAlarms() override;
+    void setAutoSpotAlarms(bool flag) override { autoSpotAlarms_ = flag; }
+    bool isAutoSpotAlarms() const { return autoSpotAlarms_; }
+    void armBomb(RoomItemCell* cell);
+    void showBombPanel();
+    void pulseBomb();
+    bool isAlarmPanelOpen() const { return alarmPanelOpen_; }
+    AlarmRepresentationNode* getAlarmPanel() const { return alarmPanel_; }
+    SamAnim::SamAnimNode* getAlarmAnimation() const { return alarmAnimation_; }
+    SamAnim::SamAnimNode* getBombAnimation() const { return bombAnimation_; }
+    float getDrained() const { return drained_; }
+    float getDrainTarget() const { return drainTarget_; }
+    bool doesPenaltyEndSearch() const { return penaltyEndsSearch_; }
+    const std::string& getAlarmSection() const { return alarmSection_; }
+    const std::string& getBombSection() const { return bombSection_; }
 
     // ---- abilities and the end ----
     // The pick mode of the selected ability: what the player taps next (an item cell to solve with, ...).
@@ -139,14 +215,16 @@ public:
     // A newspaper case goes back to the office after its summary.
     void leaveToOffice();
     bool isSolved() const { return solved_; }
+    // The end of the minigame is queued (once).
+    bool isEndQueued() const { return endQueued_; }
     RoomFurniture* getPickedFurniture() const { return pickedFurniture_; }
     RoomItem* getPickedItem() const { return pickedItem_; }
 
     // ---- loot ----
     void checkRoom() override;
     void detectLoot(bool candy) override;
-    bool hasUndetectedLoot() const { return lootAvailable_ && !lootDetected_; }
-    void refreshLootMarkers();
+    bool hasUndetectedLoot() const override { return lootAvailable_ && !lootDetected_; }
+    void refreshLootMarkers() override;
     void showLootMarker(LogicalRoom* room, bool candy);
     void collectSweets(engine::CCObject* cell, int amount) override;
     void collectCash(engine::CCObject* cell, int amount) override;
@@ -190,7 +268,10 @@ public:
     NotepadRoomRepresentation* getNotepad() const { return notepad_; }
     RoomRepresentationNode* getRoomView() const { return roomView_; }
     engine::CCNode* getBoard() const { return board_; }
-    void setMoveDiscount(int discount) { moveDiscount_ = discount; }
+    void setMoveDiscount(int discount) override { moveDiscount_ = discount; }
+    int getMoveDiscount() const { return moveDiscount_; }
+    int getPassagePickKind() const { return passagePickKind_; }
+    int getPassagePickCost() const { return passagePickCost_; }
     void setPassagePick(int kind, int cost)
     {
         passagePickKind_ = kind;
@@ -273,4 +354,24 @@ private:
     RoomItem* pickedItem_ = nullptr;
     std::deque<int> searchedFurnitureIds_;
     std::deque<int> foundItemIds_;
+    bool passagePickUsed_ = false;
+    bool passagesHighlighted_ = false;
+    bool autoSpotAlarms_ = false;
+    bool alarmPanelOpen_ = false;
+    AlarmRepresentationNode* alarmPanel_ = nullptr;
+    float drained_ = 0;
+    float drainRate_ = 0;
+    float drainTarget_ = 0;
+    int drainCharged_ = 0;   // whole seconds already taken from the clock
+    engine::CCLabelTTF* penaltyLabel_ = nullptr;
+    engine::CCSprite* bombPicture_ = nullptr;
+    bool bombCut_ = false;
+    std::string alarmSection_;
+    std::string bombSection_;
+    void playAlarmSection(const std::string& section, bool loop);
+    void playBombSection(const std::string& section, bool loop);
+    bool tutorialFurnitureInRoom4_ = false;
+    bool tutorialFurniture4_ = false;
+    bool tutorialItem50_ = false;
+    bool tutorialItemAfter408_ = false;
 };

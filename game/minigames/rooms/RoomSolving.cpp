@@ -63,6 +63,7 @@ void RoomScene::onAbilitySelected(Ability* ability)
         picking = 0;
         selectedAbility = nullptr;
         pickTargetKind = 0;
+        ActionManager::getInstance()->setPickingAction(nullptr);
         return;
     }
     selectedAbility = ability;
@@ -72,6 +73,7 @@ void RoomScene::onAbilitySelected(Ability* ability)
     picking = 1;
     picksRemaining = ability->getPickCount();
     Action* first = ability->getAction(0);
+    ActionManager::getInstance()->setPickingAction(first);
     if (roomView_ && first)
         roomView_->markEmptyFurniture(first->getTypeId());
     pickTargetKind = first ? first->getTargetKind() : 0;
@@ -138,7 +140,8 @@ void RoomScene::solveWithItem(CCObject* target)
     Case* caseRecord = getCase();
     if (caseRecord->id == kBombCase && item->getId() == kBombItem) {
         // This item arms the bomb instead of naming the evidence: the search goes on.
-        gameLog("rooms: item %d arms the bomb; the search goes on", kBombItem);
+        onAbilitySelected(nullptr);
+        armBomb(cell);
         return;
     }
     TopBar::disableMenu();

@@ -10,6 +10,7 @@
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/core/CCLog.h"
+#include "engine/core/CCMenu.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteFrameCache.h"
@@ -27,7 +28,12 @@
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
 #include "game/foundation/TunableValues.h"
+#include "game/frontend/TutorialManager.h"
+#include "game/minigames/rooms/AlarmRepresentationNode.h"
 #include "game/minigames/rooms/ClockWidget.h"
+#include "game/minigames/rooms/RoomPick.h"
+#include "game/rules/RoomActions.h"
+#include "game/rules/UnlockActions.h"
 #include "game/minigames/rooms/FurnitureRepresentationNode.h"
 #include "game/minigames/rooms/RoomItemCell.h"
 #include "game/minigames/rooms/RoomItemsRepresentationNode.h"
@@ -612,7 +618,10 @@ TEST_F(RoomsTest, NotepadFitsItsStrips)
 
 TEST_F(RoomsTest, IntuitionBarHoldsTheValueUnderItsCap)
 {
-    EXPECT_EQ(IntuitionBar::create(caseRecord, 407, 0), nullptr);
+    // A target of 0 or less is taken as 1.
+    IntuitionBar* one = IntuitionBar::create(caseRecord, 407, 0);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->getMaximum(), 1);
     IntuitionBar* bar = IntuitionBar::create(caseRecord, 407, 8);
     ASSERT_NE(bar, nullptr);
     scene->addChild(bar);
@@ -1390,11 +1399,631 @@ TEST_F(RoomSolvingTest, AbilitiesPickAFurnitureAnItemOrARoomWithoutPayingForIt)
         } else {
             press(2);
             release(2);
-            EXPECT_EQ(room->getCurrentRoom()->getId(), 1) << "a room picked is not entered";
+            EXPECT_EQ(room->getCurrentRoom()->getId(), 2) << "run room enters the picked room, free";
         }
         EXPECT_EQ(recorder.ids(), (std::vector<int>{6}));
         EXPECT_EQ(room->getPickMode(), 0);
         EXPECT_EQ(room->getSelectedAbility(), nullptr);
         EXPECT_EQ(room->getTimeLeft(), left);
+        // The examined piece or item reports after its delay.
+        wait(1.0f);
     }
+}
+
+// ---- the room tools ----
+
+namespace {
+
+// A room tool of the demo content, with the parameters the content gives it.
+Ability* roomTool(int id, int actionType)
+{
+    Ability* ability = Ability::findById(id);
+    if (!ability || !ability->getAction(0) || ability->getAction(0)->getTypeId() != actionType)
+        return nullptr;
+    return ability;
+}
+
+} // namespace
+
+TEST_F(RoomSolvingTest, WithoutARoomSearchTheToolsRefuseAndDoNothing)
+{
+    for (int type : {14, 15, 18, 20, 21, 50, 73, 74, 75, 119, 120, 121, 124, 129}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<Action> action(Action::createByTypeId(type, false));
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->canExecute());
+        action->beginPicking();
+        action->execute();
+        action->cancelTargets();
+    }
+    for (int type : {13, 17, 19, 22, 48, 49, 51, 52, 76}) {
+        std::unique_ptr<Action> action(Action::createByTypeId(type, false));
+        action->execute();
+    }
+}
+
+TEST_F(RoomSolvingTest, ALockedDoorShowsThePickCostAndAHeldMoveOpensBothLinks)
+{
+    ASSERT_NE(start(), nullptr);
+    moveTo(2);
+    ASSERT_EQ(room->getCurrentRoom()->getId(), 2);
+    Ability* door = roomTool(121, 21);
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(door->getAction(0)->canExecute());
+    room->onAbilitySelected(door);
+    EXPECT_EQ(room->getPickMode(), RoomScene::kPickPassage);
+    EXPECT_EQ(ActionManager::getInstance()->getPickingAction(), door->getAction(0)) << "the queue's waiting action";
+    EXPECT_EQ(room->getPassagePickKind(), RoomPassageLockedDoor);
+    const SearchTimeControl* label = room->findRoom(5)->getTimeLabel();
+    EXPECT_EQ(label->getSeconds(), 8);
+    EXPECT_TRUE(room->findRoom(5)->getTimeBackground()->isVisible());
+    EXPECT_FALSE(room->getRoomView()->isFurnitureTouchEnabled());
+    const int left = room->getTimeLeft();
+    moveTo(5);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 5);
+    EXPECT_EQ(room->getTimeLeft(), left - 8);
+    EXPECT_EQ(room->findRoom(2)->getPassageKind(5), RoomPassageOpen);
+    EXPECT_EQ(room->findRoom(5)->getPassageKind(2), RoomPassageOpen);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    EXPECT_EQ(room->getSelectedAbility(), nullptr);
+    EXPECT_EQ(ActionManager::getInstance()->getPickingAction(), nullptr);
+    EXPECT_TRUE(room->getRoomView()->isFurnitureTouchEnabled());
+}
+
+TEST_F(RoomSolvingTest, AWindowIsOnePaidMoveAndStaysAWindow)
+{
+    ASSERT_NE(start(), nullptr);
+    moveTo(3);
+    Ability* window = roomTool(173, 73);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->getAction(0)->canExecute());
+    room->onAbilitySelected(window);
+    EXPECT_EQ(room->findRoom(6)->getTimeLabel()->getSeconds(), 6);
+    const int left = room->getTimeLeft();
+    moveTo(6);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 6);
+    EXPECT_EQ(room->getTimeLeft(), left - 6);
+    EXPECT_EQ(room->findRoom(3)->getPassageKind(6), RoomPassageWindow);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    // Back through the window without the tool: nothing to hold.
+    press(3);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(3);
+}
+
+TEST_F(RoomSolvingTest, WhileASafeIsPickedNoRoomCanBeEntered)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> safe(Action::createByTypeId(74, true));
+    safe->beginPicking();
+    EXPECT_EQ(room->getSafePickMode(), 1);
+    EXPECT_EQ(room->getSafePickCost(), -1) << "unset: each safe costs its own lock value";
+    EXPECT_EQ(room->getPassagePickKind(), -1);
+    press(2);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(2);
+    wait(6.0f);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 1);
+    safe->execute();
+    EXPECT_EQ(room->getSafePickMode(), 0);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    moveTo(2);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 2);
+}
+
+TEST_F(RoomSolvingTest, ASecretPassageOpensOnceAndSlidesThePiece)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> passage(Action::createByTypeId(75, false));
+    passage->setNumericParam(88);
+    passage->setNumericParam(88);
+    ASSERT_TRUE(room->hasClosedSecretPassage());
+    ASSERT_TRUE(passage->canExecute());
+    passage->execute();
+    EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, 88);
+    EXPECT_EQ(room->findRoom(9)->secretPassagePicture, 88);
+    EXPECT_EQ(room->findRoom(1)->getPassageKind(9), RoomPassageOpen);
+    EXPECT_EQ(room->findRoom(9)->getPassageKind(1), RoomPassageOpen);
+    EXPECT_FALSE(room->hasClosedSecretPassage());
+    EXPECT_FALSE(passage->canExecute());
+    room->openSecretPassage(5, 6);
+    EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, 88) << "refused a second time";
+    EXPECT_TRUE(room->findRoom(9)->getTimeLabel()->isVisible());
+}
+
+TEST_F(RoomSolvingTest, AKindIdThatNamesNoRoomOpensNothing)
+{
+    ASSERT_NE(start(), nullptr);
+    room->getCurrentRoom()->addNeighbours("77", RoomPassageSecret);
+    // Room 9 is linked first; once it is open the dangling 77 is all that is left.
+    room->openSecretPassage(1, 2);
+    room->getCurrentRoom()->secretPassagePicture = -1;
+    room->openSecretPassage(3, 4);
+    EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, -1);
+    EXPECT_EQ(room->findRoom(1)->getPassageKind(77), RoomPassageSecret);
+}
+
+TEST_F(RoomSolvingTest, ABurningRoomIsBrownWithItsBadgeAndCannotBeEntered)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> fire(Action::createByTypeId(76, false));
+    fire->setNumericParam(2);
+    fire->setNumericParam(1);
+    fire->execute();
+    EXPECT_EQ(room->findRoom(2)->getOverlay()->getState(), RoomOverlay::FireState);
+    EXPECT_EQ(room->findRoom(2)->getTimeLabel()->getState(), SearchTimeControl::Fire);
+    EXPECT_EQ(room->findRoom(2)->getTimeLabel()->getSeconds(), -1);
+    press(2);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(2);
+    room->setRoomOnFire(99, 1);   // no such room: logged
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 1);
+}
+
+TEST_F(RoomSolvingTest, QuickSearchMakesMovesCheaperUntilAMoveResetsTheDiscount)
+{
+    ASSERT_NE(start(), nullptr);
+    Ability* quick = roomTool(149, 49);
+    ASSERT_NE(quick, nullptr);
+    room->onAbilitySelected(quick);
+    EXPECT_EQ(room->getMoveDiscount(), 5);
+    EXPECT_TRUE(room->arePassagesHighlighted());
+    EXPECT_EQ(room->findRoom(2)->getTimeLabel()->getSeconds(), 5);
+    const int left = room->getTimeLeft();
+    moveTo(2);
+    EXPECT_EQ(room->getTimeLeft(), left - 5);
+    EXPECT_EQ(room->getMoveDiscount(), 0);
+    EXPECT_EQ(room->findRoom(5)->getTimeLabel()->getState(), SearchTimeControl::Locked);
+
+    std::unique_ptr<Action> cancelled(Action::createByTypeId(49, true));
+    cancelled->setNumericParam(3);
+    cancelled->beginPicking();
+    EXPECT_EQ(room->getMoveDiscount(), 3);
+    cancelled->cancelTargets();
+    EXPECT_EQ(room->getMoveDiscount(), 0);
+    EXPECT_FALSE(room->arePassagesHighlighted());
+}
+
+TEST_F(RoomSolvingTest, BuyTimeRunRoomCheckRoomAndTheIntuitionCaps)
+{
+    ASSERT_NE(start(), nullptr);
+    const int left = room->getTimeLeft();
+    std::unique_ptr<Action> buy(Action::createByTypeId(52, false));
+    buy->setNumericParam(30);
+    buy->execute();
+    wait(0.5f);
+    EXPECT_EQ(room->getTimeLeft(), left + 30);
+
+    std::unique_ptr<Action> run(Action::createByTypeId(51, true));
+    run->setPickedTarget(RoomPick::create(room->findRoom(10), nullptr, nullptr));
+    run->execute();
+    wait(1.0f);
+    EXPECT_EQ(room->getCurrentRoom()->getId(), 10) << "any room, at once";
+    EXPECT_EQ(room->getTimeLeft(), left + 30);
+
+    IntuitionBar* bar = room->getIntuitionBar();
+    const int cap = bar->getCap();
+    std::unique_ptr<Action> higher(Action::createByTypeId(48, false));
+    higher->setNumericParam(2);
+    higher->execute();
+    EXPECT_EQ(bar->getCap(), std::min(bar->getMaximum(), cap + 2));
+    std::unique_ptr<Action> increase(Action::createByTypeId(124, false));
+    increase->setNumericParam(100);
+    ASSERT_TRUE(increase->canExecute());
+    increase->execute();
+    EXPECT_EQ(bar->getCap(), bar->getMaximum());
+    EXPECT_FALSE(increase->canExecute()) << "the cap is at the maximum";
+}
+
+TEST_F(RoomSolvingTest, DetectLootIsNotSpentWhereNoLootLiesAndUnlockingACaseRefreshesTheMarkers)
+{
+    ASSERT_NE(start(), nullptr);
+    bool anyLoot = false;
+    for (LogicalRoom* each : room->getRooms())
+        anyLoot = anyLoot || each->hasLoot();
+    EXPECT_EQ(room->isLootAvailable(), anyLoot);
+    std::unique_ptr<Action> detect(Action::createByTypeId(119, false));
+    detect->setNumericParam(1);
+    EXPECT_EQ(detect->canExecute(), anyLoot);
+
+    // Take every loot item away: an unlocked case refreshes what counts.
+    for (LogicalRoom* each : room->getRooms())
+        for (RoomFurniture* furniture : each->getFurniture())
+            for (RoomItem* item : furniture->getItems())
+                if (!item->isFound())
+                    item->setFound(true);
+    std::unique_ptr<Action> unlock(Action::createByTypeId(32, false));
+    unlock->setNumericParam(-5);
+    unlock->execute();
+    bool stillLoot = false;
+    for (LogicalRoom* each : room->getRooms())
+        stillLoot = stillLoot || each->hasLoot();
+    EXPECT_EQ(room->isLootAvailable(), stillLoot);
+    EXPECT_EQ(detect->canExecute(), stillLoot);
+}
+
+// ---- alarms and the bomb ----
+
+class RoomAlarmTest : public RoomSolvingTest {
+protected:
+    // Room 7 (alarm 30 s, red wire good) entered through room 4.
+    void enterAlarmRoom()
+    {
+        moveTo(4);
+        moveTo(7);
+    }
+    AlarmRepresentationCell* wire(bool good) const
+    {
+        if (!room->getAlarmPanel())
+            return nullptr;
+        for (AlarmRepresentationCell* cell : room->getAlarmPanel()->getCells())
+            if (cell->isGood() == good && !cell->isCut())
+                return cell;
+        return nullptr;
+    }
+    std::string resultKey() const
+    {
+        CCNode* result = room->getBoard()->findChildByTag(111);
+        if (!result)
+            return "";
+        for (uint32_t i = 0; i < result->getChildren()->count(); ++i)
+            if (auto* label = dynamic_cast<DetLocalizedLabelTTF*>(result->getChildren()->objectAtIndex(i)))
+                return label->getKey();
+        return "";
+    }
+    bool canExecute(int type) const
+    {
+        std::unique_ptr<Action> action(Action::createByTypeId(type, false));
+        return action->canExecute();
+    }
+};
+
+TEST_F(RoomAlarmTest, EnteringOpensThePanelAndOnlyThePreviousRoomStaysReachable)
+{
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(room->hasHiddenAlarms());
+    enterAlarmRoom();
+    ASSERT_EQ(room->getCurrentRoom()->getId(), 7);
+    ASSERT_TRUE(room->isAlarmPanelOpen());
+    EXPECT_EQ(room->getAlarmPanel()->remainingWires(), 4);
+    EXPECT_EQ(room->findRoom(4)->getOverlay()->getState(), RoomOverlay::Reachable);
+    EXPECT_EQ(room->findRoom(8)->getOverlay()->getState(), RoomOverlay::Hidden);
+    EXPECT_EQ(room->findRoom(7)->getOverlay()->getState(), RoomOverlay::AlarmState);
+    press(8);
+    EXPECT_EQ(room->getPendingTimer(), nullptr);
+    release(8);
+    // The examining tools wait for the alarm; the alarm tools are ready.
+    for (int type : {14, 15, 18})
+        EXPECT_FALSE(canExecute(type)) << type;
+    for (int type : {20, 120})
+        EXPECT_TRUE(canExecute(type)) << type;
+    // A second tap on the animation's panel toggle closes it, a third opens it again.
+    room->toggleAlarmPanel();
+    EXPECT_FALSE(room->isAlarmPanelOpen());
+    room->toggleAlarmPanel();
+    EXPECT_TRUE(room->isAlarmPanelOpen());
+}
+
+TEST_F(RoomAlarmTest, CutBadWireRemovesWrongWiresSilentlyDownToTwo)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    ASSERT_TRUE(room->isAlarmPanelOpen());
+    std::unique_ptr<Action> cutter(Action::createByTypeId(120, false));
+    cutter->execute();
+    cutter->execute();
+    EXPECT_EQ(room->getAlarmPanel()->remainingWires(), 2);
+    EXPECT_FALSE(cutter->canExecute());
+    cutter->execute();
+    int hidden = 0;
+    for (AlarmRepresentationCell* cell : room->getAlarmPanel()->getCells()) {
+        if (cell->isCut()) {
+            EXPECT_FALSE(cell->isGood());
+            EXPECT_FALSE(cell->getWireSprite()->isVisible());
+            ++hidden;
+        }
+    }
+    EXPECT_EQ(hidden, 2);
+    wait(0.5f);
+    EXPECT_TRUE(room->getCurrentRoom()->alarmArmed) << "a wire removed by the tool is no cut";
+    EXPECT_EQ(room->getBoard()->findChildByTag(111), nullptr);
+    EXPECT_EQ(count(156), 0);
+}
+
+TEST_F(RoomAlarmTest, HoldingTheGoodWireDisarmsTheRoomAndFadesTheLasers)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    AlarmRepresentationCell* good = wire(true);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->getTimer(), nullptr);
+    // Released early: nothing is cut.
+    hold(good, 0.2f);
+    EXPECT_FALSE(good->isCut());
+    EXPECT_TRUE(room->getCurrentRoom()->alarmArmed);
+    sounds.clear();
+    const int left = room->getTimeLeft();
+    hold(good, 1.2f);
+    EXPECT_TRUE(good->isCut());
+    EXPECT_EQ(count(156), 1);
+    EXPECT_EQ(count(148), 1);
+    EXPECT_EQ(room->getAlarmSection(), "good");
+    EXPECT_FALSE(room->getCurrentRoom()->alarmArmed);
+    EXPECT_TRUE(room->getCurrentRoom()->disarmed);
+    EXPECT_EQ(resultKey(), "ALARM_GOOD");
+    EXPECT_EQ(room->getRoomView()->findChildByTag(RoomRepresentationNode::kLaserTag), nullptr);
+    wait(1.5f);
+    EXPECT_FALSE(room->isAlarmPanelOpen());
+    EXPECT_EQ(room->getBoard()->findChildByTag(111), nullptr);
+    EXPECT_EQ(room->getTimeLeft(), left);
+    EXPECT_TRUE(room->isInputEnabled());
+    EXPECT_EQ(room->findRoom(8)->getOverlay()->getState(), RoomOverlay::Reachable);
+    // A second completed cut of the same wire posts nothing.
+    EventRecorder recorder({65});
+    good->cut(false);
+    EXPECT_TRUE(recorder.posted.empty());
+}
+
+TEST_F(RoomAlarmTest, ABadWireDrainsThePenaltyInWholeSecondsAndTheLoopComesBack)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    AlarmRepresentationCell* bad = wire(false);
+    ASSERT_NE(bad, nullptr);
+    sounds.clear();
+    const int left = room->getTimeLeft();
+    hold(bad, 1.2f);
+    EXPECT_EQ(count(156), 1);
+    EXPECT_EQ(count(147), 1);
+    EXPECT_EQ(room->getAlarmSection(), "bad");
+    EXPECT_EQ(resultKey(), "ALARM_BAD");
+    EXPECT_FALSE(room->getCurrentRoom()->alarmArmed);
+    EXPECT_FALSE(room->getCurrentRoom()->disarmed);
+    wait(2.3f);
+    EXPECT_EQ(room->getAlarmSection(), "01");
+    wait(2.2f);
+    EXPECT_EQ(room->getTimeLeft(), left - 30);
+    EXPECT_EQ(room->getDrained(), 30.0f);
+    EXPECT_FALSE(room->doesPenaltyEndSearch());
+    EXPECT_FALSE(room->isAlarmPanelOpen());
+    EXPECT_TRUE(room->isInputEnabled());
+    EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(RoomAlarmTest, TheDrainChargesAtMostItsTargetWhateverTheFrameLength)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    const int left = room->getTimeLeft();
+    room->startPenaltyDrain();
+    room->drainPenalty(0.03f);   // 0.6 s: nothing whole yet
+    EXPECT_EQ(room->getTimeLeft(), left);
+    room->drainPenalty(0.03f);
+    EXPECT_EQ(room->getTimeLeft(), left - 1);
+    room->drainPenalty(100.0f);  // one very long frame
+    EXPECT_EQ(room->getTimeLeft(), left - 30);
+    room->drainPenalty(100.0f);
+    EXPECT_EQ(room->getTimeLeft(), left - 30);
+    EXPECT_EQ(room->getDrained(), room->getDrainTarget());
+}
+
+TEST_F(RoomAlarmTest, APenaltyAboveTheTimeLeftDrainsTheRestAndEndsTheSearch)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    room->changeTime(-(room->getTimeLeft() - 12), true, 0.01f);
+    wait(0.2f);
+    ASSERT_EQ(room->getTimeLeft(), 12);
+    hold(wire(false), 1.2f);
+    wait(4.0f);
+    EXPECT_EQ(room->getTimeLeft(), 0);
+    EXPECT_TRUE(room->doesPenaltyEndSearch());
+    EXPECT_FALSE(room->isInputEnabled());
+    EXPECT_TRUE(room->isBlockingPopupOpen());
+    EXPECT_TRUE(room->isEndQueued());
+}
+
+TEST_F(RoomAlarmTest, ShowAllAlarmsTurnsTheArmedRoomsRed)
+{
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(room->findRoom(7)->getOverlay()->getState(), RoomOverlay::Hidden);
+    std::unique_ptr<Action> show(Action::createByTypeId(121, false));
+    ASSERT_TRUE(show->canExecute());
+    show->execute();
+    EXPECT_EQ(room->findRoom(7)->getOverlay()->getState(), RoomOverlay::AlarmState);
+    EXPECT_FALSE(show->canExecute());
+    EXPECT_FALSE(room->hasHiddenAlarms());
+}
+
+TEST_F(RoomAlarmTest, TheBombIsCutOnceAndSolvesOnce)
+{
+    ASSERT_NE(start(), nullptr);
+    sounds.clear();
+    EventRecorder recorder({87});
+    room->armBomb(nullptr);
+    LogicalRoom* here = room->getCurrentRoom();
+    EXPECT_TRUE(here->bombRoom);
+    EXPECT_EQ(here->getAlarmColour(), "y");
+    ASSERT_EQ(here->getWires().size(), 4u);
+    EXPECT_EQ(count(154), 1);
+    ASSERT_NE(room->getAlarmPanel(), nullptr);
+    EXPECT_TRUE(room->canCutBadWire());
+    AlarmRepresentationCell* yellow = wire(true);
+    ASSERT_NE(yellow, nullptr);
+    hold(yellow, 1.2f);
+    EXPECT_EQ(room->getBombSection(), "bomb_good");
+    room->cutAlarmWire(false);
+    room->disableAlarm();
+    wait(1.5f);
+    EXPECT_TRUE(room->isSolved());
+    EXPECT_EQ(count(155), 1);
+    EXPECT_EQ(count(147), 0);
+    EXPECT_EQ(recorder.ids(), (std::vector<int>{87})) << "one end of the minigame";
+}
+
+// ---- the intuition bar ----
+
+TEST_F(RoomsTest, IntuitionBarClimbsToTheCapPulsesOnARepeatAndFadesItsMarkerAtTheTop)
+{
+    IntuitionBar* bar = IntuitionBar::create(caseRecord, 407, 8);
+    ASSERT_NE(bar, nullptr);
+    scene->addChild(bar);
+    CCNode* magnifier = bar->findChildByTag(1024);
+    // A room without a clue row reads -1: the bar shows 0.
+    bar->setValue(-1, true);
+    EXPECT_EQ(bar->getShownValue(), 0);
+    EXPECT_EQ(magnifier->getPositionY(), bar->yOf(0));
+    bar->raiseCap(2);
+    bar->setValue(6, false);
+    wait(0.6f);
+    EXPECT_EQ(bar->getShownValue(), 2);
+    EXPECT_FLOAT_EQ(magnifier->getPositionY(), bar->yOf(2));
+    // Segments under the marker light up; those above the magnifier show the dim frame.
+    wait(0.3f);
+    ASSERT_FALSE(bar->getSegments().empty());
+    EXPECT_EQ(bar->getSegments().front()->getOpacity(), 255);
+    EXPECT_LT(bar->getSegments().back()->getOpacity(), 255);
+    bar->raiseCap(2);
+    wait(0.6f);
+    EXPECT_EQ(bar->getShownValue(), 4);
+    EXPECT_FLOAT_EQ(magnifier->getPositionY(), bar->yOf(4));
+    bar->setValue(6, false);   // still at the cap: the same value again, a pulse
+    EXPECT_NE(magnifier->findActionByTag(123), nullptr);
+    EXPECT_TRUE(bar->isMarkerAlive());
+    bar->raiseCap(10);
+    wait(0.8f);
+    EXPECT_EQ(bar->getShownValue(), 6);
+    EXPECT_FALSE(bar->isMarkerAlive());
+    EXPECT_EQ(bar->getLevelMarker()->getOpacity(), 0);
+    EXPECT_FALSE(bar->getButtonMenu()->isVisible());
+}
+
+namespace {
+
+// The phone window: no side of 1024 points.
+class RoomsPhoneTest : public RoomsTest {
+protected:
+    static void SetUpTestSuite() { openContext(1136, 640); }
+    static void TearDownTestSuite() { closeContext(); }
+};
+
+} // namespace
+
+TEST_F(RoomsPhoneTest, TheBarScalesDownAndTheNotepadTakesOneMoreStrip)
+{
+    IntuitionBar* bar = IntuitionBar::create(caseRecord, 407, 8);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getScale(), 0.9f);
+    NotepadRoomRepresentation* page = NotepadRoomRepresentation::create(400);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getMiddleCount(), 5);
+    EXPECT_EQ(page->getUsedHeight(), 440.0f);
+    EXPECT_EQ(page->getLeftOverHeight(), -40.0f);
+}
+
+// ---- the case-5 tutorial ----
+
+namespace {
+
+class RoomTutorialTest : public RoomSolvingTest {
+protected:
+    void SetUp() override
+    {
+        RoomSolvingTest::SetUp();
+        TutorialManager::sharedManager()->reset();
+    }
+    void TearDown() override
+    {
+        TutorialManager::sharedManager()->reset();
+        RoomSolvingTest::TearDown();
+    }
+    int status(int step) const { return TutorialManager::sharedManager()->getStepStatus(step); }
+    // One walk of the tutorial; the step it showed, 0 for none.
+    int walk()
+    {
+        TutorialManager::sharedManager()->currentStep = 0;
+        room->updateTutorial();
+        return TutorialManager::sharedManager()->currentStep;
+    }
+};
+
+} // namespace
+
+TEST_F(RoomTutorialTest, TheWalkShowsOneStepAtATimeAndWaitsForRoomFour)
+{
+    ASSERT_NE(start(Case::getCase(5)), nullptr);
+    ASSERT_TRUE(room->isSearchReady());
+    for (int step : {401, 402, 403, 404})
+        EXPECT_EQ(walk(), step);
+    EXPECT_EQ(walk(), 0) << "404 shown: it is done and the room entry is told again";
+    EXPECT_EQ(status(404), 2);
+    for (int step : {405, 413, 414, 415, 417})
+        EXPECT_EQ(walk(), step) << "406 waits until room 4 has been entered";
+    EXPECT_EQ(walk(), 0);
+    EXPECT_EQ(status(406), 0);
+    moveTo(4);
+    ASSERT_EQ(room->getCurrentRoom()->getId(), 4);
+    EXPECT_EQ(walk(), 406);
+    // Nothing more until a piece of room 4 is searched; then 408 for piece 4, 407 for another.
+    EXPECT_EQ(walk(), 0);
+    RoomFurniture* piece = room->getCurrentRoom()->getFurniture().empty() ? nullptr
+                                                                           : room->getCurrentRoom()->getFurniture()[0];
+    ASSERT_NE(piece, nullptr);
+    room->onTutorialFurnitureSearched(piece);
+    EXPECT_EQ(walk(), piece->getId() == 4 ? 408 : 407);
+}
+
+TEST_F(RoomTutorialTest, ASkippedTutorialShowsNothingAndOtherCasesAreLeftAlone)
+{
+    TutorialManager::sharedManager()->skip = 1;
+    ASSERT_NE(start(Case::getCase(5)), nullptr);
+    EXPECT_EQ(walk(), 0);
+    for (int step : {401, 402, 403, 404, 405})
+        EXPECT_EQ(status(step), 0) << step;
+    room->removeFromParent(true);
+    room = nullptr;
+    TutorialManager::sharedManager()->skip = 0;
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(walk(), 0);
+    EXPECT_EQ(status(401), 0);
+}
+
+TEST_F(RoomTutorialTest, SupportOperationsCheckTheirIndexesAndPointAtThePieces)
+{
+    ASSERT_NE(start(Case::getCase(5)), nullptr);
+    const CCRect2D first = room->getRoomRect(1);
+    EXPECT_EQ(first.size.width, room->getRooms()[0]->getRect().size.width);
+    EXPECT_EQ(first.origin.x, room->getMap()->localToWorld(room->getRooms()[0]->getRect().origin).x);
+    for (int index : {0, -3, 11, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(room->getRoomRect(index).size.width, 0.0f);
+        room->enableRoomTouch(index);
+        room->disableRoomTouch(index);
+    }
+    room->disableAllRoomTouches();
+    for (LogicalRoom* each : room->getRooms())
+        EXPECT_FALSE(each->touchEnabled);
+    room->enableRoomTouch(2);
+    EXPECT_TRUE(room->getRooms()[1]->touchEnabled);
+
+    const CCRect2D clock = room->getClock()->getBoundingBox();
+    const CCRect2D lit = room->getClockHighlightRect();
+    EXPECT_FLOAT_EQ(lit.size.width, 1.1f * clock.size.width);
+    EXPECT_FLOAT_EQ(lit.origin.x, clock.origin.x - 0.05f * lit.size.width);
+    EXPECT_GT(room->getIntuitionHighlightRect().size.width, 0.0f);
+
+    const CCRect2D piece = room->getRoomView()->getFurnitureRect(0);
+    const CCRect2D grown = room->getFurnitureRect(0);
+    EXPECT_FLOAT_EQ(grown.size.width, 1.1f * piece.size.width);
+    EXPECT_FLOAT_EQ(grown.getMidX(), piece.getMidX());
+
+    room->enableRoomTouch(1);
+    room->showTutorialPointers(408);
+    int hands = 0;
+    for (uint32_t i = 0; i < room->getChildren()->count(); ++i)
+        if (auto* node = dynamic_cast<CCNode*>(room->getChildren()->objectAtIndex(i)))
+            hands += node->getTag() == 4018;
+    EXPECT_EQ(hands, room->getRoomView()->countFurniture());
+    for (LogicalRoom* each : room->getRooms())
+        EXPECT_FALSE(each->touchEnabled);
 }

@@ -213,7 +213,14 @@ ROOM_FRAMES = {
     "item_popup_01.png": (96, 96), "item_popup_02.png": (88, 96), "item_popup_03.png": (96, 96),
     "item_popup_04.png": (28, 20), "item_popup_09.png": (104, 96),
     "WALLSAFE.png": (120, 120), "SECRET1.png": (120, 120),
+    # the alarm panel's wires and the result plate; the intuition bar's segments and caps
+    "searching_screen_wire_bg.png": (60, 70), "achievements_button.png": (220, 70),
+    "searching_screen_pasek_02.png": (24, 20), "searching_screen_pasek_03.png": (24, 20),
+    "searching_screen_pasek_04.png": (24, 16), "searching_screen_pasek_05.png": (24, 16),
 }
+for _letter in "rgby":
+    ROOM_FRAMES[f"searching_screen_wire_{_letter}.png"] = (16, 60)
+    ROOM_FRAMES[f"searching_screen_wire_{_letter}_broke.png"] = (16, 60)
 CODE_FRAMES.update({name: "gfx_rooms_elements" for name in ROOM_FRAMES})
 CODE_FRAMES["I_POKERCHIP.png"] = "gfx_icons"
 

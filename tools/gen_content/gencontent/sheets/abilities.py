@@ -52,6 +52,11 @@ ABILITIES = {
 for _id in list(range(112, 116)) + list(range(117, 123)) + list(range(148, 153)) + list(range(173, 177)) + \
         [219, 220, 221, 224, 229]:
     ABILITIES[_id] = (TOOL, ROOM, [(_id - 100, N, N)], None)
+# the room tools' parameters by action type: pick costs, seconds, intuition amounts, pictures, room and flag
+ROOM_TOOL_PARAMS = {21: (8, N), 129: (8, N), 73: (6, N), 74: (N, N), 52: (30, N), 48: (2, N), 124: (2, N),
+                    49: (5, N), 75: (88, 88), 76: (5, 1), 119: (1, N)}
+for _type, (_first, _second) in ROOM_TOOL_PARAMS.items():
+    ABILITIES[100 + _type] = (TOOL, ROOM, [(_type, _first, _second)], None)
 
 HIDDEN_TOOLS = {108, 176}
 VISIBLE_SKILLS = {20, 33, 34, 35}
