@@ -198,7 +198,7 @@ private:
     bool bumpCandies = false;
     bool bumpSolved = false;
     int starsArrived = 0;
-    int levelBeforeStars = 0;
+    int levelBeforeStars = -1;
     Case* closedCase = nullptr;
     GameFlowFile* caseFile = nullptr;
     std::vector<FurnitureItem*> furnitureItems;

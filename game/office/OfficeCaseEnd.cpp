@@ -355,7 +355,7 @@ void Office::onStarArrived(CCNode* star)
 void Office::checkLevelAfterStars()
 {
     PlayerProfile* p = currentProfile();
-    if (p && p->level > levelBeforeStars)
+    if (p && levelBeforeStars >= 0 && p->level > levelBeforeStars)
         gameLog("office: level %d reached; the level-up popup is not in this game yet", p->level);
     postFinishCase();
 }
