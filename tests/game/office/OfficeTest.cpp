@@ -974,4 +974,57 @@ TEST_F(OfficeCaseEndTest, ADefaultDialogueShowsOnceAndItsEndPostsItsSection)
     EXPECT_EQ(office->getDefaultDialogueId(), 3);
 }
 
+TEST_F(OfficeCaseEndTest, TheResultFileOfASpecialCaseTicksOneRowDropsAllItsStarsAndAReplayEarnsNothing)
+{
+    Case* five = Case::getCase(5);
+    ASSERT_NE(five, nullptr);
+    five->resetRunState();
+    five->solved = five->finished = true;
+    five->starCount = 2;
+    five->bestImprovement = 0;  // solved before: no new star
+    Office* office = showOffice();
+    GameFlowFile* file = GameFlowFile::create(five, GameFlowFile::kModeResult, true, true);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::string(file->getRewardAmount()->getString()), "0");
+    EXPECT_FALSE(file->getRewardAmount()->isVisible());
+    EXPECT_FALSE(file->getDollarIcon()->isVisible());
+    EXPECT_EQ(file->countVisibleEarnedStars(), 2);
+    office->addChild(file, GameFlowFile::kZ);
+    file->prepareSlideIn();
+    file->slideIn();
+    // A "Reward Popup Closed" before the file's own summary plays nothing.
+    MinigameEventBus::post(new MinigameEventSummaryPopupClosed());
+    EXPECT_FALSE(file->isResultAnimationRunning());
+    closeSummary(office);
+    frames(120);
+    EXPECT_FALSE(file->isResultAnimationRunning());
+    EXPECT_EQ(countSound(GameFlowFile::kTickSound), 1);
+    EXPECT_EQ(countSound(GameFlowFile::kStarDropSound), 2);
+    EXPECT_TRUE(file->getRewardAmount()->isVisible());
+    EXPECT_TRUE(file->getSolvedStamp()->isVisible());
+}
+
+TEST_F(OfficeCaseEndTest, TheResultFileShowsAReplayPriceOfZeroThatTheDrawerFileHides)
+{
+    Case* six = Case::getCase(6);
+    six->solved = six->finished = true;
+    six->starCount = 1;
+    six->replayPrice = 0;
+    showOffice();
+    GameFlowFile* file = GameFlowFile::create(six, GameFlowFile::kModeResult, false, true);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->isReplayOffered());
+    EXPECT_TRUE(file->getPriceNode()->isVisible());
+    EXPECT_EQ(std::string(file->getPriceLabel()->getString()), "0");
+    // Other modes offer no replay and never answer a summary's close.
+    GameFlowFile* intro = GameFlowFile::create(six, GameFlowFile::kModeIntro);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->isReplayOffered());
+    EXPECT_EQ(intro->getReplaySheet(), nullptr);
+    intro->openSummary();
+    MinigameEventBus::post(new MinigameEventSummaryPopupClosed());
+    EXPECT_FALSE(intro->isResultAnimationRunning());
+    EXPECT_FALSE(intro->isReplayActive());
+}
+
 } // namespace
