@@ -549,7 +549,8 @@ bool GameFlowFile::touchBegan(CCTouch*, CCEvent*)
         releaseTouch();
         return true;
     }
-    if (sliding || resultAnimationRunning)
+    // The result file waits for its summary and its stamp before a tap may close it.
+    if (sliding || resultAnimationRunning || (mode == kModeResult && !replayActive))
         return true;
     if (!isTypingDone()) {
         finishTyping();

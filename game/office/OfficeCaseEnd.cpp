@@ -226,6 +226,8 @@ void Office::finishCase()
             counters.push_back(TopBarNewspapers);
         counters.push_back(TopBarSolvedCases);
     }
+    if (starsChanged && !counters.empty())
+        counters.push_back(TopBarExperience);
     if (starsChanged) {
         OfficeScene::setTouchEnabled(false);
         disableButtons();
@@ -335,7 +337,14 @@ void Office::flyStars()
     writeGameTrace("stars fly " + std::to_string(count));
 }
 
-void Office::bumpExperience() { TopBar::bumpCounter(true, TopBarExperience, false); }
+void Office::bumpExperience()
+{
+    // A bar still running the case's counters takes the experience as their last step: bumped on its own, its
+    // level check would move that queue on early.
+    if (TopBar* bar = TopBar::current(); bar && bar->isQueueRunning())
+        return;
+    TopBar::bumpCounter(true, TopBarExperience, false);
+}
 
 void Office::onStarArrived(CCNode* star)
 {
