@@ -126,13 +126,12 @@ void Office::settleCaseEnd()
     caseRecord = nullptr;
     ActionManager::getInstance()->setCurrentCase(nullptr);
     if (!caseFile) {
-        // Without a file (the first case, or none could be made) the office goes on at once.
+        // Without a file (the first case, or none could be made) the office goes on at once; a file that
+        // could not be made still pays its cash-in.
         readyForIdle = true;
         setTouchEnabled(true);
-        enableFurnitureTouches();
-        enableButtons();
         if (c->id != kFirstCaseId)
-            afterCaseFileClosed(c);
+            onCaseFileClosed(c);
     }
 }
 
