@@ -1647,3 +1647,71 @@ TEST_F(GameEndToEnd, CaseNinetyTwoFailedIsStampedOnItsResultFileAndItsReplayGoes
         << trace;
     EXPECT_TRUE(contains(trace.substr(told), "scene CityScene")) << trace;
 }
+
+// A player who has solved chapter 1 up to case 6 (3, 4, 5 and 150 with two stars, case 2), has case 6 unlocked,
+// two newspapers and the tutorial skipped.
+class SavedBeforeCaseSix : public GameEndToEnd {
+protected:
+    std::string beforeCaseSixSave()
+    {
+        const std::string newGame = script("180 tap 512 300\n");
+        const Outcome r = run("--headless --fixed-step --frames 190 --input '" + newGame + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        tinyxml2::XMLDocument save;
+        if (!readSave(data("profilesave0.rvk"), save))
+            return {};
+        tinyxml2::XMLElement* cases = findElement(save.RootElement(), "Cases");
+        tinyxml2::XMLElement* profile = findElement(save.RootElement(), "Profile");
+        tinyxml2::XMLElement* tutorial = findElement(save.RootElement(), "Tutorial");
+        if (!cases || !profile || !tutorial)
+            return {};
+        for (int id : {2, 3, 4, 5, 150}) {
+            tinyxml2::XMLElement* c = caseElement(cases, id);
+            if (!c)
+                return {};
+            for (const char* flag : {"Unlocked", "Finished", "Solved"})
+                c->SetAttribute(flag, 1);
+            c->SetAttribute("StarCount", id == 2 ? 0 : 2);
+        }
+        tinyxml2::XMLElement* six = caseElement(cases, 6);
+        if (!six)
+            return {};
+        six->SetAttribute("Unlocked", 1);
+        profile->SetAttribute("NewspapersCount", 2);
+        for (tinyxml2::XMLElement* e = tutorial->FirstChildElement("Skip"); e; e = e->NextSiblingElement("Skip"))
+            e->SetAttribute("Status", 1);
+        tinyxml2::XMLPrinter printer;
+        save.Print(&printer);
+        std::string text = printer.CStr();
+        scrambleSaveText(text);
+        return text;
+    }
+};
+
+TEST_F(SavedBeforeCaseSix, CaseSixsFirstPlayPaysTwoNewspapersAndGoesThroughTheOfficeToItsBoard)
+{
+    const std::string saved = beforeCaseSixSave();
+    ASSERT_FALSE(saved.empty());
+    dir.write("data/profilesave0.rvk", saved);
+    const std::string play = det::test::sourceDir() + "/tests/app_game/case6_first_play.txt";
+    const Outcome r = run("--headless --fixed-step --seed 6 --frames 800 --input '" + play + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"scene Office", "office touch 15", "scene CasesSelectorScreen", "sound effect 24 ",
+                                "event 25 kEventStartCase", "event 54 kEventCaseStarted", "dialogue CaseStart",
+                                "scene Office", "event 49 kEventDialogSectionFinished payload=text=CaseStart",
+                                "sound effect 27 ", "sound effect 24 ", "event 26 kEventNextMinigame",
+                                "scene DetectiveTransition", "event 55 kEventMinigameLoaded payload=int=0",
+                                "dialogue PuzzleStart", "scene PrototypeBoardScene"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->IntAttribute("NewspapersCount", -1), 0);
+    EXPECT_EQ(profile->IntAttribute("LastCaseCategoryID", -1), 3);
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("ID"), 6);
+    EXPECT_EQ(current->IntAttribute("Started"), 1);
+}
