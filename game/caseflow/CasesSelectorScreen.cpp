@@ -33,6 +33,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/ui/OfficePopup.h"
 #include "game/ui/TopBar.h"
 
@@ -438,7 +439,34 @@ void CasesSelectorScreen::openCaseFile(CaseFile* file)
     AudioManager::getInstance()->playEffect(kSoundOpenFile);
 }
 
-void CasesSelectorScreen::onCaseFileArrived() {}
+void CasesSelectorScreen::onCaseFileArrived() { triggerTutorialSteps(); }
+
+void CasesSelectorScreen::onEnter()
+{
+    OfficeScene::onEnter();
+    triggerTutorialSteps();
+}
+
+void CasesSelectorScreen::triggerTutorialSteps()
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    auto notShown = [tutorial](int step) { return tutorial->getStepStatus(step) == 0; };
+    if (notShown(45)) {
+        tutorial->setStepStatus(47, 2);
+        if (tutorial->trigger(45)) return;
+    }
+    if (notShown(46) && tutorial->trigger(46)) return;
+    if (notShown(20)) {
+        tutorial->setStepStatus(19, 2);
+        if (tutorial->trigger(20)) return;
+    }
+    if (notShown(21) && tutorial->trigger(21)) return;
+    if (tutorial->getStepStatus(35) == 1) {
+        tutorial->setStepStatus(35, 2);
+        if (tutorial->trigger(36)) return;
+    }
+    if (notShown(37)) tutorial->trigger(37);
+}
 
 void CasesSelectorScreen::closeCaseFile()
 {

@@ -46,9 +46,12 @@ public:
     // leads to the plain office, a case start to the office in case-start mode. Without one both only log.
     static void setOfficeSceneMaker(std::function<engine::CCScene*(int mode, Case* c, bool returnFlag)> maker);
 
+    void onEnter() override;
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
     void goBack() override;
+    // The first of the selector's tutorial steps that is due (on entry and once a file has slid in).
+    void triggerTutorialSteps();
     bool handleEvent(MinigameEvent* event) override;
 
     void openCaseFile(CaseFile* file);

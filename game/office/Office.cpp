@@ -441,14 +441,19 @@ void Office::onEnterTransitionDone()
         readyForIdle = false;
         showCaseDialogue("CaseStart", 1);
     } else if (withCase) {
-        caseRecord->addMinigameTime(static_cast<float>(static_cast<int>(GlobalTimer::sharedTimer()->getMinigameTime())));
+        // The last minigame's "Next Minigame" has already counted its time; a newspaper case has none.
+        if (mode == kModeNewspaperCaseEnd)
+            caseRecord->addMinigameTime(
+                static_cast<float>(static_cast<int>(GlobalTimer::sharedTimer()->getMinigameTime())));
         evaluateCaseResult();
         readyForIdle = false;
         if (mode == kModeCaseEnd) {
+            if (solvedInRun)
+                if (PlayerProfile* p = profile())
+                    p->copyHigherResourcesFromCase(caseRecord);
             dialoguePhase = 2;
         } else {
-            ActionManager::getInstance()->setCurrentCase(nullptr);
-            dialoguePhase = 0;
+            settleNewspaperCaseEnd();
         }
     } else {
         if (mode == kModeNewspapers) {
@@ -475,6 +480,13 @@ void Office::onEnterTransitionDone()
     if (caseRecord && dialoguePhase == 2)
         showCaseDialogue(solvedInRun ? "CaseSuccess" : "CaseFail", 10);
     idleClock = 0.0f;
+    if (closedCase && mode == kModeNewspaperCaseEnd) {
+        Case* c = closedCase;
+        closedCase = nullptr;
+        logCaseAnalytics(true);
+        afterCaseFileClosed(c);
+        refreshBadges();
+    }
     if (checkIdleOnEntry && !(returnFlag && caseDrawer))
         showNextIdlePopup();
 }
@@ -498,6 +510,7 @@ bool Office::evaluateCaseResult()
     Case* c = caseRecord;
     const bool wasFinished = c->finished;
     const bool wasSolved = c->solved;
+    solvedBefore = wasSolved;
     c->finished = true;
     int stars = c->hadBuyback ? 1 : c->difficultyCompleted ? 3 : 2;
 
@@ -589,36 +602,6 @@ bool Office::openCaseIntro()
     return true;
 }
 
-void Office::settleCaseEnd()
-{
-    Case* c = caseRecord;
-    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
-    if (solvedInRun) {
-        MinigameEventBus::post(new MinigameEventCaseSuccess(new SpecialEventData<int>(c->id, -1, c->id)));
-        if (firstSolve && profile) {
-            profile->setInt(ProfileValueMoney, addSaturated(profile->getInt(ProfileValueMoney), c->getRewardMoney()));
-            c->propagateSolution();
-            c->solved = true;
-            profile->onCaseSolved();
-            const int type = c->getCaseType().id;
-            if (type != kSecretCaseType && type != kComingSoonCaseType)
-                checkEndOfGame(profile);
-            const int before = getTotalStars();
-            updateTotalStars();
-            const int after = getTotalStars();
-            profile->updateLevel();
-            starsChanged = after != before;
-        }
-    } else {
-        ++c->timesFailed;
-        MinigameEventBus::post(new MinigameEventCaseFailed(new SpecialEventData<int>(c->id, -1, c->id)));
-        // Once per failed run: the case's achievements, when they come, leave this one out.
-        MinigameEventBus::post(new AchievementEventCaseFailed(new EventData<Case*>(c)));
-    }
-    caseRecord = nullptr;
-    ActionManager::getInstance()->setCurrentCase(nullptr);
-}
-
 void Office::checkEndOfGame(PlayerProfile* profile)
 {
     const std::vector<const CaseTypeDefinition*> types = listCaseTypesWithCases();
@@ -671,12 +654,17 @@ void Office::endDialogue()
     dialoguePhase = 0;
     if (phase == 1 && openCaseIntro())
         return;
-    if (phase == 2)
+    if (phase == 2) {
         settleCaseEnd();
-    // What follows a case's end (its result file, the counters) comes with the case flow; until then the
-    // office gives the touches back.
+        // The result file, or the first case's finish, carries the case's end on.
+        return;
+    }
     readyForIdle = true;
     setTouchEnabled(true);
+    if (phase == 0 && mode != kModeCaseStart) {
+        // A default dialogue: the tutorial's next step comes with the tutorial; the popups at rest go on.
+        showNextIdlePopup();
+    }
 }
 
 // ---- events, back and the idle clock ----

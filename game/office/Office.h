@@ -96,6 +96,27 @@ public:
     // solved); sets the case's solved and finished marks, its stars of the run and the player's failed stories.
     bool evaluateCaseResult();
 
+    // ---- the case's end after its dialogue ----
+    // A default dialogue of the office ("GameStart", "Office3", "Phone"): nothing when the id is the last one's
+    // or a dialogue is up; its end posts 49 and goes on with the popups at rest.
+    void showDefaultDialogue(const std::string& name, int id);
+    // The result file has slid out: the cash-in, the file into the drawer, then the rest of the case's end.
+    void onCaseFileClosed(Case* c);
+    void afterCaseFileClosed(Case* c);
+    // The counters, then the stars' flight or "Finish Case".
+    void finishCase();
+    // Each failed run is reported once: the dialogue's end already did it.
+    void postCaseAchievements(Case* c);
+    void flyStars();
+    void onStarArrived(engine::CCNode* star);
+    // Where the experience bar's level check leads: the level-up popup (not in this game yet) or the finish.
+    void checkLevelAfterStars();
+    void postFinishCase();
+    void logCaseAnalytics(bool minor);
+    int getStarsArrived() const { return starsArrived; }
+    int getDefaultDialogueId() const { return defaultDialogueId; }
+    bool isFailurePosted() const { return failurePosted; }
+
     int getMode() const { return mode; }
     Case* getCase() const { return caseRecord; }
     bool getReturnFlag() const { return returnFlag; }
@@ -148,6 +169,10 @@ private:
     bool openCaseIntro();
     // The case end once its dialogue is over: success or failure posted, a first solve paid and counted.
     void settleCaseEnd();
+    // Mode 4: a newspaper case's end has no dialogue and no file.
+    void settleNewspaperCaseEnd();
+    void afterDrawerDrop();
+    void bumpExperience();
     // Marks the end-of-game popup due when the last story chapter has all its unlocked cases solved.
     void checkEndOfGame(PlayerProfile* profile);
     void resumeAfterDrawer();
@@ -167,6 +192,14 @@ private:
     bool showSkillNote = false;
     int wasNotMaxed = -1;
     bool starsChanged = false;
+    bool solvedBefore = false;
+    bool failurePosted = false;
+    bool bumpMoney = false;
+    bool bumpCandies = false;
+    bool bumpSolved = false;
+    int starsArrived = 0;
+    int levelBeforeStars = -1;
+    Case* closedCase = nullptr;
     GameFlowFile* caseFile = nullptr;
     std::vector<FurnitureItem*> furnitureItems;
     FurnitureItem* newspaperPile = nullptr;

@@ -166,6 +166,11 @@ void Office::onPopupClosed(OfficePopup* popup)
         return;
     }
     const int type = popup->getPopupType();
+    if (type == OfficePopupSummary) {
+        // The case file that opened it goes on with the case's end.
+        OfficeScene::onPopupClosed(popup);
+        return;
+    }
     IBuyableObject* delivered =
         type == OfficePopupItemDelivered ? static_cast<ItemDeliveredPopup*>(popup)->getItem() : nullptr;
     officeState = kStateRest;

@@ -66,6 +66,8 @@ public:
     void update(float dt) override;
 
     void closePopup(OfficePopup* popup);
+    // Adds the popup at z and makes it the current one, without touching the one it replaces.
+    void showAsCurrentPopup(OfficePopup* popup, int z) { showAsCurrent(popup, z); }
     void suspendPopup(OfficePopup* popup);
     // Offers candy or money: the shop at once when the profile allows, else a confirmation first.
     void requestPurchase(bool toInAppPage);

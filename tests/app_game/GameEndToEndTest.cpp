@@ -1093,7 +1093,14 @@ TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
                                              "event 86 kAchievementCitySolved payload=none", "end step 3",
                                              "end step 4", "end step 8",
                                              "event 37 kEventRewardPopupClosed payload=none",
-                                             "minigame leaves for -333 mode 4 style 3"}))
+                                             "minigame leaves for -333 mode 4 style 3",
+                                             // the newspaper case's end in the office: no dialogue, no file
+                                             "event 40 kEventCaseSuccess payload=int=61 condition=-1,61",
+                                             "event 100 kAchievementGatherMoney payload=int=30",
+                                             "event 75 kAchievementCaseSolved payload=none",
+                                             "event 24 kEventFinishCase payload=none",
+                                             "event 10 kEventRequestSave payload=save-document",
+                                             "event 72 kAchievementCaseFinished payload=int=61"}))
         << solved;
     EXPECT_TRUE(contains(solved, "scene Office\n")) << solved;
 }
@@ -1939,4 +1946,132 @@ TEST_F(GameEndToEnd, CaseFortySevenArmsTheBombWithItsItemAndTheYellowWireSolvesT
                                         "event 87 kAchievementRoomsSolved payload=none", "end step 3",
                                         "dialogue SearchSuccess"}))
         << trace;
+TEST_F(GameEndToEnd, CaseNinetyTwosEndInTheOfficeShowsItsResultFileFliesItsStarsAndIsSavedSolved)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case92_result.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 950 --start-case 92 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t told = trace.find("dialogue CaseSuccess");
+    ASSERT_NE(told, std::string::npos) << trace;
+    std::vector<std::string> end;
+    for (const std::string& line : linesStarting(trace.substr(told), ""))
+        for (const char* prefix : {"event 4", "event 7", "event 24 ", "event 37 ", "event 135 ", "case file ",
+                                   "stars fly", "finish case"})
+            if (line.rfind(prefix, 0) == 0)
+                end.push_back(line);
+    EXPECT_EQ(end, (std::vector<std::string>{"event 49 kEventDialogSectionFinished payload=text=CaseSuccess",
+                                             "event 135 kEventCaseCompletedWithClothesON payload=data",
+                                             "event 40 kEventCaseSuccess payload=int=92 condition=-1,92",
+                                             "event 75 kAchievementCaseSolved payload=none",
+                                             "event 37 kEventRewardPopupClosed payload=none",
+                                             "case file result solved", "case file closed 92", "stars fly 2",
+                                             "event 72 kAchievementCaseFinished payload=int=92", "finish case",
+                                             "event 24 kEventFinishCase payload=none"}))
+        << trace;
+    EXPECT_NE(trace.find("event 10 kEventRequestSave", trace.find("event 24 kEventFinishCase")), std::string::npos)
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* saved = savedCase(save, 92);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->IntAttribute("Solved"), 1);
+    EXPECT_EQ(saved->IntAttribute("StarCount"), 2);
+    EXPECT_EQ(saved->IntAttribute("TimesFailed"), 0);
+}
+
+TEST_F(GameEndToEnd, CaseNinetyTwoFailedIsStampedOnItsResultFileAndItsReplayGoesStraightToTheCity)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case92_replay.txt";
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 860 --start-case 92 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t told = trace.find("dialogue CaseFail");
+    ASSERT_NE(told, std::string::npos) << trace;
+    std::vector<std::string> end;
+    for (const std::string& line : linesStarting(trace.substr(told), ""))
+        for (const char* prefix : {"event 4", "event 7", "event 24 ", "event 25 ", "event 54 ", "event 55 ",
+                                   "case file ", "case replay", "dialogue "})
+            if (line.rfind(prefix, 0) == 0)
+                end.push_back(line);
+    EXPECT_EQ(end, (std::vector<std::string>{"dialogue CaseFail", "event 49 kEventDialogSectionFinished payload=text=CaseFail",
+                                             "event 41 kEventCaseFailed payload=int=92 condition=-1,92",
+                                             "event 74 kAchievementCaseFailed payload=data",
+                                             "case file result failed", "event 25 kEventStartCase payload=data",
+                                             "event 54 kEventCaseStarted payload=pointer=(nil) condition=-1,-1",
+                                             "case replay 92",
+                                             "event 55 kEventMinigameLoaded payload=int=1 condition=1,-1",
+                                             "dialogue CityStart"}))
+        << trace;
+    EXPECT_TRUE(contains(trace.substr(told), "scene CityScene")) << trace;
+}
+
+// A player who has solved chapter 1 up to case 6 (3, 4, 5 and 150 with two stars, case 2), has case 6 unlocked,
+// two newspapers and the tutorial skipped.
+class SavedBeforeCaseSix : public GameEndToEnd {
+protected:
+    std::string beforeCaseSixSave()
+    {
+        const std::string newGame = script("180 tap 512 300\n");
+        const Outcome r = run("--headless --fixed-step --frames 190 --input '" + newGame + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        tinyxml2::XMLDocument save;
+        if (!readSave(data("profilesave0.rvk"), save))
+            return {};
+        tinyxml2::XMLElement* cases = findElement(save.RootElement(), "Cases");
+        tinyxml2::XMLElement* profile = findElement(save.RootElement(), "Profile");
+        tinyxml2::XMLElement* tutorial = findElement(save.RootElement(), "Tutorial");
+        if (!cases || !profile || !tutorial)
+            return {};
+        for (int id : {2, 3, 4, 5, 150}) {
+            tinyxml2::XMLElement* c = caseElement(cases, id);
+            if (!c)
+                return {};
+            for (const char* flag : {"Unlocked", "Finished", "Solved"})
+                c->SetAttribute(flag, 1);
+            c->SetAttribute("StarCount", id == 2 ? 0 : 2);
+        }
+        tinyxml2::XMLElement* six = caseElement(cases, 6);
+        if (!six)
+            return {};
+        six->SetAttribute("Unlocked", 1);
+        profile->SetAttribute("NewspapersCount", 2);
+        for (tinyxml2::XMLElement* e = tutorial->FirstChildElement("Skip"); e; e = e->NextSiblingElement("Skip"))
+            e->SetAttribute("Status", 1);
+        tinyxml2::XMLPrinter printer;
+        save.Print(&printer);
+        std::string text = printer.CStr();
+        scrambleSaveText(text);
+        return text;
+    }
+};
+
+TEST_F(SavedBeforeCaseSix, CaseSixsFirstPlayPaysTwoNewspapersAndGoesThroughTheOfficeToItsBoard)
+{
+    const std::string saved = beforeCaseSixSave();
+    ASSERT_FALSE(saved.empty());
+    dir.write("data/profilesave0.rvk", saved);
+    const std::string play = det::test::sourceDir() + "/tests/app_game/case6_first_play.txt";
+    const Outcome r = run("--headless --fixed-step --seed 6 --frames 800 --input '" + play + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"scene Office", "office touch 15", "scene CasesSelectorScreen", "sound effect 24 ",
+                                "event 25 kEventStartCase", "event 54 kEventCaseStarted", "dialogue CaseStart",
+                                "scene Office", "event 49 kEventDialogSectionFinished payload=text=CaseStart",
+                                "sound effect 27 ", "sound effect 24 ", "event 26 kEventNextMinigame",
+                                "scene DetectiveTransition", "event 55 kEventMinigameLoaded payload=int=0",
+                                "dialogue PuzzleStart", "scene PrototypeBoardScene"}))
+        << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->IntAttribute("NewspapersCount", -1), 0);
+    EXPECT_EQ(profile->IntAttribute("LastCaseCategoryID", -1), 3);
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("ID"), 6);
+    EXPECT_EQ(current->IntAttribute("Started"), 1);
 }

@@ -15,6 +15,7 @@
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/caseflow/CasesSelectorScreen.h"
 #include "game/caseflow/DetectiveTransition.h"
+#include "game/caseflow/DialogFrame.h"
 #include "game/caseflow/GameFlowFile.h"
 #include "game/caseflow/WaitForItLabel.h"
 #include "game/foundation/Case.h"
@@ -30,7 +31,9 @@
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/rules/ActionList.h"
+#include "game/office/GlobalTimer.h"
 #include "game/ui/DetSprite.h"
+#include "game/ui/SummaryPopup.h"
 #include "game/ui/TopBar.h"
 #include "tests/game/ui/ScreenFixture.h"
 
@@ -731,6 +734,297 @@ TEST_F(OfficeWideTest, MovesOnlyTheVentilationAndLooksAsStored)
     EXPECT_TRUE(office->getItemOfSlot(19)->getPosition().equals(CCPoint2D(centre.x, centre.y - 60)));
     frames(2);
     EXPECT_EQ(storedCompare("office_1136x640.png"), "");
+}
+
+// ---- the case's end after its dialogue ----
+
+class OfficeCaseEndTest : public OfficeTest {
+protected:
+    void endDialogue(Office* office)
+    {
+        for (int i = 0; i < 40 && office->getDialogFrame(); ++i) {
+            tap(5, 5);
+            frames(2);
+        }
+        ASSERT_EQ(office->getDialogFrame(), nullptr);
+    }
+    // Lets the file slide in, then closes the summary it opened at once.
+    void closeSummary(Office* office)
+    {
+        frames(20);
+        auto* summary = dynamic_cast<SummaryPopup*>(office->getCurrentPopup());
+        ASSERT_NE(summary, nullptr);
+        summary->skipToEnd();
+        frames(2);
+        summary->close();
+        frames(20);
+    }
+    // A run of case 6 that reaches the office's case end, solved or not.
+    Case* runCaseSix(bool solved)
+    {
+        Case* six = Case::getCase(6);
+        six->resetRunState();
+        if (solved)
+            six->setMinigameCompleted(six->getMinigameSequence().back(), true);
+        return six;
+    }
+    int countChildrenWithFrame(CCNode* parent, int z) const
+    {
+        int n = 0;
+        for (CCObject* child : *parent->getChildren())
+            if (auto* node = dynamic_cast<CCSprite*>(child))
+                n += node->getZOrder() == z;
+        return n;
+    }
+};
+
+TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStarsAndFinishes)
+{
+    profile->setCashIn(true);
+    screen_test::EventCounter events({kEventCaseSuccess, kEventFinishCase, kAchievementCaseFinished,
+                                      kEventCaseCompletedWithClothesON, kEventRewardPopupClosed});
+    Case* six = runCaseSix(true);
+    six->setResource(1, 5);
+    Office* office = showOffice(Office::kModeCaseEnd, six);
+    endDialogue(office);
+    GameFlowFile* file = office->getCaseFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getMode(), GameFlowFile::kModeResult);
+    EXPECT_FALSE(file->isReplayOffered());
+    EXPECT_EQ(events.counts[kEventCaseSuccess], 1);
+    EXPECT_EQ(events.counts[kEventCaseCompletedWithClothesON], 1);
+    // The stars of this run wait to drop; the stamp waits for the summary.
+    EXPECT_EQ(file->countVisibleEarnedStars(), 0);
+    ASSERT_NE(file->getSolvedStamp(), nullptr);
+    EXPECT_FALSE(file->getSolvedStamp()->isVisible());
+    closeSummary(office);
+    EXPECT_TRUE(file->isResultAnimationRunning());
+    frames(120);
+    EXPECT_FALSE(file->isResultAnimationRunning());
+    EXPECT_TRUE(file->getSolvedStamp()->isVisible());
+    EXPECT_EQ(file->countVisibleEarnedStars(), six->starCount);
+    EXPECT_EQ(countSound(GameFlowFile::kTickSound), six->runStars);
+    EXPECT_EQ(countSound(GameFlowFile::kStarDropSound), six->runStars);
+    EXPECT_EQ(countSound(GameFlowFile::kRewardSound), 1);
+    EXPECT_EQ(countSound(GameFlowFile::kStampSound), 1);
+    EXPECT_TRUE(file->getTapLabel()->isVisible());
+
+    const int money = profile->getInt(ProfileValueMoney);
+    const int cashIn = static_cast<int>(six->computeCashIn(1));
+    EXPECT_GT(cashIn, 0);
+    tap(5, 5);
+    frames(30);
+    EXPECT_EQ(office->getCaseFile(), nullptr);
+    EXPECT_TRUE(six->hadCashIn);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), money + cashIn);
+    EXPECT_EQ(events.counts[kEventFinishCase], 0);
+    frames(60);
+    EXPECT_EQ(office->getStarsArrived(), office->getStarsGained());
+    EXPECT_EQ(countSound(101), office->getStarsGained());
+    EXPECT_EQ(events.counts[kEventFinishCase], 1);
+    EXPECT_EQ(events.counts[kAchievementCaseFinished], 1);
+    EXPECT_FALSE(office->getStarsChanged());
+    EXPECT_TRUE(TopBar::isMenuEnabled());
+    // One summary, one result: a later "Reward Popup Closed" plays nothing.
+    EXPECT_EQ(events.counts[kEventRewardPopupClosed], 1);
+}
+
+TEST_F(OfficeCaseEndTest, AFailedRunIsReportedOnceStampedAndReplayedStraightIntoItsFirstStep)
+{
+    screen_test::EventCounter events({kEventCaseFailed, kAchievementCaseFailed, kEventCaseSuccess, kEventStartCase});
+    Case* six = runCaseSix(false);
+    six->replayPrice = 100;
+    Office* office = showOffice(Office::kModeCaseEnd, six);
+    endDialogue(office);
+    EXPECT_EQ(events.counts[kEventCaseFailed], 1);
+    EXPECT_EQ(events.counts[kAchievementCaseFailed], 1);
+    EXPECT_EQ(six->timesFailed, 1);
+    GameFlowFile* file = office->getCaseFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->isReplayOffered());
+    ASSERT_NE(file->getReplaySheet(), nullptr);
+    // Case 6 is not solved: the replay is free and shows no price.
+    EXPECT_FALSE(file->getPriceNode()->isVisible());
+    closeSummary(office);
+    frames(30);
+    ASSERT_NE(file->getFailedStamp(), nullptr);
+    EXPECT_TRUE(file->getFailedStamp()->isVisible());
+    EXPECT_TRUE(file->isReplayActive());
+    // The case's achievements leave the failure out: once per failed run.
+    office->postCaseAchievements(six);
+    EXPECT_EQ(events.counts[kAchievementCaseFailed], 1);
+
+    const CCRect2D sheet = file->getReplaySheet()->getBoundingBox();
+    const CCPoint2D at = file->localToWorld(
+        CCPoint2D(sheet.origin.x + sheet.size.width / 2, sheet.origin.y + sheet.size.height / 2));
+    tap(at.x, at.y);
+    EXPECT_TRUE(six->started);
+    EXPECT_EQ(events.counts[kEventStartCase], 1);
+    frame();
+    auto* transition = dynamic_cast<DetectiveTransition*>(director->getRunningScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->getDestination(), six->getCurrentMinigameType());
+}
+
+TEST_F(OfficeCaseEndTest, AReplayOfATwoStarCaseCostsTheDiscountedPriceAndShortMoneyAsksForAPurchase)
+{
+    Case* six = Case::getCase(6);
+    six->solved = six->finished = true;
+    six->starCount = 2;
+    six->replayPrice = 100;
+    profile->redoDiscount = 25.0f;
+    runCaseSix(false);
+    six->solved = true;  // a replay that failed keeps the earlier solve
+    Office* office = showOffice(Office::kModeCaseEnd, six);
+    EXPECT_FALSE(office->isSolvedInRun());
+    endDialogue(office);
+    GameFlowFile* file = office->getCaseFile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->getPriceNode()->isVisible());
+    EXPECT_EQ(std::string(file->getPriceLabel()->getString()), "75");
+    closeSummary(office);
+    frames(30);
+    ASSERT_TRUE(file->isReplayActive());
+    const CCRect2D sheet = file->getReplaySheet()->getBoundingBox();
+    const CCPoint2D at = file->localToWorld(
+        CCPoint2D(sheet.origin.x + sheet.size.width / 2, sheet.origin.y + sheet.size.height / 2));
+
+    profile->setInt(ProfileValueMoney, 74);
+    tap(at.x, at.y);
+    EXPECT_FALSE(six->started);
+    EXPECT_EQ(profile->getInt(ProfileValueMoney), 74);
+    EXPECT_NE(office->getCurrentPopup(), nullptr);
+}
+
+TEST_F(OfficeCaseEndTest, TheFirstCaseSkipsItsResultFileAndFinishesAtOnce)
+{
+    screen_test::EventCounter events({kEventFinishCase, kEventCaseSuccess});
+    Case* two = Case::getCase(2);
+    two->resetRunState();
+    two->runSolvedOverride = true;
+    Office* office = showOffice(Office::kModeCaseEnd, two);
+    endDialogue(office);
+    EXPECT_EQ(office->getCaseFile(), nullptr);
+    EXPECT_EQ(events.counts[kEventCaseSuccess], 1);
+    frames(60);
+    EXPECT_EQ(events.counts[kEventFinishCase], 1);
+}
+
+TEST_F(OfficeCaseEndTest, StarsChangedWithNothingToFlyStillFinishTheCase)
+{
+    screen_test::EventCounter events({kEventFinishCase});
+    Office* office = showOffice();
+    ASSERT_EQ(office->getStarsGained(), 0);
+    office->flyStars();
+    EXPECT_EQ(events.counts[kEventFinishCase], 1);
+    EXPECT_TRUE(TopBar::isMenuEnabled());
+}
+
+TEST_F(OfficeCaseEndTest, OnlyANewspaperCaseEndAddsTheLastMinigamesTimeOnEntry)
+{
+    Case* six = runCaseSix(true);
+    GlobalTimer::sharedTimer()->restartSegment();
+    GlobalTimer::sharedTimer()->update(12.0f);
+    const double segment = GlobalTimer::sharedTimer()->getMinigameTime();
+    six->minigameTime = 0.0f;
+    showOffice(Office::kModeCaseEnd, six);
+    // "Next Minigame" has counted it already.
+    EXPECT_EQ(six->minigameTime, 0.0f);
+
+    Case* paper = nullptr;
+    for (int id : {60, 61, 62, 63})
+        if (Case* c = Case::getCase(id); c && c->caseTypeId == 2)
+            paper = c;
+    ASSERT_NE(paper, nullptr);
+    paper->resetRunState();
+    paper->minigameTime = 0.0f;
+    paper->runSolvedOverride = true;
+    const int newspapers = profile->newspapers;
+    screen_test::EventCounter events({kEventCaseSuccess, kEventFinishCase});
+    Office* office = showOffice(Office::kModeNewspaperCaseEnd, paper);
+    EXPECT_EQ(paper->minigameTime, static_cast<float>(static_cast<int>(segment)));
+    EXPECT_EQ(office->getDialogFrame(), nullptr);
+    EXPECT_EQ(office->getCaseFile(), nullptr);
+    EXPECT_EQ(profile->newspapers, newspapers + 1);
+    EXPECT_EQ(events.counts[kEventCaseSuccess], 1);
+    frames(60);
+    EXPECT_EQ(events.counts[kEventFinishCase], 1);
+}
+
+TEST_F(OfficeCaseEndTest, ADefaultDialogueShowsOnceAndItsEndPostsItsSection)
+{
+    SectionRecorder recorder;
+    Office* office = showOffice();
+    office->showDefaultDialogue("GameStart", 1);
+    ASSERT_NE(office->getDialogFrame(), nullptr);
+    DialogFrame* frameShown = office->getDialogFrame();
+    office->showDefaultDialogue("Office3", 3);  // a frame is up
+    EXPECT_EQ(office->getDialogFrame(), frameShown);
+    EXPECT_EQ(office->getDefaultDialogueId(), 1);
+    for (int i = 0; i < 40 && office->getDialogFrame(); ++i) {
+        tap(5, 5);
+        frames(2);
+    }
+    EXPECT_EQ(office->getDialogFrame(), nullptr);
+    EXPECT_EQ(recorder.sections, (std::vector<std::string>{"GameStart"}));
+    EXPECT_EQ(office->getDefaultDialogueId(), 0);
+    office->showDefaultDialogue("Phone", 3);
+    EXPECT_NE(office->getDialogFrame(), nullptr);
+    office->showDefaultDialogue("Phone", 3);
+    EXPECT_EQ(office->getDefaultDialogueId(), 3);
+}
+
+TEST_F(OfficeCaseEndTest, TheResultFileOfASpecialCaseTicksOneRowDropsAllItsStarsAndAReplayEarnsNothing)
+{
+    Case* five = Case::getCase(5);
+    ASSERT_NE(five, nullptr);
+    five->resetRunState();
+    five->solved = five->finished = true;
+    five->starCount = 2;
+    five->bestImprovement = 0;  // solved before: no new star
+    Office* office = showOffice();
+    GameFlowFile* file = GameFlowFile::create(five, GameFlowFile::kModeResult, true, true);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::string(file->getRewardAmount()->getString()), "0");
+    EXPECT_FALSE(file->getRewardAmount()->isVisible());
+    EXPECT_FALSE(file->getDollarIcon()->isVisible());
+    EXPECT_EQ(file->countVisibleEarnedStars(), 2);
+    office->addChild(file, GameFlowFile::kZ);
+    file->prepareSlideIn();
+    file->slideIn();
+    // A "Reward Popup Closed" before the file's own summary plays nothing.
+    MinigameEventBus::post(new MinigameEventSummaryPopupClosed());
+    EXPECT_FALSE(file->isResultAnimationRunning());
+    closeSummary(office);
+    frames(120);
+    EXPECT_FALSE(file->isResultAnimationRunning());
+    EXPECT_EQ(countSound(GameFlowFile::kTickSound), 1);
+    EXPECT_EQ(countSound(GameFlowFile::kStarDropSound), 2);
+    EXPECT_TRUE(file->getRewardAmount()->isVisible());
+    EXPECT_TRUE(file->getSolvedStamp()->isVisible());
+}
+
+TEST_F(OfficeCaseEndTest, TheResultFileShowsAReplayPriceOfZeroThatTheDrawerFileHides)
+{
+    Case* six = Case::getCase(6);
+    six->solved = six->finished = true;
+    six->starCount = 1;
+    six->replayPrice = 0;
+    showOffice();
+    GameFlowFile* file = GameFlowFile::create(six, GameFlowFile::kModeResult, false, true);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->isReplayOffered());
+    EXPECT_TRUE(file->getPriceNode()->isVisible());
+    EXPECT_EQ(std::string(file->getPriceLabel()->getString()), "0");
+    // Other modes offer no replay and never answer a summary's close.
+    GameFlowFile* intro = GameFlowFile::create(six, GameFlowFile::kModeIntro);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->isReplayOffered());
+    EXPECT_EQ(intro->getReplaySheet(), nullptr);
+    intro->openSummary();
+    MinigameEventBus::post(new MinigameEventSummaryPopupClosed());
+    EXPECT_FALSE(intro->isResultAnimationRunning());
+    EXPECT_FALSE(intro->isReplayActive());
 }
 
 } // namespace

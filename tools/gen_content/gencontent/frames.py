@@ -118,7 +118,7 @@ BOARD_PIECES = {
     "puzzle_moves_bg03.png": ("gfx_gui", 24, 24), "puzzle_moves_bg04.png": ("gfx_gui", 24, 24),
     "puzzle_moves_bg05.png": ("gfx_gui", 16, 16), "paparazzo_flash.png": ("gfx_gui", 64, 64),
     "story_task_counter_bg_01.png": ("gfx_gui", 16, 36), "story_task_counter_bg_02.png": ("gfx_gui", 24, 36),
-    "sheet_sqr_empty_checked.png": ("gfx_gui", 32, 32),
+    "sheet_sqr_empty_checked.png": ("gfx_gui", 32, 32), "final_case_line.png": ("gfx_gui", 256, 6),
 }
 # The suspect line-up: its backdrop, the photo cards' back and stamp, the questions' row plate, the culprit
 # marker and its plate, and the boss fight's pieces.
