@@ -170,6 +170,7 @@ bool CustomizationScreen::build(const CCColorRGB8& colour)
     float notepadWidth = 420.0f;
     if (notepad) {
         notepadWidth = notepad->getContentSize().width > 0 ? notepad->getContentSize().width : notepadWidth;
+        notepad->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
         notepad->setPosition(CCPoint2D(4 + tabWidth + notepadWidth / 2.12f,
                                        background ? background->getPositionY() : win.height / 2));
         addChild(notepad, -7);

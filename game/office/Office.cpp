@@ -426,7 +426,11 @@ void Office::openCustomisation()
     if (profile && profile->noName) {
         // A detective without a name is created first; the popup goes on to the mirror.
         if (StartGamePopup* popup = StartGamePopup::create(this, 0)) {
-            addChild(popup, 20);
+            // Above every furniture piece, whose z orders come from the data.
+            int z = 20;
+            for (FurnitureItem* piece : furnitureItems)
+                z = std::max(z, piece->getZOrder() + 1);
+            addChild(popup, z);
             currentPopup = popup;
             popup->open(0.0f);
         }

@@ -282,6 +282,7 @@ MIRROR_PIECES = {
     "custom_new.png": ("gfx_gui2", 40, 24), "custom_checkbox.png": ("gfx_gui2", 32, 32),
     "custom_checked.png": ("gfx_gui2", 32, 32), "custom_but_money.png": ("gfx_gui2", 110, 34),
     "candy_ico_small.png": ("gfx_gui", 28, 28), "test_det_edit.png": ("gfx_gui2", 120, 50),
+    "sheet_sqr_empty.png": ("gfx_gui", 32, 32),
 }
 SIZED_CODE_FRAMES.update(MIRROR_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in MIRROR_PIECES.items()})
