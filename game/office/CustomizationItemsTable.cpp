@@ -37,8 +37,14 @@ CustomizationItemsTable* CustomizationItemsTable::create(CustomizationScreen* sc
 
 CustomizationItemsTable::~CustomizationItemsTable()
 {
-    // The cells tell this table when they go: let them go while it is still whole.
-    removeAllChildren(true);
+    forgetCells();
+}
+
+void CustomizationItemsTable::forgetCells()
+{
+    for (CustomizationItemCell* cell : liveCells)
+        cell->forgetReceiver();
+    liveCells.clear();
 }
 
 bool CustomizationItemsTable::initTable()
@@ -84,9 +90,12 @@ void CustomizationItemsTable::refresh(bool keepOffset)
     selectedCell = nullptr;
     loadItems();
     if (table_) {
+        // A touch on the old view may be what asked for this: it lives to the end of the frame.
+        table_->retain();
+        table_->autorelease();
         table_->removeFromParent(true);
         table_ = nullptr;
-        selectedCell = nullptr;  // the old view's cells are gone
+        forgetCells();
     }
     buildView();
     if (keepOffset && table_)
@@ -135,6 +144,7 @@ CCTableViewCell* CustomizationItemsTable::cellAtIndex(CCModTableView* table, uin
         CustomizationItemCell* cell = CustomizationItemCell::create(items[n], this);
         if (!cell)
             continue;
+        liveCells.push_back(cell);
         cell->setPosition(CCPoint2D((side == 0 ? 0.25f : 0.75f) * barWidth, 0.5f * barHeight));
         row->addChild(cell, 0, side == 0 ? kLeftCellTag : kRightCellTag);
         if (items[n]->id == selectedItemId) {
@@ -209,6 +219,7 @@ void CustomizationItemsTable::onCellTouched(int row, const CCPoint2D& point)
 
 void CustomizationItemsTable::onObjectDestroyed(CCNode* object)
 {
+    liveCells.erase(std::remove(liveCells.begin(), liveCells.end(), object), liveCells.end());
     if (object && object == selectedCell) {
         selectedCell->deselect();
         selectedCell = nullptr;

@@ -49,9 +49,12 @@ private:
     bool initTable();
     void loadItems();
     void buildView();
+    // Cells outliving this table or its old view stop reporting to it.
+    void forgetCells();
 
     CustomizationScreen* screen;
     std::vector<CustomizationItem*> items;
+    std::vector<CustomizationItemCell*> liveCells;  // every cell made and not yet gone
     CustomizationItemCell* selectedCell = nullptr;
     int selectedItemId = -1;
     float height;

@@ -229,8 +229,6 @@ bool CustomizationScreen::build(const CCColorRGB8& colour)
         addChild(nameBox);
     }
     buildArrows(0.3f * win.height);
-    if (itemsTable)
-        itemsTable->refresh(false);  // the arrows and the body now stand for the colour tabs and the list
 
     setTouchMode(kCCTouchesOneByOne);
     setTouchEnabled(true);
@@ -356,7 +354,7 @@ void CustomizationScreen::touchEnded(CCTouch* touch, CCEvent*)
         }
     }
     if (nameBox && getNameTouchRect().containsPoint(touchToLocal(touch)))
-        nameBox->openKeyboard(nullptr, 0);
+        nameBox->touchBegan(touch, nullptr);
     advanceTutorial();
 }
 
