@@ -57,14 +57,16 @@ bool StartGamePopup::initWithProfile()
     if (!frame_)
         return false;
     menu = addFrameMenu(kMenuTouchPriority);
-    const float centreX = kFrameWidth / 2;
+    frameSize = frame_->getContentSize();
+    const float centreX = frameSize.width / 2;
+    const float top = frameSize.height;
 
-    float labelBottom = kFrameHeight - 94;
+    float labelBottom = top - 94;
     if (DetLocalizedLabelTTF* label = DetLocalizedLabelTTF::createCentered("MM_ENTER_NAME", "HelveticaNeue", 24)) {
         label->setColor(CCColorRGB8{95, 86, 71});
-        label->setPosition(CCPoint2D(centreX, kFrameHeight - 94));
+        label->setPosition(CCPoint2D(centreX, top - 94));
         frame_->addChild(label, 1);
-        labelBottom = kFrameHeight - 94 - label->getContentSize().height / 2;
+        labelBottom = top - 94 - label->getContentSize().height / 2;
     }
     const CCSize2D fieldSize(300, 50);
     float fieldBottom = labelBottom - 20 - fieldSize.height;
@@ -90,8 +92,11 @@ bool StartGamePopup::initWithProfile()
     const int oldLayout = DetectiveBody::lastLayoutGender();
     const bool oldLayoutDefault = DetectiveBody::lastLayoutWasDefault();
 
-    if (profile)
+    DetectiveBody::loadPartLayout(1, false);
+    if (profile) {
+        profile->resetActiveBodyParts(1);
         profile->setString(ProfileValueName, text("MM_MALE"));
+    }
     addCard(true, fieldBottom);
     DetectiveBody::loadPartLayout(2, false);
     if (profile) {
@@ -128,7 +133,7 @@ bool StartGamePopup::initWithProfile()
 
 CCNode* StartGamePopup::addCard(bool male, float fieldBottom)
 {
-    const float centreX = kFrameWidth / 2;
+    const float centreX = frameSize.width / 2;
     GameCharacter* card = GameCharacter::createDetective("ramka_01.png");
     if (!card)
         return nullptr;

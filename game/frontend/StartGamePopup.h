@@ -63,4 +63,5 @@ private:
     engine::CCPoint2D maleCheckPosition;
     engine::CCPoint2D femaleCheckPosition;
     engine::CCSprite* checkMark = nullptr;
+    engine::CCSize2D frameSize;
 };

@@ -242,8 +242,13 @@ TEST_F(WardrobeTest, ANewHeadSwapsColourlessPartsAndANoneItemHidesItsLayer)
     body->applyPart(item(1), 1);
     EXPECT_EQ(DetectiveBody::previewPartOf(profile, 1), item(102));
 
+    CustomizationItem stray;  // of a category the figure has no layer for
+    stray.categoryId = 42;
+    body->applyPart(&stray, 1);
+    EXPECT_EQ(body->getLayer(42), nullptr);
+
     body->applyPart(item(602), 1);
-    const int children = childCount(body->getLayer(6));
+    const uint32_t children = childCount(body->getLayer(6));
     body->applyPart(item(601), 1);
     EXPECT_FALSE(body->getLayer(6)->isVisible());
     EXPECT_EQ(childCount(body->getLayer(6)), children) << "the old images stay underneath";
@@ -507,7 +512,12 @@ TEST_F(WardrobeTest, StartUntouchedMakesAManNamedByTheDefaultAndOpensTheMirror)
     EXPECT_FALSE(profile->noName);
     EXPECT_EQ(TutorialManager::sharedManager()->getStepStatus(1), 1);
     frame();
-    EXPECT_NE(dynamic_cast<CustomizationScreen*>(OfficeScene::getRunning()), nullptr);
+    auto* mirror = dynamic_cast<CustomizationScreen*>(OfficeScene::getRunning());
+    ASSERT_NE(mirror, nullptr);
+    // In the colour of the office's walls, white without a paint.
+    const CCColorRGB8 walls = Office::paintColour();
+    EXPECT_EQ(mirror->getBackground()->getColor().r, walls.r);
+    EXPECT_EQ(mirror->getBackground()->getColor().b, walls.b);
 }
 
 TEST_F(WardrobeTest, TheWomansCardGivesHerDefaultNameAndATypedNameSurvivesACardChange)
