@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/CCDirector.h"
+#include "engine/extensions/CCEditBoxImplHost.h"
+#include "engine/extensions/EditBoxTextField.h"
 #include "engine/platform/CCPlatformCommon.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteFrameCache.h"
@@ -547,11 +549,31 @@ TEST_F(WardrobeTest, TheWomansCardGivesHerDefaultNameAndATypedNameSurvivesACardC
 TEST_F(WardrobeTest, TheNameFieldTakesFifteenCharactersOrElevenInChinese)
 {
     screen_test::TestScreen* owner = show(screen_test::TestScreen::create());
+    auto typeInto = [](StartGamePopup* popup, const std::string& text) {
+        auto* impl = static_cast<extension::CCEditBoxImplHost*>(popup->getNameBox()->getImpl());
+        popup->getNameBox()->openKeyboard(nullptr, 0);
+        for (size_t i = 0; i < text.size();) {
+            const size_t n = (static_cast<unsigned char>(text[i]) & 0xE0) == 0xE0 ? 3 : 1;
+            impl->textField()->insertText(text.substr(i, n));
+            i += n;
+        }
+        return std::string(popup->getNameBox()->getText());
+    };
     StartGamePopup* popup = StartGamePopup::create(owner, 0);
-    EXPECT_EQ(popup->getNameBox()->getMaxLength(), 15);
+    owner->addChild(popup, 20);
+    EXPECT_EQ(typeInto(popup, "ABCDEFGHIJKLMNOPQRST"), "ABCDEFGHIJKLMNO");
+    owner->removeChild(popup, true);
+
     StringDatabase::getInstance()->setLanguage(3, false);
     StartGamePopup* chinese = StartGamePopup::create(owner, 0);
-    EXPECT_EQ(chinese->getNameBox()->getMaxLength(), 11);
+    owner->addChild(chinese, 20);
+    std::string wide;
+    for (int i = 0; i < 20; ++i)
+        wide += "侦";
+    std::string eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven += "侦";
+    EXPECT_EQ(typeInto(chinese, wide), eleven);
     StringDatabase::getInstance()->setLanguage(0, false);
 }
 
