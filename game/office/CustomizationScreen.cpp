@@ -542,6 +542,20 @@ void CustomizationScreen::setArrowsEnabled(bool on)
         arrows->enabled = on;
 }
 
+void CustomizationScreen::removeTutorialNodesAfter(float delay, int stepValue)
+{
+    pendingTutorialStep = stepValue;
+    scheduleCallbackOnce(static_cast<CCTimerCallback>(&CustomizationScreen::removeTutorialNodes), delay);
+}
+
+void CustomizationScreen::removeTutorialNodes(float)
+{
+    while (CCNode* dimmer = findChildByTag(kTutorialDimmerTag))
+        dimmer->removeFromParent(true);
+    if (pendingTutorialStep == 5)
+        CCLog("CustomizationScreen: the pause button's tutorial arrow is not drawn yet");
+}
+
 CCRect2D CustomizationScreen::mirrorRect()
 {
     const CCSize2D win = winSize();

@@ -59,6 +59,8 @@ public:
     void setTableScrollEnabled(bool on);
     void setArrowsEnabled(bool on);
     static engine::CCRect2D mirrorRect();
+    // After a delay the dimming goes; the pointer of step 5 waits on the tutorial's presentation.
+    void removeTutorialNodesAfter(float delay, int stepValue);
 
     int getCurrentCategory() const { return currentCategory; }
     int getGender() const { return gender; }
@@ -83,6 +85,7 @@ private:
     void buildArrows(float y);
     void layoutNamePlate(bool shiftDown);
     void reopenKeyboard(float dt);
+    void removeTutorialNodes(float dt);
     bool namePlateHit(engine::CCTouch* touch) const;
 
     engine::CCSprite* background = nullptr;
@@ -110,4 +113,5 @@ private:
     bool itemCellsEnabled = true;
     int tutorialItemIndex = -1;
     bool arrowsEnabled = true;
+    int pendingTutorialStep = 0;
 };

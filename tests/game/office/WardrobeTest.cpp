@@ -400,6 +400,14 @@ TEST_F(WardrobeTest, TheMirrorShowsTabsByOrderTheShelfInTheFloorsTintAndTheWornI
     EXPECT_EQ(ids(screen->getItemsTable()->getItems()), (std::vector<int>{102}));
     tapTabOf(screen, 2);
     EXPECT_FLOAT_EQ(screen->getItemsTable()->getTable()->getContentOffset().y, initial);
+
+    // The tutorial's dimming goes after its delay.
+    screen->addChild(CCNode::create(), 29, 7999);
+    screen->removeTutorialNodesAfter(0.5f, 3);
+    frames(5);
+    EXPECT_NE(screen->findChildByTag(7999), nullptr);
+    frames(15);
+    EXPECT_EQ(screen->findChildByTag(7999), nullptr);
 }
 
 TEST_F(WardrobeTest, BuyingWithExactlyTheCandiesPaysAndSelectsWithoutTheButtonSound)
