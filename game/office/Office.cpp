@@ -50,6 +50,10 @@
 using namespace engine;
 
 namespace {
+// The furniture lies at z -40 and up, below the popups and dialogues added at z 0 and up; the window's rays
+// and the floor light lie under it.
+constexpr int kRayZ = -41;
+constexpr int kFloorLightZ = -42;
 
 int& visitCounter()
 {
@@ -141,7 +145,7 @@ bool Office::init()
     if (window && window->currentItem()) {
         rayAnimation = SamAnim::SamAnimNode::create(resolveGameResource("Animations_Export/ray.sam"), 0, nullptr);
         if (rayAnimation) {
-            addChild(rayAnimation, 0);
+            addChild(rayAnimation, kRayZ);
             rayAnimation->setPosition(CCPoint2D(win.width / 2, win.height / 2));
             rayAnimation->playSection("lataja", true);
         }
@@ -242,7 +246,7 @@ void Office::updateFloorLight()
     floorLight->setOpacity(128);
     const CCSize2D win = winSize();
     floorLight->setPosition(CCPoint2D(win.width / 2, win.height / 2));
-    addChild(floorLight, -1);
+    addChild(floorLight, kFloorLightZ);
 }
 
 void Office::refreshBadges()
@@ -426,11 +430,7 @@ void Office::openCustomisation()
     if (profile && profile->noName) {
         // A detective without a name is created first; the popup goes on to the mirror.
         if (StartGamePopup* popup = StartGamePopup::create(this, 0)) {
-            // Above every furniture piece, whose z orders come from the data.
-            int z = 20;
-            for (FurnitureItem* piece : furnitureItems)
-                z = std::max(z, piece->getZOrder() + 1);
-            addChild(popup, z);
+            addChild(popup, 20);
             currentPopup = popup;
             popup->open(0.0f);
         }
