@@ -1,5 +1,7 @@
 #include "game/caseflow/GameCharacter.h"
 
+#include "game/office/DetectiveBody.h"
+
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/CharacterDefinitions.h"
@@ -52,8 +54,10 @@ bool GameCharacter::init()
         return true;
 
     addBackground();
-    // The customised figure stands on the background; its drawing comes with the office's detective body.
-    body = CCNode::create();
+    // The customised figure stands on the background.
+    body = DetectiveBody::create();
+    if (!body)
+        body = CCNode::create();
     body->setPosition(background ? background->getPosition() : CCPoint2D(size.width / 2, size.height / 1.8f));
     body->setScale(kBodyScale);
     addChild(body, -1);

@@ -214,6 +214,10 @@ void ProfileManager::loadConfiguratorCategories(const tinyxml2::XMLDocument* wor
         category->defaultItemMan = row.integer(8);
         category->defaultItemWoman = row.integer(9);
         category->tabOrder = row.integer(10);
+        category->boundMinX = category->minX;
+        category->boundMaxX = category->maxX;
+        category->boundMinY = category->minY;
+        category->boundMaxY = category->maxY;
         insertFirst(configuratorCategories, category->id, category);
     }
 }

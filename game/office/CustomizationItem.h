@@ -2,6 +2,11 @@
 #pragma once
 #include "game/foundation/LayeredLayout.h"
 #include <string>
+
+namespace engine {
+class CCNode;
+class CCSprite;
+}
 #include <vector>
 
 class CustomizationCategory;
@@ -14,8 +19,17 @@ public:
         if (owned != value)
             owned = value;
     }
-    // Least form: stores the flag and marks a listed item's category for a new-items recount.
+    // True spreads to the head variants (types 0-2) and the colour group; false touches only this item.
+    // A listed item marks its category for a new-items recount.
     void setViewed(bool value);
+    // The item of the same variant set drawn for a head type in the category, or null.
+    CustomizationItem* findHeadVariant(CustomizationCategory* inCategory, int forHeadType);
+    // A new empty sprite holding the item's layers.
+    engine::CCSprite* buildSprite() const;
+    // Replaces the layer's children with the item's layers.
+    void dressLayer(engine::CCNode* layer) const;
+    // Owns and views the item, its head variants (types 0-2) and its colour group.
+    void takeOwnership();
     // The layout path from after its first "/" up to its first ".".
     std::string getShortName() const;
 

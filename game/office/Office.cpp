@@ -1,5 +1,8 @@
 #include "game/office/Office.h"
 
+#include "game/frontend/StartGamePopup.h"
+#include "game/office/CustomizationScreen.h"
+
 #include <algorithm>
 
 #include "engine/animation/AnimationDefinition.h"
@@ -415,8 +418,26 @@ bool Office::onFurnitureTouched(FurnitureItem* item)
             CCDelayTime::create(0.2f), CCCallFunc::create(this, cc_callfunc_selector(Office::openCaseSelector))));
     } else if (item->slotType() == FurnitureItem::kSlotNewspapers) {
         openNewspaperScreen();
+    } else if (item->slotType() == kSlotMirror) {
+        openCustomisation();
     }
     return true;
+}
+
+void Office::openCustomisation()
+{
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    if (profile && profile->noName) {
+        // A detective without a name is created first; the popup goes on to the mirror.
+        if (StartGamePopup* popup = StartGamePopup::create(this, 0)) {
+            addChild(popup, 20);
+            currentPopup = popup;
+            popup->open(0.0f);
+        }
+        return;
+    }
+    if (CustomizationScreen* screen = CustomizationScreen::create(paintColour()))
+        CCDirector::instance()->replaceScene(OfficeScene::sceneFor(screen));
 }
 
 void Office::openCaseSelector()

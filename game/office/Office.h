@@ -149,6 +149,8 @@ public:
 
     // The colour of the profile's current wall paint (white without one).
     static engine::CCColorRGB8 paintColour();
+    // The mirror: the profile creation popup for a detective without a name, else the customisation screen.
+    void openCustomisation();
 
 private:
     Office(int mode, Case* caseRecord, bool returnFlag);

@@ -2075,3 +2075,41 @@ TEST_F(SavedBeforeCaseSix, CaseSixsFirstPlayPaysTwoNewspapersAndGoesThroughTheOf
     EXPECT_EQ(current->IntAttribute("ID"), 6);
     EXPECT_EQ(current->IntAttribute("Started"), 1);
 }
+
+TEST_F(GameEndToEnd, ANamelessDetectiveIsCreatedAtTheMirrorAndBuysGlasses)
+{
+    // A new game's save, nameless, given 60 money.
+    Outcome r = run("--headless --fixed-step --frames 300 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string text = saveText();
+    ASSERT_TRUE(contains(text, "NoName=")) << text;
+    text = std::regex_replace(text, std::regex(R"(Money="\d+")"), "Money=\"60\"");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/mirror_profile.txt";
+    r = run("--headless --fixed-step --seed 7 --frames 600 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"office touch 8", "analytics Choose gender Chosen Gender=f", "profile created",
+                                "scene CustomizationScreen", "analytics Buy cosmetic", "analytics Set cosmetic",
+                                "mirror left", "scene Office"}))
+        << trace;
+
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save));
+    const tinyxml2::XMLElement* profile = save.RootElement()->FirstChildElement("Profile");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_STREQ(profile->Attribute("ProfileName"), "Ann");
+    EXPECT_EQ(profile->IntAttribute("SexID"), 2);
+    EXPECT_EQ(profile->IntAttribute("Money"), 10);
+    EXPECT_FALSE(profile->BoolAttribute("NoName"));
+    const std::string saved = saveText();
+    EXPECT_TRUE(contains(saved, R"(<UnlockedBodyPart ID="602" IsBought="1")")) << saved;
+    EXPECT_TRUE(contains(saved, R"(<ActiveBodyPart ID="602")")) << saved;
+
+    // Her, in the mirror, with the glasses on.
+    const Screenshot shot = screenshot("mirror_ann.png");
+    EXPECT_EQ(shot.width, 1024);
+}

@@ -257,7 +257,7 @@ CASE_SELECTOR_PIECES = _case_selector_pieces()
 CODE_FRAMES.update({name: piece[0] for name, piece in CASE_SELECTOR_PIECES.items()})
 
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
-HOLES = {"ramka_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png", "searching_screen_top.png"}
+HOLES = {"ramka_01.png", "mirror_frame_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png", "searching_screen_top.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
 
 # Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
@@ -278,6 +278,25 @@ OFFICE_GUI_PIECES = {
     "th_bar_top.png": ("gfx_gui2", 420, 80), "th_bar_middle.png": ("gfx_gui2", 420, 40),
     "th_bar_down.png": ("gfx_gui2", 420, 60),
 }
+# The mirror: item cells and their rows, category and colour tabs, arrows, the framed mirror with its shelf and
+# name plate, and the profile creation popup's name field.
+MIRROR_PIECES = {
+    "mirror_frame_01.png": ("gfx_gui2", 360, 500), "mirror_frame_bg.png": ("gfx_gui2", 344, 484),
+    "mirror_bar_lines.png": ("gfx_gui2", 312, 101), "mirror_shelf_01.png": ("gfx_gui2", 602, 70),
+    "mirror_shelf_02.png": ("gfx_gui2", 120, 70),
+    "mirror_nameplate_01.png": ("gfx_gui2", 30, 60), "mirror_nameplate_02.png": ("gfx_gui2", 40, 60),
+    "mirror_nameplate_03.png": ("gfx_gui2", 30, 60),
+    "mirror_arrow_01.png": ("gfx_gui2", 40, 40), "mirror_arrow_02.png": ("gfx_gui2", 60, 60),
+    "mirror_color_01.png": ("gfx_gui2", 56, 56), "mirror_color_02.png": ("gfx_gui2", 56, 56),
+    "mirror_color_03.png": ("gfx_gui2", 40, 40),
+    "th_tab_01.png": ("gfx_gui2", 88, 76), "th_tab_02.png": ("gfx_gui2", 88, 76),
+    "custom_new.png": ("gfx_gui2", 40, 24), "custom_checkbox.png": ("gfx_gui2", 32, 32),
+    "custom_checked.png": ("gfx_gui2", 32, 32), "custom_but_money.png": ("gfx_gui2", 110, 34),
+    "candy_ico_small.png": ("gfx_gui", 28, 28), "test_det_edit.png": ("gfx_gui2", 120, 50),
+    "sheet_sqr_empty.png": ("gfx_gui", 32, 32),
+}
+SIZED_CODE_FRAMES.update(MIRROR_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in MIRROR_PIECES.items()})
 CODE_FRAMES.update({name: "gfx_office_1" for name in OFFICE_FLOOR_LIGHTS})
 CODE_FRAMES.update({name: piece[0] for name, piece in OFFICE_GUI_PIECES.items()})
 
