@@ -27,8 +27,9 @@ CCNode* screenIn(CCScene* scene)
         return nullptr;
     if (CCArray* children = scene->getChildren())
         for (uint32_t i = 0; i < children->count(); ++i)
-            if (auto* screen = dynamic_cast<OfficeScene*>(children->objectAtIndex(i)))
-                return screen;
+            if (auto* screen = dynamic_cast<CCNode*>(children->objectAtIndex(i)))
+                if (dynamic_cast<OfficeScene*>(screen) || dynamic_cast<TutorialScreen*>(screen))
+                    return screen;
     return scene;
 }
 
