@@ -58,7 +58,7 @@ def run(args, script, frames, workdir):
     with open(os.path.join(workdir, "s.txt"), "w") as f:
         f.write(script)
     cmd = [args.detective, "--headless", "--fixed-step", "--frames", str(frames), "--seed", str(args.seed),
-           "--start-case", str(args.case), "--step", "0", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+           "--start-case", str(args.case), "--step", "0", "--skip-tutorial", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
     subprocess.run(cmd, cwd=workdir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     read = lambda name: open(os.path.join(workdir, name)).read() if os.path.exists(os.path.join(workdir, name)) else ""
     return read("n.txt"), read("t.txt")

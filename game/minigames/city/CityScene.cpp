@@ -783,11 +783,16 @@ void CityScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
             hand->setPositionX(hand->getPositionX() + row.size.width / 2 - hand->getContentSize().width);
         return hand;
     };
+    // The GUI's own buttons; the hints table inside it keeps its touches.
+    const auto gui = [this](bool on) {
+        setFinalAbilityEnabled(on);
+        setGuiPageButtonsTouchEnabled(on);
+    };
     switch (stepId) {
     case 301:
         TopBar::disableMenu();
         TopBar::setCounterVisible(TopBarPauseButton, false);
-        setGuiTouchEnabled(false);
+        gui(false);
         setHintsTableTouch(false);
         setMapTouchable(false);
         pieces.windowAndArrow(rowsBelow(getStoryRowRect()), 0);
@@ -819,17 +824,17 @@ void CityScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
     case 306:
         setHintsTableTouch(true);
         setMapTouchable(true);
-        setGuiTouchEnabled(true);
+        gui(true);
         break;
     case 307:
-        setGuiTouchEnabled(true);
+        gui(true);
         break;
     case 310:
-        setGuiTouchEnabled(false);
+        gui(false);
         pieces.window(CCRect2D());
         break;
     case 311: {
-        setGuiTouchEnabled(true);
+        gui(true);
         const CCRect2D entry = getGuiHighlightRect();
         pieces.hand(entry, 2);
         if (pieces.pointer)
@@ -839,7 +844,7 @@ void CityScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
     case 312:
         setMapTouchable(false);
         setHintsTableTouch(false);
-        setGuiTouchEnabled(false);
+        gui(false);
         focusBlock(5, 0, 1.49f);
         pieces.window(CCRect2D());
         showTutorialWindowAfter(312, 1.5f);
@@ -847,13 +852,13 @@ void CityScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
     case 315:
         setMapTouchable(false);
         setHintsTableTouch(false);
-        setGuiTouchEnabled(false);
+        gui(false);
         showTutorialHands(315);
         break;
     case 317:
         setMapTouchable(true);
         setHintsTableTouch(true);
-        setGuiTouchEnabled(true);
+        gui(true);
         break;
     default:
         break;
