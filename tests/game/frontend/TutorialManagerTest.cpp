@@ -12,6 +12,7 @@
 #include "engine/core/CCLayer.h"
 #include "engine/core/CCScene.h"
 #include "engine/core/CCTouchDispatcher.h"
+#include "engine/core/CCTransitionFade.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
@@ -385,4 +386,22 @@ TEST_F(TutorialTest, HandsTiltAndArrowsStandBesideTheirTarget)
     ASSERT_NE(loose, nullptr);
     EXPECT_FLOAT_EQ(loose->getPositionX(), 0.0f);
     EXPECT_FLOAT_EQ(loose->getPositionY(), 0.0f);
+}
+
+TEST_F(TutorialTest, AStepShownDuringATransitionLandsOnTheIncomingScreen)
+{
+    loadRows(row({"7", "K7", "5", "0"}));
+    stageScreen();
+    CCScene* incoming = CCScene::create();
+    StepScreen* next = StepScreen::create();
+    incoming->addChild(next);
+    CCDirector::instance()->replaceScene(CCTransitionFade::create(1.0f, incoming));
+    frames(3);
+    ASSERT_NE(dynamic_cast<CCTransitionScene*>(CCDirector::instance()->getRunningScene()), nullptr);
+    ASSERT_TRUE(tutorial->trigger(7));
+    EXPECT_NE(next->findChildByTag(TutorialManager::kNoteTag), nullptr);
+    EXPECT_NE(next->findChildByTag(TutorialManager::kWindowsTag), nullptr);
+    frames(70);
+    EXPECT_EQ(CCDirector::instance()->getRunningScene(), incoming);
+    EXPECT_NE(next->findChildByTag(TutorialManager::kNoteTag), nullptr) << "still there once the transition is over";
 }
