@@ -1,5 +1,7 @@
 #include "app/CaseStart.h"
 
+#include <map>
+
 #include "engine/core/CCDirector.h"
 #include "engine/core/CCScene.h"
 #include "engine/render/CCSpriteFrameCache.h"
@@ -9,6 +11,8 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/minigames/city/CityMapDefinition.h"
+#include "game/minigames/city/Hint.h"
 #include "game/ui/MinigameScene.h"
 
 namespace app {
@@ -59,6 +63,15 @@ void startCase(int caseId, int step)
     MinigameEventBus::post(new EventStartCase(new EventData<Case*>(c)));
     MinigameEventBus::post(new MinigameEventCaseStarted(new MinigameEventCaseStarted::Payload(nullptr, -1, -1)));
     c->setCurrentStep(step);
+    // Started past its first step, the case lacks what the earlier steps gather: enough to buy the city's hints.
+    if (step > 0 && c->getCityMapDefinition()) {
+        std::map<int, int> prices;
+        for (const Hint* hint : c->getCityMapDefinition()->getHints())
+            prices[hint->priceResource] += hint->price;
+        for (const auto& [resource, total] : prices)
+            if (c->getResource(resource) < total)
+                c->setResource(resource, total);
+    }
     // The transition builds the step's minigame and takes the step.
     if (DetectiveTransition* transition =
             DetectiveTransition::create(minigameAt(c, step), true, c, 0, kTransitionPlain, false))

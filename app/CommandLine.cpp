@@ -78,7 +78,7 @@ bool parseCommandLine(int argc, const char* const argv[], Options& o, std::strin
     };
     const std::map<std::string, bool*> flags = {
         {"--fullscreen", &o.fullscreen}, {"--headless", &o.headless}, {"--fixed-step", &o.fixedStep}, {"--help", &o.help},
-        {"--demo", &o.demo}, {"--accept-terms", &o.acceptTerms},
+        {"--demo", &o.demo}, {"--accept-terms", &o.acceptTerms}, {"--skip-tutorial", &o.skipTutorial},
         {"-h", &o.help},
     };
 
@@ -175,6 +175,7 @@ Runs the detective game in a window (1024x768 unless told otherwise; it needs a 
                             its first minigame, without the menus
   --step K                  with --start-case: start at the case's step K (from 0)
   --accept-terms            mark the terms as accepted in the data folder (no terms dialog)
+  --skip-tutorial           play every profile with the tutorial switched off
   --demo                    run the engine demo scene instead of the game
   --help                    show this text
 )";

@@ -25,6 +25,7 @@ struct Options {
     std::string traceFile;
     std::string dumpNodesFile;
     bool acceptTerms = false; // the terms store says accepted before the game starts
+    bool skipTutorial = false; // every profile plays without the tutorial
     bool demo = false;  // the engine demo scene instead of the game
     std::optional<int> startCase;  // a case to start once loaded, instead of the main menu
     int startStep = 0;             // the case's step to start at (from 0)

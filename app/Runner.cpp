@@ -32,6 +32,7 @@
 #include "game/foundation/DefinitionsWorkbook.h"
 #include "game/foundation/GameTrace.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/TutorialManager.h"
 #include "host/store/Store.h"
 #include "platform/IOSWrapper.h"
 #include "host/audio/MusicPlayer.h"
@@ -220,6 +221,7 @@ bool Runner::prepare(int& exitCode) {
     }
     engine::CCFileUtils::setDocumentsRoot(dataDir);
     if (m_options.acceptTerms) terms::Terms::seedAcceptedStore(terms::TERMS_COMPLIANCE_LEVEL_FULLY_COMPLIANT_ADULT_CONTENT);
+    if (m_options.skipTutorial) TutorialManager::sharedManager()->setForcedSkip(true);
     // The platform stand-ins keep their small files in the same folder.
     host::defaults::UserDefaults::useFile(dataDir + "/userdefaults.xml");
     host::notifications::LocalNotifications::useFile(dataDir + "/notifications.xml");

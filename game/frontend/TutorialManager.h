@@ -1,31 +1,74 @@
-// The tutorial: the status of every step, the skip and first-entry flags and the current step. Writes its
-// "Tutorial" element on "Request Save" and reads it on "Request Load". One instance, made on first use,
-// never destroyed. Least form: the state the save keeps; the steps' table and presentation come later.
+// The tutorial: its step table, every step's status, the skip and first-entry flags and the current step.
+// Screens decide when a step is due and trigger it; the manager shows it over the running screen, writes its
+// "Tutorial" element on "Request Save" and reads it on "Request Load". One instance, made on first use, never
+// destroyed.
 #pragma once
 #include "game/foundation/MinigameEventListener.h"
 
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+// One row of the "tutorial" worksheet.
+struct TutorialStep {
+    int id = 0;
+    std::string noteKey;
+    bool hasNote = false;
+    bool tapToContinue = false;
+    int status = 0;
+    int notePlacement = 1;
+    std::vector<std::string> pictures;
+    std::vector<int> counters;
+    std::vector<float> pictureScales;
+};
 
 class TutorialManager : public MinigameEventListener {
 public:
+    // Tags and z orders of a step's pieces on the running screen.
+    static constexpr int kNoteTag = 80001;
+    static constexpr int kPointerTag = 8000;
+    static constexpr int kSecondPointerTag = 8001;
+    static constexpr int kWindowsTag = 7999;
+    static constexpr int kHandsTag = 4018;
+    static constexpr int kNoteZ = 31;
+    static constexpr int kPointerZ = 30;
+    static constexpr int kWindowsZ = 29;
+
     static TutorialManager* sharedManager();
 
-    // All step statuses 0, Skip 0, FirstEntry 1, current step 0.
+    // Every step's status 0, skip off, first entry on, current step 0.
     void reset();
-    // Reads the "tutorial" worksheet while the definitions workbook is loaded. Least form: the rows are
-    // counted; the steps come with the tutorial.
+    // Reads the "tutorial" worksheet of the definitions workbook once; later calls do nothing.
     void loadSteps();
-    // Rows of "tutorial" seen by the last loadSteps (-1: the worksheet was missing or never read).
-    int getStepRowCount() const { return stepRowCount; }
+    // The same from a given workbook (tests); also runs once.
+    void loadStepsFrom(const tinyxml2::XMLDocument* workbook);
+    // Forgets the table so that the next load reads it again (tests).
+    void unloadSteps();
 
-    int getStepStatus(int stepId) const;
-    // Shows a step not met yet (status 1, the current step) and says so; a skipped tutorial answers true and
+    const TutorialStep* findStep(int stepId) const;
+    // 2 while skipped, -100 for an id the table lacks, else the step's status.
+    int stepStatus(int stepId) const;
+    // Ids the table lacks are ignored.
+    void setStepStatus(int stepId, int status);
+    // Shows a step whose status is 0 over the running screen and says so; a skipped tutorial answers true and
     // shows nothing.
     bool trigger(int stepId);
-    void setStepStatus(int stepId, int status) { stepStatus[stepId] = status; }
-    const std::map<int, int>& getStepStatuses() const { return stepStatus; }
-    int skip = 0;
-    int firstEntry = 1;
+    // Puts a step's preparation, window, pointer and note on the running screen (status 1 first).
+    void presentStep(TutorialStep& step);
+    const std::map<int, std::unique_ptr<TutorialStep>>& getSteps() const { return steps; }
+    bool isLoaded() const { return loaded; }
+
+    // Tests and tools play without the tutorial: every profile loads with skip set.
+    void setForcedSkip(bool on) { forcedSkip = on; if (on) skip = true; }
+    bool isForcedSkip() const { return forcedSkip; }
+
+    bool skip = false;
+    bool firstEntry = true;
     int currentStep = 0;
 
     bool handleEvent(MinigameEvent* event) override;
@@ -33,7 +76,10 @@ public:
 
 private:
     TutorialManager();
+    void save(MinigameEvent* event);
+    void load(MinigameEvent* event);
 
-    std::map<int, int> stepStatus;
-    int stepRowCount = -1;
+    std::map<int, std::unique_ptr<TutorialStep>> steps;
+    bool loaded = false;
+    bool forcedSkip = false;
 };

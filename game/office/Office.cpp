@@ -159,7 +159,7 @@ bool Office::init()
     setTouchEnabled(true);
 
     TutorialManager* tutorial = TutorialManager::sharedManager();
-    if (tutorial->getStepStatus(41) != 2)
+    if (tutorial->stepStatus(41) != 2)
         for (int step : {39, 40, 41})
             tutorial->setStepStatus(step, 0);
 

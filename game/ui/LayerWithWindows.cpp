@@ -54,7 +54,8 @@ std::vector<CCRect2D> LayerWithWindows::dimmingRects(std::vector<CCRect2D> windo
                 continue;
             if (level < w.origin.y)
                 rects.push_back(CCRect2D(CCPoint2D(left, level), CCSize2D(x - left, w.origin.y - level)));
-            level = w.origin.y + w.size.height;
+            // A lower window that ends higher than the next one must not let the next one's top drop the level.
+            level = std::max(level, w.origin.y + w.size.height);
         }
         if (level < height)
             rects.push_back(CCRect2D(CCPoint2D(left, level), CCSize2D(x - left, height - level)));

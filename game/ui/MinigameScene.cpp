@@ -464,8 +464,10 @@ void MinigameScene::onEnterTransitionDone()
 
 void MinigameScene::removeOverlays()
 {
+    // Step 41 leaves several hands under one tag: take every one.
     for (int tag : {8000, 80001, 7999, 4018})
-        removeChildByTag(tag, true);
+        while (findChildByTag(tag))
+            removeChildByTag(tag, true);
 }
 
 void MinigameScene::openCaseFile()

@@ -2113,3 +2113,62 @@ TEST_F(GameEndToEnd, ANamelessDetectiveIsCreatedAtTheMirrorAndBuysGlasses)
     const Screenshot shot = screenshot("mirror_ann.png");
     EXPECT_EQ(shot.width, 1024);
 }
+
+TEST_F(GameEndToEnd, TheCityTutorialStopsAtItsFirstStepWithItsPiecesOverTheMap)
+{
+    // The start dialogue's Skip stands at the same place relative to the window's centre.
+    const std::pair<const char*, const char*> windows[] = {{"1024x768", "85 tap 881 264\n"},
+                                                           {"1136x640", "85 tap 937 200\n"}};
+    for (const auto& [window, skip] : windows) {
+        const Outcome r = run(std::string("--headless --fixed-step --seed 4 --window ") + window +
+                              " --frames 150 --start-case 4 --step 1 --input '" + script(skip) +
+                              "' --trace t.txt --dump-nodes n.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(contains(file("t.txt"), "tutorial step 301\n")) << window;
+        const std::string dump = file("n.txt");
+        EXPECT_TRUE(std::regex_search(dump, std::regex("\n    LayerWithWindows tag=7999 z=29 "))) << window << dump;
+        EXPECT_TRUE(std::regex_search(dump, std::regex("\n    TutorialArrow tag=8000 z=30 "))) << window << dump;
+        EXPECT_TRUE(std::regex_search(dump, std::regex("\n    TutorialNote tag=80001 z=31 "))) << window << dump;
+        EXPECT_TRUE(contains(dump, "text=\"Tap to continue\"")) << window;
+    }
+}
+
+TEST_F(GameEndToEnd, TheCityTutorialIsPlayedToItsJudgementAndSaved)
+{
+    const Outcome r = run("--headless --fixed-step --seed 4 --frames 1250 --start-case 4 --step 1 --input '" +
+                          det::test::sourceDir() + "/tests/app_game/case4_city_tutorial.txt' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    std::vector<std::string> steps;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tutorial step ", 0) == 0 || line.rfind("event 63 ", 0) == 0 || line.rfind("event 69 ", 0) == 0 ||
+            line == "dialogue CitySuccess")
+            steps.push_back(line);
+    // Each tap note posts 63 then 69 as it closes.
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "tutorial step 301", "event 63 kEventTutorialPopupClosed payload=data",
+                         "event 69 kEventTutorialNoteClosed payload=int=301", "tutorial step 302", "tutorial step 303",
+                         "tutorial step 304", "tutorial step 318", "tutorial step 305", "tutorial step 313",
+                         "tutorial step 306", "tutorial step 314", "tutorial step 307",
+                         "event 63 kEventTutorialPopupClosed payload=data",
+                         "event 69 kEventTutorialNoteClosed payload=int=307", "tutorial step 308",
+                         "dialogue CitySuccess"}))
+        << trace;
+    EXPECT_NE(trace.find("event 10 kEventRequestSave", trace.find("dialogue CitySuccess")), std::string::npos);
+    const std::string save = saveText();
+    EXPECT_TRUE(contains(save, "<Tutorial Skip=\"0\" FirstEntry=\"1\">")) << save;
+    EXPECT_TRUE(contains(save, "<TutorialProgress ID=\"301\" Status=\"2\"/>")) << save;
+    EXPECT_TRUE(contains(save, "<TutorialProgress ID=\"308\" Status=\"2\"/>")) << save;
+}
+
+TEST_F(GameEndToEnd, SkippingTheTutorialLeavesTheCityWithoutNotes)
+{
+    const Outcome r = run("--headless --fixed-step --seed 4 --skip-tutorial --frames 150 --start-case 4 --step 1 "
+                          "--input '" + det::test::sourceDir() +
+                          "/tests/app_game/case4_city_tutorial.txt' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(contains(file("t.txt"), "tutorial step")) << file("t.txt");
+    EXPECT_FALSE(contains(file("n.txt"), "TutorialNote"));
+    EXPECT_TRUE(contains(saveText(), "<Tutorial Skip=\"1\"")) << saveText();
+}

@@ -61,7 +61,7 @@ def run(args, script, frames, workdir):
     with open(os.path.join(workdir, "s.txt"), "w") as f:
         f.write(script)
     cmd = [args.detective, "--accept-terms", "--headless", "--fixed-step", "--frames", str(frames), "--seed", str(args.seed),
-           "--start-case", str(args.case), "--step", "0", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+           "--start-case", str(args.case), "--step", "0", "--skip-tutorial", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
     if args.data_dir:
         data = os.path.join(workdir, "data")
         shutil.rmtree(data, ignore_errors=True)

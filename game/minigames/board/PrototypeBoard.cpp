@@ -778,9 +778,9 @@ int PrototypeBoard::layoutForCase(int caseId)
     TutorialManager* tutorial = TutorialManager::sharedManager();
     if (caseId == 2)
         return 1;
-    if (caseId == 3 && tutorial->getStepStatus(107) == 0)
+    if (caseId == 3 && tutorial->stepStatus(107) == 0)
         return 2;
-    if (caseId == 60 && tutorial->getStepStatus(123) == 0)
+    if (caseId == 60 && tutorial->stepStatus(123) == 0)
         return 3;
     return 0;
 }

@@ -25,7 +25,9 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/TutorialArrow.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/frontend/TutorialNote.h"
 #include "game/minigames/city/CityHintInfoFrame.h"
 #include "game/minigames/city/CityHintsTable.h"
 #include "game/minigames/city/CityMap.h"
@@ -63,7 +65,7 @@ TutorialManager* tutorial()
 
 int status(int step)
 {
-    return tutorial()->getStepStatus(step);
+    return tutorial()->stepStatus(step);
 }
 
 void markDone(int step)
@@ -752,23 +754,128 @@ bool CityScene::isTutorialCase() const
 
 bool CityScene::offerStep(int step)
 {
-    if (status(step) == 0) {
-        tutorial()->setStepStatus(step, kStepShown);
-        tutorial()->currentStep = step;
+    if (status(step) == 0 && tutorial()->trigger(step))
         writeGameTrace("tutorial step " + std::to_string(step));
-    }
     return isShownNow(step);
+}
+
+// A note waiting for its tap holds the chapter; closing it calls the routine again.
+bool CityScene::tapNoteOpen() const
+{
+    const auto* note = dynamic_cast<TutorialNote*>(findChildByTag(kTutorialNoteTag));
+    return note && note->getStep() && note->getStep()->tapToContinue;
+}
+
+void CityScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
+{
+    const auto rowsBelow = [this](CCRect2D rect) {
+        for (int row = 0; row < 3; ++row) {
+            const float height = getHintRowRect(row).size.height;
+            rect.origin.y -= height;
+            rect.size.height += height;
+        }
+        return rect;
+    };
+    // The hand sits on the row's right half.
+    const auto rowHand = [](CCRect2D row) {
+        TutorialArrow* hand = TutorialArrow::createHand(row, 1);
+        if (hand)
+            hand->setPositionX(hand->getPositionX() + row.size.width / 2 - hand->getContentSize().width);
+        return hand;
+    };
+    // The GUI's own buttons; the hints table inside it keeps its touches.
+    const auto gui = [this](bool on) {
+        setFinalAbilityEnabled(on);
+        setGuiPageButtonsTouchEnabled(on);
+    };
+    switch (stepId) {
+    case 301:
+        TopBar::disableMenu();
+        TopBar::setCounterVisible(TopBarPauseButton, false);
+        gui(false);
+        setHintsTableTouch(false);
+        setMapTouchable(false);
+        pieces.windowAndArrow(rowsBelow(getStoryRowRect()), 0);
+        break;
+    case 302: {
+        setHintRowTouchable(1, true);
+        setHintRowTouchable(2, true);
+        CCRect2D rows = getHintRowRect(2);
+        rows.size.height *= 2;
+        pieces.window(rows);
+        pieces.pointer = rowHand(getHintRowRect(1));
+        if (TutorialArrow* second = rowHand(getHintRowRect(2)))
+            addChild(second, TutorialManager::kPointerZ, kSecondHandTag);
+        break;
+    }
+    case 303:
+        setHintRowTouchable(0, true);
+        pieces.window(getHintRowRect(0));
+        pieces.pointer = rowHand(getHintRowRect(0));
+        break;
+    case 304:
+        pieces.pointer = rowHand(getHintRowRect(0));
+        break;
+    case 305:
+        focusBlock(1, 3, 0.79f);
+        pieces.window(CCRect2D());
+        showTutorialWindowAfter(305, 0.8f);
+        break;
+    case 306:
+        setHintsTableTouch(true);
+        setMapTouchable(true);
+        gui(true);
+        break;
+    case 307:
+        gui(true);
+        break;
+    case 310:
+        gui(false);
+        pieces.window(CCRect2D());
+        break;
+    case 311: {
+        gui(true);
+        const CCRect2D entry = getGuiHighlightRect();
+        pieces.hand(entry, 2);
+        if (pieces.pointer)
+            pieces.pointer->setPositionX(pieces.pointer->getPositionX() + pieces.pointer->getContentSize().height);
+        break;
+    }
+    case 312:
+        setMapTouchable(false);
+        setHintsTableTouch(false);
+        gui(false);
+        focusBlock(5, 0, 1.49f);
+        pieces.window(CCRect2D());
+        showTutorialWindowAfter(312, 1.5f);
+        break;
+    case 315:
+        setMapTouchable(false);
+        setHintsTableTouch(false);
+        gui(false);
+        showTutorialHands(315);
+        break;
+    case 317:
+        setMapTouchable(true);
+        setHintsTableTouch(true);
+        gui(true);
+        break;
+    default:
+        break;
+    }
 }
 
 void CityScene::updateTutorial()
 {
-    if (hasDialogueOpen())
+    if (hasDialogueOpen() || (isTutorialCase() && tapNoteOpen()))
         return;
     if (!isTutorialCase()) {
         showNextUnlockPopup();
         return;
     }
     if (offerStep(301)) {
+        if (tapNoteOpen())
+            return;
         markDone(301);
         offerStep(302);
     }
@@ -806,7 +913,8 @@ void CityScene::updateTutorial()
     }
     if (isShownNow(308) || getCase()->solved)
         return;
-    offerStep(310);
+    if (offerStep(310) && tapNoteOpen())
+        return;
     if (status(311) == 0) {
         markDone(310);
         offerStep(311);

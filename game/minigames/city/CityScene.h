@@ -3,6 +3,7 @@
 // active hints, solving with a picked block and its judgement, and the city chapter of the tutorial (case 4).
 // Game rules reach it through the running minigame scene and call the operations below.
 #pragma once
+#include "game/frontend/TutorialPresentation.h"
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct Hint;
 // A text without its last character: a whole UTF-8 sequence goes, and nothing from an empty text.
 std::string dropLastCharacter(const std::string& text);
 
-class CityScene : public MinigameScene, public CityMapHost {
+class CityScene : public MinigameScene, public CityMapHost, public TutorialScreen {
 public:
     static constexpr int kTutorialCaseId = 4;
     static constexpr int kTutorialNoteTag = 80001;
@@ -60,6 +61,7 @@ public:
     void resume() override;
     void onSolved() override;
     void updateTutorial() override;
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
     void onExtraMovesBought(engine::CCNode*, int) override {}
     void onBuyMoreMovesClosed() override {}
     void disableInput() override;
@@ -170,6 +172,7 @@ private:
     void showTutorialWindow();
     // Tutorial steps: shows the step when it has not been shown (status 0); true when it is shown now.
     bool offerStep(int step);
+    bool tapNoteOpen() const;
     bool isTutorialCase() const;
 
     void moveHintBubble(float y, bool animated);

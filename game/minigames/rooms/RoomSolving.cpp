@@ -41,7 +41,7 @@ constexpr int kStepDone = 2;
 // The case-5 tutorial's steps: 1 shown, 2 done.
 bool stepShown(int step)
 {
-    return TutorialManager::sharedManager()->getStepStatus(step) == kStepShown;
+    return TutorialManager::sharedManager()->stepStatus(step) == kStepShown;
 }
 
 void markStepDone(int step)

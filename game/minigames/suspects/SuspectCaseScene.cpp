@@ -57,7 +57,7 @@ constexpr int kHighlightActionTag = 107;
 
 bool stepOpen(int step)
 {
-    return TutorialManager::sharedManager()->getStepStatus(step) == 0;
+    return TutorialManager::sharedManager()->stepStatus(step) == 0;
 }
 
 } // namespace
@@ -238,7 +238,7 @@ bool SuspectCaseScene::handleEvent(MinigameEvent* event)
             recordAnswer(data->getValue(), data->getFirstParameter(), data->getSecondParameter() != 0);
         if (caseRecord && caseRecord->id == kTutorialCase) {
             TutorialManager* tutorial = TutorialManager::sharedManager();
-            if (tutorial->currentStep == 201 && tutorial->getStepStatus(201) == 1)
+            if (tutorial->currentStep == 201 && tutorial->stepStatus(201) == 1)
                 tutorial->setStepStatus(201, 2);
         }
         refreshGui();
@@ -851,7 +851,7 @@ bool SuspectCaseScene::runCaseThreeTutorial()
         for (int step : stages[stage])
             if (showTutorialStep(step))
                 return true;
-        if (tutorial->getStepStatus(gates[stage]) != 2)
+        if (tutorial->stepStatus(gates[stage]) != 2)
             return true;
     }
     return showTutorialStep(207);
@@ -860,7 +860,7 @@ bool SuspectCaseScene::runCaseThreeTutorial()
 void SuspectCaseScene::runCandyTutorial()
 {
     TutorialManager* tutorial = TutorialManager::sharedManager();
-    if (tutorial->getStepStatus(214) == 0) {
+    if (tutorial->stepStatus(214) == 0) {
         bool covered = photoTable_ && photoTable_->canHideCandy();
         if (covered && caseRecord)
             if (Ability* candyTool = Ability::findById(kCandyAbility))

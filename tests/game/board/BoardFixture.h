@@ -120,6 +120,8 @@ protected:
         profile = std::make_unique<PlayerProfile>("Tester");
         PlayerProfile* raw = profile.get();
         setCurrentProfileProvider([raw] { return raw; });
+        TutorialManager::sharedManager()->unloadSteps();
+        TutorialManager::sharedManager()->loadSteps();
         TutorialManager::sharedManager()->reset();
         engine::ccRandomSeed(1);
     }

@@ -3,6 +3,8 @@
 // the objective text.
 #include <gtest/gtest.h>
 
+#include "engine/core/CCTouch.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/StringDatabase.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/frontend/TutorialNote.h"
 #include "game/minigames/city/CityHintInfoFrame.h"
 #include "game/minigames/city/CityHintsTable.h"
 #include "game/minigames/city/CityMap.h"
@@ -561,10 +564,27 @@ TEST_F(CitySceneTest, TheBubbleShowsTheObjectiveAndTheAppliedHint)
 TEST_F(CitySceneTest, TheTutorialCaseWalksItsFirstStepsOnTheStepStatuses)
 {
     TutorialManager* tutorial = TutorialManager::sharedManager();
+    tutorial->unloadSteps();
+    tutorial->loadSteps();
     tutorial->reset();
     CityScene* city = open(CityScene::kTutorialCaseId);
     ASSERT_NE(city, nullptr);
-    EXPECT_EQ(tutorial->getStepStatus(301), 2);
+    // Step 301 waits for its note: the note, the arrow and the window over the hints table stand over the map.
+    EXPECT_EQ(tutorial->currentStep, 301);
+    auto* note = dynamic_cast<TutorialNote*>(city->findChildByTag(TutorialManager::kNoteTag));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getZOrder(), 31);
+    ASSERT_NE(city->findChildByTag(TutorialManager::kPointerTag), nullptr);
+    EXPECT_EQ(city->findChildByTag(TutorialManager::kPointerTag)->getZOrder(), 30);
+    ASSERT_NE(city->findChildByTag(TutorialManager::kWindowsTag), nullptr);
+    EXPECT_EQ(city->findChildByTag(TutorialManager::kWindowsTag)->getZOrder(), 29);
+    frames(30);
+    auto* touch = new CCTouch();
+    const CCPoint2D centre = city->localToWorld(note->getPosition());
+    touch->setTouchPoint(0, centre.x, 768 - centre.y);
+    touch->autorelease();
+    EXPECT_TRUE(note->touchBegan(touch, nullptr));
+    EXPECT_EQ(tutorial->stepStatus(301), 2);
     EXPECT_EQ(tutorial->currentStep, 302) << "the start dialogue read, the first steps show";
     Case* c = Case::getCase(CityScene::kTutorialCaseId);
     c->setResource(3, 10);
@@ -574,10 +594,10 @@ TEST_F(CitySceneTest, TheTutorialCaseWalksItsFirstStepsOnTheStepStatuses)
     EXPECT_EQ(tutorial->currentStep, 302) << "both hints must be bought";
     EXPECT_FALSE(city->getHintsTable()->isCellTouchable(2));
     city->getHintsTable()->buyOrActivate(hints[2]);
-    EXPECT_EQ(tutorial->getStepStatus(302), 2);
+    EXPECT_EQ(tutorial->stepStatus(302), 2);
     EXPECT_EQ(tutorial->currentStep, 303);
     city->getHintsTable()->buyOrActivate(hints[1]);  // activates
-    EXPECT_EQ(tutorial->getStepStatus(303), 2);
+    EXPECT_EQ(tutorial->stepStatus(303), 2);
     EXPECT_EQ(tutorial->currentStep, 304);
     c->getCityMapDefinition()->resetRun();
 }

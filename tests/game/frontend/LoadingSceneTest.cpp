@@ -37,7 +37,7 @@ TEST_F(LoadingSceneTest, LoadsEverythingBeforeTheFirstFrameThenShowsTheLogosAndF
     EXPECT_FALSE(getCaseRegistry().empty());
     EXPECT_TRUE(AudioManager::getInstance()->isSoundTableLoaded());
     EXPECT_TRUE(ProfileManager::getInstance()->areDefinitionsLoaded());
-    EXPECT_GT(TutorialManager::sharedManager()->getStepRowCount(), 0) << "the tutorial read while the workbook was there";
+    EXPECT_FALSE(TutorialManager::sharedManager()->getSteps().empty()) << "the tutorial read while the workbook was there";
     EXPECT_EQ(getDefinitionsWorkbook(), nullptr) << "the workbook is freed once loading is over";
     EXPECT_EQ(StringDatabase::getInstance()->getText("MM_NEW_GAME"), "New game");
 

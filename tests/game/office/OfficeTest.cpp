@@ -490,7 +490,7 @@ TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
         EXPECT_EQ(six->firstSolveThisRun, run.firstSolve);
         EXPECT_EQ(improved.counts[kAchievementCaseScoreImproved], run.improvements);
     }
-    EXPECT_EQ(TutorialManager::sharedManager()->getStepStatus(315), 2);
+    EXPECT_EQ(TutorialManager::sharedManager()->stepStatus(315), 2);
 
     // A failed first try of a story case counts against the player (up to three times) and earns no stars.
     Case* five = Case::getCase(5);

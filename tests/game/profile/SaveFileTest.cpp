@@ -314,7 +314,7 @@ TEST_F(SaveFile, FullyPopulatedProfileSurvivesARestart)
     EXPECT_TRUE(read->getPoliceCases().empty());
     EXPECT_EQ(read->socialInvites, (std::vector<std::string>{"invite-1"}));
     EXPECT_EQ(read->getActionLists().size(), ProfileManager::getInstance()->getOfficeItem(6)->getActionLists().size());
-    EXPECT_EQ(TutorialManager::sharedManager()->getStepStatus(131), 2);
+    EXPECT_EQ(TutorialManager::sharedManager()->stepStatus(131), 2);
     EXPECT_FLOAT_EQ(GlobalTimer::sharedTimer()->getTotalTime(), 321.5f);
     EXPECT_EQ(AchievementManager::sharedManager()->getLevelUnlocked(), 2);
     EXPECT_TRUE(ActionManager::getInstance()->findCondition(1)->completed);

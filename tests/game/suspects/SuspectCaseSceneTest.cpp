@@ -483,7 +483,7 @@ TEST_F(SuspectSceneTest, CaseThreeTutorialShowsItsStepsInOrderAndASkippedTutoria
     tutorial->skip = 0;
     scene->updateTutorial();
     EXPECT_EQ(tutorial->currentStep, 201);
-    EXPECT_EQ(tutorial->getStepStatus(201), 1);
+    EXPECT_EQ(tutorial->stepStatus(201), 1);
     // Shown steps stay shown; the next check moves on to 208, then 202, then 209, and stops until 202 is done.
     for (int expected : {208, 202, 209, 209}) {
         scene->updateTutorial();
@@ -498,7 +498,7 @@ TEST_F(SuspectSceneTest, CaseThreeTutorialShowsItsStepsInOrderAndASkippedTutoria
     tutorial->setStepStatus(202, 1);
     for (int index : {0, 1, 3})
         scene->getPhotoTable()->flipPhoto(index, false, false);
-    EXPECT_EQ(tutorial->getStepStatus(202), 2);
+    EXPECT_EQ(tutorial->stepStatus(202), 2);
 }
 
 TEST_F(SuspectSceneTest, TheCandyTutorialWaitsForTheCandyToolAndItsCosts)
@@ -507,7 +507,7 @@ TEST_F(SuspectSceneTest, TheCandyTutorialWaitsForTheCandyToolAndItsCosts)
     SuspectCaseScene* scene = start(217);
     // Without the candy tool among the usable abilities step 214 does not show.
     scene->updateTutorial();
-    EXPECT_EQ(tutorial->getStepStatus(214), 0);
+    EXPECT_EQ(tutorial->stepStatus(214), 0);
     Ability* candyTool = Ability::findById(SuspectCaseScene::kCandyAbility);
     ASSERT_NE(candyTool, nullptr);
     scene->setActiveAbilities({candyTool});
@@ -523,7 +523,7 @@ TEST_F(SuspectSceneTest, TheCandyTutorialWaitsForTheCandyToolAndItsCosts)
     tutorial->currentStep = 216;
     tutorial->setStepStatus(216, 1);
     scene->getPhotoTable()->flipPhoto(0, false, false);
-    EXPECT_EQ(tutorial->getStepStatus(216), 2);
+    EXPECT_EQ(tutorial->stepStatus(216), 2);
     EXPECT_EQ(tutorial->currentStep, 217);
 }
 

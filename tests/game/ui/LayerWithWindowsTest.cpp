@@ -40,6 +40,9 @@ TEST(LayerWithWindows, StripsDimEverythingButTheWindows)
         {"side by side", {r(10, 10, 10, 10), r(30, 30, 10, 10)},
          {r(0, 0, 10, 50), r(10, 0, 10, 10), r(10, 20, 10, 30), r(20, 0, 10, 50), r(30, 0, 10, 30), r(30, 40, 10, 10),
           r(40, 0, 60, 50)}},
+        // The inner window's top is lower than the outer one's: the outer window stays clear.
+        {"overlapping in one column", {r(10, 0, 20, 40), r(10, 10, 20, 10)},
+         {r(0, 0, 10, 50), r(10, 40, 20, 10), r(30, 0, 70, 50)}},
     };
     for (const StripCase& c : cases) {
         const std::vector<CCRect2D> strips = LayerWithWindows::dimmingRects(c.windows, 100, 50);

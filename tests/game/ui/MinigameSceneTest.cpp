@@ -505,3 +505,14 @@ TEST_F(MinigameSceneTest, AMinigameOnScreenCountsItsPlayTimeFromZero)
     EXPECT_DOUBLE_EQ(timer->getMinigameTime(), 2.0);
     timer->reset();
 }
+
+TEST_F(MinigameSceneTest, RemovingTheOverlaysTakesEveryPieceUnderEachTag)
+{
+    PlaceholderMinigame* scene = start(6, MinigameTypeBoard);
+    // Step 41 leaves several hands under one tag.
+    for (int tag : {8000, 80001, 7999, 4018, 4018, 4018})
+        scene->addChild(CCNode::create(), 30, tag);
+    scene->removeOverlays();
+    for (int tag : {8000, 80001, 7999, 4018})
+        EXPECT_EQ(scene->findChildByTag(tag), nullptr) << tag;
+}

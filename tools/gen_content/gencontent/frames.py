@@ -184,6 +184,13 @@ NEWSPAPER_PIECES = {
 }
 SIZED_CODE_FRAMES.update(NEWSPAPER_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in NEWSPAPER_PIECES.items()})
+# The tutorial's note backgrounds (a large one, a small one for short notes) and its arrow, pointing down.
+TUTORIAL_PIECES = {
+    "tutorial_bg.png": ("gfx_gui", 440, 250), "tutorial_bg_small.png": ("gfx_gui", 400, 120),
+    "tutorial_arrow.png": ("gfx_gui", 48, 72),
+}
+SIZED_CODE_FRAMES.update(TUTORIAL_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in TUTORIAL_PIECES.items()})
 
 # The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
 # intuition bar and the room walls (the middle piece of each room type).
@@ -535,4 +542,5 @@ def registry(context):
 
 def file_pictures(context):
     """Pictures that are both a frame and a file of their own (the tutorial's)."""
-    return sorted(name for name in data_named_frames(context, {}) if name.startswith("tutorial_"))
+    names = {name for name in data_named_frames(context, {}) if name.startswith("tutorial_")}
+    return sorted(names | set(TUTORIAL_PIECES) | {"tutorial_hand.png"})

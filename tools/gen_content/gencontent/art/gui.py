@@ -196,6 +196,18 @@ def paint_arrow(frame):
     return c.result()
 
 
+def paint_down_arrow(frame):
+    """A plain arrow pointing down: a shaft and a head, outlined."""
+    c = Canvas(frame.width, frame.height)
+    tone = legible_tone(BUTTON)
+    pen = c.pen(0, 0, frame.width, frame.height)
+    outline = [(0.32, 0.0), (0.68, 0.0), (0.68, 0.5), (0.95, 0.5), (0.5, 1.0), (0.05, 0.5), (0.32, 0.5)]
+    pen.poly(outline, fill=darker(tone, 0.5))
+    pen = c.pen(frame.width * 0.08, frame.height * 0.04, frame.width * 0.92, frame.height * 0.92)
+    pen.poly(outline, fill=tone)
+    return c.result()
+
+
 def paint_page_button(frame):
     """The tab bar's page button: an arrow pointing left (the code mirrors it for the next page); darker while
     pressed."""

@@ -30,6 +30,11 @@ def _furniture(frame):
     return scenes.furniture(frame.width, frame.height, _number(frame.name))
 
 
+def _tutorial_arrow(frame):
+    """The tutorial's arrow, pointing down (the code turns it to the other sides)."""
+    return gui.paint_down_arrow(frame)
+
+
 def _trophy(frame):
     return scenes.trophy(frame.width, frame.height, _number(frame.name))
 
@@ -103,6 +108,8 @@ ROLES = [
     (r"^mirror_ico_", icons.paint_wardrobe_tab),
     (r"^shop_category_", icons.paint_shop_category),
     (r"^achiev_trophy_", _trophy),
+    (r"^tutorial_bg", gui.paint_panel),
+    (r"^tutorial_arrow", _tutorial_arrow),
     (r"^tutorial_(piece|chain|clock|door|footprint|hint|newspaper|photo|question)", _tutorial),
     (r"^article_photo_", _article),
     (r"^boss_pic_", _boss),

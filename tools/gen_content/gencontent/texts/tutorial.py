@@ -1,4 +1,26 @@
-"""Tutorial notes that need a real text: one runs past three lines of the note, to test its wrapping."""
+"""Tutorial notes that need a real text: one runs past three lines of the note, to test its wrapping; the city
+map's chapter reads as the player meets it; the candy truck's dialogue line."""
+
+CITY = {
+    301: "These are the hints about the place you are looking for.",
+    302: "Buy the two hints that are still locked.",
+    303: "Tap the first hint to show it on the map.",
+    304: "Tap the hint again to hide it.",
+    305: "Every hint marks the blocks that fit it. Tap a hint to see them.",
+    306: "Pick the final ability to name the block you suspect.",
+    307: "Your final ability is ready on the left.",
+    308: "Hold your finger on the block where the suspect hides.",
+    309: "Well done!",
+    310: "That was not the place. Look at the hints again.",
+    311: "Try the final ability once more.",
+    312: "Hold your finger on this block.",
+    313: "Blocks that no hint marks can be left aside.",
+    314: "Tap each of the three hints to see where they agree.",
+    315: "The marked blocks still hide something. Search them.",
+    316: "Searching costs candies. Choose carefully.",
+    317: "Now find the suspect on your own.",
+    318: "Tap anywhere to carry on.",
+}
 
 
 def strings(registry):
@@ -7,3 +29,6 @@ def strings(registry):
                  "Longer chains bring more evidence, and the clock piece connects to almost anything, so keep "
                  "an eye out for it. When you are ready, collect a chain of three pieces to carry on with the "
                  "investigation.", origin=__name__)
+    for step, text in CITY.items():
+        registry.add(f"TUT_{step}", text, origin=__name__)
+    registry.add("DLG_CANDYTRUCK", "The candy truck is here! Tap it to collect your candies.", origin=__name__)
