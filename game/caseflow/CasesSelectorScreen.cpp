@@ -450,7 +450,7 @@ void CasesSelectorScreen::onEnter()
 void CasesSelectorScreen::triggerTutorialSteps()
 {
     TutorialManager* tutorial = TutorialManager::sharedManager();
-    auto notShown = [tutorial](int step) { return tutorial->getStepStatus(step) == 0; };
+    auto notShown = [tutorial](int step) { return tutorial->stepStatus(step) == 0; };
     if (notShown(45)) {
         tutorial->setStepStatus(47, 2);
         if (tutorial->trigger(45)) return;
@@ -461,7 +461,7 @@ void CasesSelectorScreen::triggerTutorialSteps()
         if (tutorial->trigger(20)) return;
     }
     if (notShown(21) && tutorial->trigger(21)) return;
-    if (tutorial->getStepStatus(35) == 1) {
+    if (tutorial->stepStatus(35) == 1) {
         tutorial->setStepStatus(35, 2);
         if (tutorial->trigger(36)) return;
     }

@@ -408,14 +408,14 @@ void CustomizationScreen::advanceTutorial()
     TutorialManager* tutorial = TutorialManager::sharedManager();
     if (!tutorial)
         return;
-    const int first = tutorial->getStepStatus(1);
+    const int first = tutorial->stepStatus(1);
     if (first == 1 || first == 2) {
         tutorial->setStepStatus(1, 2);
         if (tutorial->trigger(2))
             return;
     }
     for (int n = 2; n <= 4; ++n)
-        if (tutorial->getStepStatus(n) == 2 && tutorial->trigger(n + 1))
+        if (tutorial->stepStatus(n) == 2 && tutorial->trigger(n + 1))
             return;
 }
 

@@ -351,7 +351,7 @@ bool CustomizationArrowButtonsGroup::touchBegan(CCTouch* touch)
     moving = true;
     scheduleFrameUpdate();
     TutorialManager* tutorial = TutorialManager::sharedManager();
-    if (tutorial && tutorial->getStepStatus(kArrowsTutorialStep) == 1) {
+    if (tutorial && tutorial->stepStatus(kArrowsTutorialStep) == 1) {
         if (pressCount == 0 && getParent()) {
             while (CCNode* note = getParent()->findChildByTag(kTutorialNoteTag))
                 note->removeFromParent(true);

@@ -1877,6 +1877,8 @@ TEST_F(SavedChapterTwo, ACaseShortOfANewspaperIsBoughtWithExactlyItsPriceInCandi
     EXPECT_TRUE(contains(save, "NewspapersCount=\"0\"")) << save;
     EXPECT_TRUE(contains(save, "<CurrentCase>")) << save;
     EXPECT_TRUE(contains(det::test::readFile(data("analytics.jsonl")), "\"Candies spent\":\"5\""));
+}
+
 TEST_F(GameEndToEnd, GivingUpTheBoardWithAChallengeDoneTicksItInTheSummaryAndATapLeavesForTheOffice)
 {
     // A save of case 6 with the challenges on and level 1 unlocked; seed 5 offers the no-ability challenge,
@@ -1946,6 +1948,8 @@ TEST_F(GameEndToEnd, CaseFortySevenArmsTheBombWithItsItemAndTheYellowWireSolvesT
                                         "event 87 kAchievementRoomsSolved payload=none", "end step 3",
                                         "dialogue SearchSuccess"}))
         << trace;
+}
+
 TEST_F(GameEndToEnd, CaseNinetyTwosEndInTheOfficeShowsItsResultFileFliesItsStarsAndIsSavedSolved)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case92_result.txt";

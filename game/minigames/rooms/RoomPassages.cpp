@@ -45,7 +45,7 @@ TutorialManager* tutorial()
 
 int status(int step)
 {
-    return tutorial()->getStepStatus(step);
+    return tutorial()->stepStatus(step);
 }
 
 RoomPick* asPick(CCObject* object)

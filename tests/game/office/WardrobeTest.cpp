@@ -520,7 +520,7 @@ TEST_F(WardrobeTest, StartUntouchedMakesAManNamedByTheDefaultAndOpensTheMirror)
     EXPECT_EQ(profile->getString(ProfileValueName), StringDatabase::getInstance()->getText("DEFAULT_NAME_M"));
     EXPECT_EQ(profile->getInt(ProfileValueSexID), 1);
     EXPECT_FALSE(profile->noName);
-    EXPECT_EQ(TutorialManager::sharedManager()->getStepStatus(1), 1);
+    EXPECT_EQ(TutorialManager::sharedManager()->stepStatus(1), 1);
     frame();
     auto* mirror = dynamic_cast<CustomizationScreen*>(OfficeScene::getRunning());
     ASSERT_NE(mirror, nullptr);

@@ -1937,7 +1937,7 @@ protected:
         TutorialManager::sharedManager()->reset();
         RoomSolvingTest::TearDown();
     }
-    int status(int step) const { return TutorialManager::sharedManager()->getStepStatus(step); }
+    int status(int step) const { return TutorialManager::sharedManager()->stepStatus(step); }
     // One walk of the tutorial; the step it showed, 0 for none.
     int walk()
     {
