@@ -1044,7 +1044,7 @@ TEST_F(GameEndToEnd, AnUnknownCaseOrStepIsOneErrorLine)
 TEST_F(GameEndToEnd, TheNewspaperCityIsSearchedAndAHintBoughtAndActivated)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case61_city.txt";
-    const Outcome r = run("--headless --fixed-step --seed 1 --frames 870 --start-case 61 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 930 --start-case 61 --step 0 --input '" + script +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
