@@ -2,6 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "engine/core/CCDirector.h"
+#include "engine/core/CCModalLayers.h"
 #include "engine/render/CCLabelTTF.h"
 
 namespace app {
@@ -61,9 +62,9 @@ void MessageBoxOverlay::showFront() {
     text("OK", 22, 48, kTagButton);
     if (!m_showing) {
         m_showing = true;
-        // Outside the scene graph: enter by hand, which registers the touch receiver.
-        CCDirector::instance()->setNotificationNode(this);
-        onEnter();
+        // Above the terms screens, which share the holder.
+        setTag(kTagMessageBox);
+        CCModalLayers::add(this, 1);
     }
 }
 
@@ -76,10 +77,7 @@ void MessageBoxOverlay::close() {
     m_showing = false;
     removeAllChildren(true);
     // Leaving also unregisters the touch receiver (after the current dispatch).
-    onExit();
-    retain();
-    CCDirector::instance()->setNotificationNode(nullptr);
-    autorelease();
+    CCModalLayers::remove(this);
 }
 
 bool MessageBoxOverlay::touchBegan(CCTouch*, CCEvent*) {
@@ -96,10 +94,7 @@ void installMessageBoxOverlay(bool install) {
         });
     } else if (!install && g_overlay) {
         setMessageBoxPresenter(nullptr);
-        if (g_overlay->isShowing() && CCDirector::hasInstance()) {
-            g_overlay->onExit();
-            CCDirector::instance()->setNotificationNode(nullptr);
-        }
+        if (g_overlay->isShowing() && CCDirector::hasInstance()) CCModalLayers::remove(g_overlay);
         g_overlay->release();
         g_overlay = nullptr;
     }

@@ -1,5 +1,5 @@
 // The developer message box of windowed runs: a panel with the title, the message and "OK",
-// drawn over the running scene as the director's notification node. It never blocks: the game
+// drawn over the running scene as a modal layer on the director's notification node. It never blocks: the game
 // runs on underneath, and a tap anywhere closes the box (the tap goes no further). Boxes shown
 // while one is open wait their turn.
 #pragma once
@@ -25,6 +25,8 @@ public:
     // Before every other touch receiver.
     static constexpr int32_t kTouchPriority = -2147483647;
     enum Tag { kTagPanel = 1, kTagTitle = 2, kTagMessage = 3, kTagButton = 4 };
+    // Its tag among the modal layers.
+    static constexpr int kTagMessageBox = 0x6d62;
 
 private:
     void showFront();

@@ -41,6 +41,7 @@
 #include "host/net/FtpsClient.h"
 #include "host/net/HttpsClient.h"
 #include "host/notifications/LocalNotifications.h"
+#include "host/links/Links.h"
 #include "host/settings/PlatformSettings.h"
 #include "host/window/Screenshot.h"
 #include "host/window/Ticker.h"
@@ -396,7 +397,13 @@ int Runner::run() {
         } else {
             application = std::make_unique<AppDelegate>(m_seed);
             // Events posted and sounds played go to the trace (nothing is written without --trace).
-            if (m_trace.is_open()) installGameTrace(&writeTraceLine);
+            if (m_trace.is_open()) {
+                installGameTrace(&writeTraceLine);
+                // So do the outside pages asked for.
+                host::links::setLinkObserver([](const std::string& url, bool accepted) {
+                    writeTraceLine("link " + url + (accepted ? "" : " refused"));
+                });
+            }
         }
     }
     m_controller = std::make_unique<engine::AppController>(*m_window);

@@ -3,6 +3,7 @@
 #include "game/foundation/EventData.h"
 #include "game/foundation/MinigameEventId.h"
 #include "game/foundation/RequestSaveData.h"
+#include "game/shop/PromoEnum.h"
 
 #include <cstdio>
 
@@ -47,6 +48,8 @@ std::string describePayload(const IEventData* payload)
         describeSpecial<void*>(payload, out);
         return out;
     }
+    if (auto* data = dynamic_cast<const EventData<PromoEnum>*>(payload))
+        return "int=" + std::to_string(static_cast<int>(data->getValue()));
     if (dynamic_cast<const RequestSaveData*>(payload))
         return "save-document";
     return "data";

@@ -47,6 +47,10 @@
 using namespace engine;
 
 namespace {
+// The furniture lies at z -40 and up, below the popups and dialogues added at z 0 and up; the window's rays
+// and the floor light lie under it.
+constexpr int kRayZ = -41;
+constexpr int kFloorLightZ = -42;
 
 int& visitCounter()
 {
@@ -138,7 +142,7 @@ bool Office::init()
     if (window && window->currentItem()) {
         rayAnimation = SamAnim::SamAnimNode::create(resolveGameResource("Animations_Export/ray.sam"), 0, nullptr);
         if (rayAnimation) {
-            addChild(rayAnimation, 0);
+            addChild(rayAnimation, kRayZ);
             rayAnimation->setPosition(CCPoint2D(win.width / 2, win.height / 2));
             rayAnimation->playSection("lataja", true);
         }
@@ -239,7 +243,7 @@ void Office::updateFloorLight()
     floorLight->setOpacity(128);
     const CCSize2D win = winSize();
     floorLight->setPosition(CCPoint2D(win.width / 2, win.height / 2));
-    addChild(floorLight, -1);
+    addChild(floorLight, kFloorLightZ);
 }
 
 void Office::refreshBadges()

@@ -22,6 +22,7 @@
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/ui/OfficePopup.h"
 #include "game/ui/TopBar.h"
+#include "platform/IOSWrapper.h"
 
 using namespace engine;
 
@@ -256,6 +257,8 @@ void Office::showNextIdlePopup()
     }
     // The end-game, daily reward and rating popups, unlocks, pointer hands and the phone come with their own
     // parts of the office.
+    if (!IOSWrapper::isGameCenterLoggedIn())
+        IOSWrapper::initGameCenter();
     readyForIdle = true;
     if (deliveredQueue.empty())
         return;

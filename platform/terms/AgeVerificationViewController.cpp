@@ -4,6 +4,7 @@
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
 #include "engine/core/CCDirector.h"
+#include "engine/core/CCModalLayers.h"
 #include "engine/core/CCTouch.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
@@ -12,6 +13,10 @@
 #include "platform/terms/Terms.h"
 #include "platform/terms/TermsHTML.h"
 #include "platform/terms/TermsLog.h"
+#include "platform/terms/TermsDeclarationView.h"
+#include "platform/terms/TermsStretchableImage.h"
+#include "platform/terms/TermsStrokedLabel.h"
+#include "platform/terms/TermsUIButton.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,12 +29,18 @@ using namespace engine;
 namespace {
 
 constexpr const char* kFont = "HelveticaNeue";
-constexpr const char* kImages = "AgeVerification.bundle/images/";
 constexpr int kSliderMax = 30;
-constexpr float kPanelWidth = 640, kPanelHeight = 420, kTrackWidth = 360;
+constexpr int kTagButtonFace = 99;
+constexpr float kPanelWidth = 640, kPanelHeight = 420, kTrackWidth = 360, kTrackHeight = 12, kThumbSize = 32;
+constexpr float kFieldWidth = 70, kFieldHeight = 40, kButtonWidth = 260, kButtonHeight = 60;
 const CCColorRGB8 kLabelColour{255, 255, 255};
-const CCColorRGB8 kDeclarationColour{50, 35, 20};
-const CCColorRGB8 kLinkColour{0, 255, 153};
+// The layout's own look, where the look leaves a control alone.
+const CCColorRGBA8 kPanelColour{30, 30, 40, 255};
+const CCColorRGBA8 kButtonColour{40, 160, 90, 255};
+const CCColorRGBA8 kTrackColour{200, 200, 200, 255};
+const CCColorRGBA8 kThumbColour{240, 240, 240, 255};
+const CCColorRGBA8 kFieldColour{255, 255, 255, 255};
+const TermsColour kLinkColour = TermsColour::rgb(0, 1.0f, 0.6f, 1);
 
 std::set<AgeVerificationViewController*>& shownDialogs()
 {
@@ -47,18 +58,29 @@ CCLabelTTF* label(const std::string& text, float size, float width, const CCColo
     return l;
 }
 
-// An image of the bundle stretched over the box, or a plain colour when the picture is missing.
-CCNode* picture(const char* name, float width, float height, const CCColorRGBA8& fallback)
+// A picture of the look at that size, or the layout's plain colour when there is none.
+CCNode* picture(const std::optional<TermsImage>& image, float width, float height, const CCColorRGBA8& fallback)
 {
-    if (CCSprite* sprite = CCSprite::createFromFile(std::string(kImages) + name)) {
-        const CCSize2D size = sprite->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            sprite->setScaleX(width / size.width);
-            sprite->setScaleY(height / size.height);
-        }
-        return sprite;
-    }
+    if (image)
+        if (TermsStretchableImage* node = TermsStretchableImage::create(*image, CCSize2D(width, height)))
+            return node;
     return CCLayerColor::create(fallback, width, height);
+}
+
+// Swaps a control for another in the same place, keeping its tag, z order and anchor.
+CCNode* replaceNode(CCNode* old, CCNode* fresh)
+{
+    if (!old || !fresh || !old->getParent())
+        return old;
+    CCNode* parent = old->getParent();
+    fresh->setPositionIgnoresAnchor(false);
+    fresh->setAnchorPoint(CCPoint2D(0.5f, 0.5f));
+    fresh->setPosition(old->getPosition());
+    fresh->setTag(old->getTag());
+    fresh->setVisible(old->isVisible());
+    parent->addChild(fresh, old->getZOrder());
+    old->removeFromParent(true);
+    return fresh;
 }
 
 void place(CCNode* parent, CCNode* child, float x, float y, int tag)
@@ -84,36 +106,7 @@ bool initModal(CCLayerColor* layer, const CCColorRGBA8& colour, int32_t priority
     return true;
 }
 
-void addModal(CCNode* layer)
-{
-    modalHolder()->addChild(layer);
-}
-
-void removeModal(CCNode* layer)
-{
-    CCNode* holder = layer->getParent();
-    if (!holder)
-        return;
-    layer->removeFromParent(true);
-    if (holder->childCount() == 0 && CCDirector::instance()->getNotificationNode() == holder) {
-        holder->onExit();
-        CCDirector::instance()->setNotificationNode(nullptr);
-    }
-}
-
 } // namespace
-
-CCNode* modalHolder()
-{
-    CCDirector* director = CCDirector::instance();
-    if (CCNode* node = director->getNotificationNode())
-        return node;
-    CCNode* holder = CCNode::create();
-    director->setNotificationNode(holder);
-    // Outside the scene graph: entered by hand, so its layers register their touches.
-    holder->onEnter();
-    return holder;
-}
 
 AgeVerificationViewController* AgeVerificationViewController::create(const std::string& nibName,
                                                                      const std::optional<StringsBundle>& bundle,
@@ -150,48 +143,106 @@ bool AgeVerificationViewController::initWithNib(const std::string& nibName, cons
     hasTerms_ = nibName.find("preCOPPA") == std::string::npos;
     const CCSize2D win = getContentSize();
 
-    panel_ = CCLayerColor::create(CCColorRGBA8{30, 30, 40, 255}, kPanelWidth, kPanelHeight);
+    panel_ = CCLayerColor::create(kPanelColour, kPanelWidth, kPanelHeight);
     panel_->setPosition(CCPoint2D((win.width - kPanelWidth) / 2, (win.height - kPanelHeight) / 2));
     panel_->setTag(kTagPanel);
     addChild(panel_);
-    CCNode* background = picture("background.png", kPanelWidth, kPanelHeight, CCColorRGBA8{30, 30, 40, 255});
-    place(panel_, background, kPanelWidth / 2, kPanelHeight / 2, 0);
-    background_ = dynamic_cast<CCSprite*>(background);
+    // The layout's background view shows no picture until the look gives one.
+    background_ = CCNode::create();
+    background_->setContentSize(CCSize2D(kPanelWidth, kPanelHeight));
+    place(panel_, background_, kPanelWidth / 2, kPanelHeight / 2, kTagBackground);
+    panel_->reorderChild(background_, -2);
 
-    const bool ageControls = nibName == "AgeVerificationViewController";
-    const float declarationY = ageControls ? 300 : 260;
-    declaration_ = label("", 13, kPanelWidth - 80, kDeclarationColour);
-    place(panel_, declaration_, kPanelWidth / 2, declarationY, kTagDeclaration);
-    // The declaration's links, in its own words.
-    userAgreementLink_ = label(text("pellmarrow_inlineLink_userAgreement", "pellmarrow_inlineLink_userAgreement"), 15,
-                               0, kLinkColour);
-    place(panel_, userAgreementLink_, kPanelWidth * 0.3f, declarationY - 80, kTagUserAgreementLink);
-    privacyPolicyLink_ = label(text("pellmarrow_inlineLink_privacyPolicy", "pellmarrow_inlineLink_privacyPolicy"), 15,
-                               0, kLinkColour);
-    place(panel_, privacyPolicyLink_, kPanelWidth * 0.7f, declarationY - 80, kTagPrivacyPolicyLink);
+    if (nibName == "AgeVerificationViewController_preCOPPA")
+        layoutPreCOPPA();
+    else if (nibName == "AgeVerificationViewController_TermsOnly")
+        layoutTermsOnly();
+    else
+        layoutAgeVerification();
 
-    if (ageControls) {
-        ageLabel_ = label("", 18, 0, kLabelColour);
-        place(panel_, ageLabel_, 90, 150, kTagAgeLabel);
-        slider_ = picture("white_track.png", kTrackWidth, 8, CCColorRGBA8{255, 255, 255, 255});
-        place(panel_, slider_, kPanelWidth / 2, 150, kTagSlider);
-        sliderThumb_ = picture("seekthumb.png", 32, 32, CCColorRGBA8{200, 200, 200, 255});
-        place(panel_, sliderThumb_, kPanelWidth / 2 - kTrackWidth / 2, 150, 0);
-        CCNode* box = picture("input_box.png", 70, 40, CCColorRGBA8{255, 255, 255, 255});
-        place(panel_, box, kPanelWidth - 80, 150, 0);
-        ageField_ = label("0", 20, 0, CCColorRGB8{20, 20, 20});
-        place(panel_, ageField_, kPanelWidth - 80, 150, kTagAgeField);
-    }
-
-    acceptButton_ = picture("button_bg_accept.png", 260, 60, CCColorRGBA8{40, 160, 90, 255});
-    place(panel_, acceptButton_, kPanelWidth / 2, 60, kTagAccept);
-    acceptLabel_ = label("", 22, 0, kLabelColour);
-    place(panel_, acceptLabel_, kPanelWidth / 2, 60, 0);
-
+    // As when the view has loaded.
     updateAge();
-    setLabelTextFromBundle();
+    applyUIChangesFromTerms(sharedData_);
+    applyUIChangesFromConfig(uiConfig_);
     setProgressVisible(waitingForData, straightToRetry);
     return true;
+}
+
+void AgeVerificationViewController::layoutAgeVerification()
+{
+    layoutDeclaration(290, 180);
+    layoutAgeControls(150);
+    layoutAcceptButton();
+}
+
+void AgeVerificationViewController::layoutTermsOnly()
+{
+    layoutDeclaration(250, 260);
+    layoutAcceptButton();
+}
+
+void AgeVerificationViewController::layoutPreCOPPA()
+{
+    layoutAgeControls(220);
+    layoutAcceptButton();
+}
+
+void AgeVerificationViewController::layoutDeclaration(float centreY, float height)
+{
+    declaration_ = TermsDeclarationView::create(CCSize2D(kPanelWidth - 80, height));
+    place(panel_, declaration_, kPanelWidth / 2, centreY, kTagDeclaration);
+}
+
+void AgeVerificationViewController::layoutAgeControls(float y)
+{
+    ageLabel_ = TermsStrokedLabel::create(CCSize2D(120, 40), kFont, 18);
+    ageLabel_->setTextColor(kLabelColour);
+    place(panel_, ageLabel_, 80, y, kTagAgeLabel);
+
+    slider_ = CCNode::create();
+    slider_->setContentSize(CCSize2D(kTrackWidth, kThumbSize));
+    place(panel_, slider_, kPanelWidth / 2, y, kTagSlider);
+    minimumTrack_ = CCLayerColor::create(kTrackColour, kTrackWidth, kTrackHeight);
+    place(slider_, minimumTrack_, kTrackWidth / 2, kThumbSize / 2, 0);
+    maximumTrack_ = CCLayerColor::create(kTrackColour, kTrackWidth, kTrackHeight);
+    place(slider_, maximumTrack_, kTrackWidth / 2, kThumbSize / 2, 0);
+    sliderThumb_ = CCLayerColor::create(kThumbColour, kThumbSize, kThumbSize);
+    place(slider_, sliderThumb_, 0, kThumbSize / 2, 0);
+    slider_->reorderChild(sliderThumb_, 1);
+
+    ageFieldBox_ = CCLayerColor::create(kFieldColour, kFieldWidth, kFieldHeight);
+    place(panel_, ageFieldBox_, kPanelWidth - 80, y, 0);
+    panel_->reorderChild(ageFieldBox_, -1);
+    ageField_ = label("0", 20, 0, CCColorRGB8{20, 20, 20});
+    place(panel_, ageField_, kPanelWidth - 80, y, kTagAgeField);
+    placeThumb();
+}
+
+void AgeVerificationViewController::layoutAcceptButton()
+{
+    acceptButton_ = TermsUIButton::createFromNib(CCSize2D(kButtonWidth, kButtonHeight), kFont, 22);
+    place(panel_, acceptButton_, kPanelWidth / 2, 60, kTagAccept);
+    // The layout's own button face, until the look gives a picture.
+    CCLayerColor* face = CCLayerColor::create(kButtonColour, kButtonWidth, kButtonHeight);
+    face->setTag(kTagButtonFace);
+    acceptButton_->addChild(face, -1);
+}
+
+void AgeVerificationViewController::placeThumb()
+{
+    if (!slider_)
+        return;
+    const float x = kTrackWidth * sliderValue_ / kSliderMax;
+    sliderThumb_->setPosition(CCPoint2D(x, kThumbSize / 2));
+    // The tracks meet under the thumb: the minimum image left of it, the maximum image right of it.
+    auto span = [&](CCNode* track, float from, float to) {
+        const float width = std::max(0.0f, to - from);
+        track->setVisible(width > 0);
+        track->setContentSize(CCSize2D(width, kTrackHeight));
+        track->setPosition(CCPoint2D(from + width / 2, kThumbSize / 2));
+    };
+    span(minimumTrack_, 0, x);
+    span(maximumTrack_, x, kTrackWidth);
 }
 
 void AgeVerificationViewController::setSharedData(const TermsSharedData& data)
@@ -206,7 +257,7 @@ void AgeVerificationViewController::present()
         return;
     presented_ = true;
     shownDialogs().insert(this);
-    addModal(this);
+    CCModalLayers::add(this);
 }
 
 void AgeVerificationViewController::dismiss()
@@ -215,9 +266,7 @@ void AgeVerificationViewController::dismiss()
         return;
     presented_ = false;
     shownDialogs().erase(this);
-    retain();
-    removeModal(this);
-    autorelease();
+    CCModalLayers::remove(this);
 }
 
 void AgeVerificationViewController::setLabelTextFromBundle()
@@ -226,12 +275,33 @@ void AgeVerificationViewController::setLabelTextFromBundle()
     const bool eu = sharedData_.euDialogText;
     const char* key = !hasTerms_ ? "pellmarrow_acceptButtonNoTerms"
                                  : (eu ? "pellmarrow_acceptButton EU" : "pellmarrow_acceptButton ROW");
-    acceptLabel_->setString(text(key, "<UNKNOWN>").c_str());
-    if (ageLabel_)
-        ageLabel_->setString(text("pellmarrow_ageLabel", "<UNKNOWN>").c_str());
+    acceptButton_->setTitle(text(key, "<UNKNOWN>"), kTermsControlStateNormal);
+    if (ageLabel_) {
+        ageLabel_->setString(text("pellmarrow_ageLabel", "<UNKNOWN>"));
+        ageLabel_->autoShrink();
+    }
+    updateDeclarationText();
+}
+
+void AgeVerificationViewController::updateDeclarationText()
+{
+    if (!declaration_)
+        return;
+    const std::string plain = declarationText();
+    const InlineLink privacy{text("pellmarrow_inlineLink_privacyPolicy", "pellmarrow_inlineLink_privacyPolicy"),
+                             sharedData_.urlForPrivacyPolicy(bundle_, overrideBundle_)};
+    const InlineLink agreement{text("pellmarrow_inlineLink_userAgreement", "pellmarrow_inlineLink_userAgreement"),
+                               sharedData_.urlForUserAgreement(bundle_, overrideBundle_)};
+    DeclarationLook look;
+    look.font = kFont;
     const int size = std::atoi(text("pellmarrow_declaration_fontSize", "13").c_str());
-    declaration_->setFontSize(static_cast<float>(size > 0 ? size : 13));
-    declaration_->setString(declarationText().c_str());
+    look.fontSize = static_cast<float>(size > 0 ? size : 13);
+    look.textColour = uiConfig_.labelColor;
+    look.linkColour = kLinkColour;
+    look.outlineColour = uiConfig_.textOutlineColor;
+    look.outline = 1;
+    look.rightToLeft = text("pellmarrow_textDirection", "ltr") == "rtl";
+    declaration_->setRuns(declarationRuns(plain, privacy, agreement), look);
 }
 
 std::string AgeVerificationViewController::declarationText() const
@@ -241,16 +311,16 @@ std::string AgeVerificationViewController::declarationText() const
 
 std::string AgeVerificationViewController::acceptTitle() const
 {
-    return acceptLabel_->getString();
+    return acceptButton_->titleForState(acceptButton_->state());
 }
 
 void AgeVerificationViewController::setSliderValue(float value)
 {
     if (!slider_)
         return;
-    value = std::clamp(value, 0.0f, static_cast<float>(kSliderMax));
-    sliderThumb_->setPositionX(kPanelWidth / 2 - kTrackWidth / 2 + kTrackWidth * value / kSliderMax);
-    age_ = static_cast<int>(value);
+    sliderValue_ = std::clamp(value, 0.0f, static_cast<float>(kSliderMax));
+    age_ = static_cast<int>(sliderValue_);
+    placeThumb();
     updateAge();
 }
 
@@ -258,11 +328,11 @@ void AgeVerificationViewController::updateAge()
 {
     if (!slider_)
         return;
+    age_ = static_cast<int>(sliderValue_);
     ageField_->setString(ageFieldText().c_str());
     acceptEnabled_ = age_ > 0;
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(acceptButton_))
-        rgba->setOpacity(acceptOpacity());
-    acceptLabel_->setOpacity(acceptOpacity());
+    acceptButton_->setEnabled(acceptEnabled_);
+    acceptButton_->setOpacity(acceptOpacity());
 }
 
 std::string AgeVerificationViewController::ageFieldText() const
@@ -301,6 +371,53 @@ void AgeVerificationViewController::accept()
     showNotMetCriteriaDialog();
 }
 
+void AgeVerificationViewController::applyUIChangesFromConfig(const TermsUIConfig& config)
+{
+    uiConfig_ = config;
+    if (config.labelColor && ageLabel_)
+        ageLabel_->setTextColor(rgb8(*config.labelColor), alpha8(*config.labelColor));
+    if (config.textOutlineColor) {
+        if (ageLabel_)
+            ageLabel_->setOutline(config.textOutlineColor, 1);
+        acceptButton_->textOverlay()->setOutline(config.textOutlineColor, 1);
+    }
+    if (config.acceptButtonTextColor)
+        acceptButton_->setTitleColor(rgb8(*config.acceptButtonTextColor), kTermsControlStateNormal);
+    if (config.acceptButtonDisabledTextColor)
+        acceptButton_->setTitleColor(rgb8(*config.acceptButtonDisabledTextColor), kTermsControlStateDisabled);
+    if (config.acceptButtonBackgroundImage) {
+        acceptButton_->setBackgroundImage(config.acceptButtonBackgroundImage, kTermsControlStateNormal);
+        if (CCNode* face = acceptButton_->findChildByTag(kTagButtonFace))
+            face->removeFromParent(true);
+    }
+    if (config.acceptButtonDisabledBackgroundImage)
+        acceptButton_->setBackgroundImage(config.acceptButtonDisabledBackgroundImage, kTermsControlStateDisabled);
+    if (config.ageEditTextColor && ageField_)
+        ageField_->setColor(rgb8(*config.ageEditTextColor));
+    if (config.ageEditTextBackgroundImage && ageFieldBox_)
+        ageFieldBox_ = replaceNode(ageFieldBox_, picture(config.ageEditTextBackgroundImage, kFieldWidth, kFieldHeight,
+                                                         kFieldColour));
+    if (config.backgroundImage) {
+        background_ = replaceNode(background_, picture(config.backgroundImage, kPanelWidth, kPanelHeight, kPanelColour));
+        // The picture is the background now: the panel itself turns clear.
+        panel_->setOpacity(0);
+    }
+    if (slider_) {
+        if (config.seekBarThumbImage)
+            sliderThumb_ = replaceNode(sliderThumb_, picture(config.seekBarThumbImage, kThumbSize, kThumbSize,
+                                                             kThumbColour));
+        if (config.seekBarProgressMinimumImage)
+            minimumTrack_ = replaceNode(minimumTrack_, picture(config.seekBarProgressMinimumImage, kTrackWidth,
+                                                               kTrackHeight, kTrackColour));
+        if (config.seekBarProgressMaximumImage)
+            maximumTrack_ = replaceNode(maximumTrack_, picture(config.seekBarProgressMaximumImage, kTrackWidth,
+                                                               kTrackHeight, kTrackColour));
+        placeThumb();
+    }
+    acceptButton_->layoutSubviews();
+    updateDeclarationText();
+}
+
 void AgeVerificationViewController::applyUIChangesFromTerms(const TermsSharedData& data)
 {
     setProgressVisible(false, false);
@@ -334,7 +451,7 @@ void AgeVerificationViewController::setProgressVisible(bool visible, bool isFail
               label(text("pellmarrow_unableToConnect", "Unable to connect, please check your internet connection."),
                     16, w - 30, kLabelColour),
               w / 2, h * 0.65f, 0);
-        retryButton_ = label(text("pellmarrow_retry", "RETRY"), 22, 0, kLinkColour);
+        retryButton_ = label(text("pellmarrow_retry", "RETRY"), 22, 0, rgb8(kLinkColour));
         place(progressHud_, retryButton_, w / 2, h * 0.2f, kTagRetry);
     } else {
         overlay_ = Overlay::Loading;
@@ -432,9 +549,8 @@ void AgeVerificationViewController::touchMoved(CCTouch* touch, CCEvent*)
 {
     if (!draggingSlider_)
         return;
-    const CCPoint2D local = panel_->touchToLocal(touch);
-    const float left = kPanelWidth / 2 - kTrackWidth / 2;
-    setSliderValue((local.x - left) / kTrackWidth * kSliderMax);
+    const CCPoint2D local = slider_->touchToLocal(touch);
+    setSliderValue(local.x / kTrackWidth * kSliderMax);
 }
 
 void AgeVerificationViewController::touchEnded(CCTouch* touch, CCEvent*)
@@ -447,10 +563,11 @@ void AgeVerificationViewController::touchEnded(CCTouch* touch, CCEvent*)
     retain();
     if (hit(acceptButton_, touch))
         accept();
-    else if (hit(userAgreementLink_, touch))
-        openLink(sharedData_.urlForUserAgreement(bundle_, overrideBundle_));
-    else if (hit(privacyPolicyLink_, touch))
-        openLink(sharedData_.urlForPrivacyPolicy(bundle_, overrideBundle_));
+    else if (declaration_ && hit(declaration_, touch)) {
+        const std::string address = declaration_->linkAt(declaration_->touchToLocal(touch));
+        if (!address.empty())
+            openLink(address);
+    }
     autorelease();
 }
 
@@ -469,7 +586,7 @@ HealthAdvisoryViewController* HealthAdvisoryViewController::show(const std::opti
           win.width / 2, win.height * 0.7f, kTagTitle);
     place(advisory, label(text("pellmarrow_healthAdvisoryDialogText"), 18, win.width - 200, kLabelColour),
           win.width / 2, win.height * 0.4f, kTagText);
-    addModal(advisory);
+    CCModalLayers::add(advisory);
     advisory->startAction(CCSequence::createFromPair(
         CCDelayTime::create(static_cast<float>(seconds)),
         CCCallFunc::create(advisory, static_cast<CCCallFuncCallback>(&HealthAdvisoryViewController::dismiss))));
@@ -483,9 +600,7 @@ bool HealthAdvisoryViewController::touchBegan(CCTouch*, CCEvent*)
 
 void HealthAdvisoryViewController::dismiss()
 {
-    retain();
-    removeModal(this);
-    autorelease();
+    CCModalLayers::remove(this);
 }
 
 } // namespace terms

@@ -7,6 +7,7 @@
 #include "engine/core/CCLayer.h"
 #include "platform/terms/StringsFile.h"
 #include "platform/terms/TermsRecords.h"
+#include "platform/terms/TermsUIConfig.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,9 @@ class CCSprite;
 namespace terms {
 
 class AgeVerificationViewControllerDelegate;
+class TermsDeclarationView;
+class TermsStrokedLabel;
+class TermsUIButton;
 
 class AgeVerificationViewController : public engine::CCLayerColor {
 public:
@@ -41,6 +45,8 @@ public:
     void setSliderValue(float value);
     void updateAge();
     void applyUIChangesFromTerms(const TermsSharedData& data);
+    // Applies the set fields of the look to the controls; unset ones leave them as the layout made them.
+    void applyUIChangesFromConfig(const TermsUIConfig& config);
     void configFailedToDownload() { setProgressVisible(true, true); }
     void configDownloadRestarted() { setProgressVisible(true, false); }
     void setProgressVisible(bool visible, bool isFailure);
@@ -63,6 +69,17 @@ public:
     uint8_t acceptOpacity() const;
     std::string acceptTitle() const;
     std::string declarationText() const;
+    // The declaration as shown: its runs, links included.
+    TermsDeclarationView* declarationView() const { return declaration_; }
+    TermsUIButton* acceptButton() const { return acceptButton_; }
+    TermsStrokedLabel* ageLabel() const { return ageLabel_; }
+    engine::CCLabelTTF* ageField() const { return ageField_; }
+    engine::CCNode* ageFieldBackground() const { return ageFieldBox_; }
+    engine::CCNode* background() const { return background_; }
+    engine::CCLayerColor* panel() const { return panel_; }
+    engine::CCNode* sliderThumb() const { return sliderThumb_; }
+    engine::CCNode* sliderMinimumTrack() const { return minimumTrack_; }
+    engine::CCNode* sliderMaximumTrack() const { return maximumTrack_; }
     enum class Overlay { None, Loading, Failure };
     Overlay overlay() const { return overlay_; }
     bool isErrorDialogShown() const { return errorDialog_ != nullptr; }
@@ -71,24 +88,35 @@ public:
     void touchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
     void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
 
-    // Above every other receiver but the developer message box.
-    static constexpr int32_t kTouchPriority = -2147483646;
+    // Above every other receiver but the developer message box and the health advisory.
+    static constexpr int32_t kTouchPriority = -2147483645;
     enum Tag { kTagPanel = 1, kTagDeclaration, kTagAccept, kTagAgeField, kTagSlider, kTagOverlay, kTagRetry,
-               kTagErrorDialog, kTagUserAgreementLink, kTagPrivacyPolicyLink, kTagAgeLabel };
+               kTagErrorDialog, kTagAgeLabel, kTagBackground };
 
 private:
     bool initWithNib(const std::string& nibName, const std::optional<StringsBundle>& bundle,
                      const std::optional<StringsBundle>& overrideBundle, bool waitingForData, bool straightToRetry);
+    // The three layouts: with the age controls, terms only, and pre-COPPA (age controls, no links).
+    void layoutAgeVerification();
+    void layoutTermsOnly();
+    void layoutPreCOPPA();
+    void layoutDeclaration(float centreY, float height);
+    void layoutAgeControls(float y);
+    void layoutAcceptButton();
+    void placeThumb();
     std::string text(const char* key, const char* missing) const;
     void setLabelTextFromBundle();
+    void updateDeclarationText();
     void showNotMetCriteriaDialog();
     void dismissErrorDialog();
     bool hit(engine::CCNode* node, engine::CCTouch* touch) const;
 
     std::optional<StringsBundle> bundle_, overrideBundle_;
     TermsSharedData sharedData_;
+    TermsUIConfig uiConfig_;
     AgeVerificationViewControllerDelegate* delegate_ = nullptr;
     int age_ = 0;
+    float sliderValue_ = 0;
     bool hasTerms_ = true;
     bool presented_ = false;
     bool acceptEnabled_ = true;
@@ -97,15 +125,15 @@ private:
     Overlay overlay_ = Overlay::None;
 
     engine::CCLayerColor* panel_ = nullptr;
-    engine::CCSprite* background_ = nullptr;
-    engine::CCLabelTTF* declaration_ = nullptr;
-    engine::CCLabelTTF* userAgreementLink_ = nullptr;
-    engine::CCLabelTTF* privacyPolicyLink_ = nullptr;
-    engine::CCNode* acceptButton_ = nullptr;
-    engine::CCLabelTTF* acceptLabel_ = nullptr;
-    engine::CCLabelTTF* ageLabel_ = nullptr;
+    engine::CCNode* background_ = nullptr;
+    TermsDeclarationView* declaration_ = nullptr;
+    TermsUIButton* acceptButton_ = nullptr;
+    TermsStrokedLabel* ageLabel_ = nullptr;
     engine::CCLabelTTF* ageField_ = nullptr;
+    engine::CCNode* ageFieldBox_ = nullptr;
     engine::CCNode* slider_ = nullptr;
+    engine::CCNode* minimumTrack_ = nullptr;
+    engine::CCNode* maximumTrack_ = nullptr;
     engine::CCNode* sliderThumb_ = nullptr;
     engine::CCLayerColor* progressHud_ = nullptr;
     engine::CCLabelTTF* retryButton_ = nullptr;
@@ -119,10 +147,8 @@ public:
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void dismiss();
     enum Tag { kTagTitle = 1, kTagText };
-    static constexpr int32_t kTouchPriority = -2147483645;
+    // Shown over the terms dialog, so it takes the touches before it.
+    static constexpr int32_t kTouchPriority = -2147483646;
 };
-
-// The shared holder on the director's notification node that modal layers are added to.
-engine::CCNode* modalHolder();
 
 } // namespace terms

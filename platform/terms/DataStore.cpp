@@ -120,6 +120,20 @@ FileWriter& writerFor(const std::string& path)
     return *writer;
 }
 
+// Waits for the queued writes of a file, if it has a writer yet.
+void waitForWritesOf(const std::string& path)
+{
+    FileWriter* writer = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_writersMutex);
+        const auto it = writers().find(path);
+        if (it != writers().end())
+            writer = it->second.get();
+    }
+    if (writer)
+        writer->waitAll();
+}
+
 } // namespace
 
 std::string DataStore::documentsFolder()
@@ -135,6 +149,8 @@ DataStore::DataStore(const std::optional<std::string>& storeID)
     }
     if (!m_saveFilePath)
         return;
+    // Another store of the same file may still have a write queued: read what it wrote, not the file before it.
+    waitForWritesOf(*m_saveFilePath);
     std::ifstream in(*m_saveFilePath, std::ios::binary);
     if (!in)
         return; // no file yet: a first run

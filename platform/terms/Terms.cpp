@@ -15,21 +15,21 @@ namespace {
 
 constexpr double kRecheckSeconds = 1209600.0; // 14 days
 
-const std::optional<StringsBundle>& termsBundle()
+// Read at each use: small files, and the locale and resource folder of the moment decide.
+std::optional<StringsBundle> termsBundle()
 {
-    static const std::optional<StringsBundle> bundle = StringsBundle::named("AgeVerification.bundle");
-    return bundle;
+    return StringsBundle::named("AgeVerification.bundle");
 }
 
-const std::optional<StringsBundle>& overrideBundle()
+std::optional<StringsBundle> overrideBundle()
 {
-    static const std::optional<StringsBundle> bundle = StringsBundle::named("AgeVerificationOverride.bundle");
-    return bundle;
+    return StringsBundle::named("AgeVerificationOverride.bundle");
 }
 
 std::string bundleText(const char* key, const char* missing)
 {
-    return termsBundle() ? termsBundle()->localizedString(key, missing) : std::string(missing);
+    const std::optional<StringsBundle> bundle = termsBundle();
+    return bundle ? bundle->localizedString(key, missing) : std::string(missing);
 }
 
 bool ageGated(int level)
@@ -40,7 +40,7 @@ bool ageGated(int level)
 } // namespace
 
 std::unique_ptr<Terms> Terms::initWithDelegate(TermsDelegate* delegate, bool preCOPPA, int termsComplianceLevel,
-                                               const void* uiConfig, bool isChinaOnly)
+                                               const TermsUIConfig* uiConfig, bool isChinaOnly)
 {
     auto store = std::make_shared<DataStore>(std::string(kTermsStoreId));
     return initWithDelegate(delegate, preCOPPA, termsComplianceLevel, uiConfig, isChinaOnly,
@@ -49,14 +49,15 @@ std::unique_ptr<Terms> Terms::initWithDelegate(TermsDelegate* delegate, bool pre
 }
 
 std::unique_ptr<Terms> Terms::initWithDelegate(TermsDelegate* delegate, bool preCOPPA, int termsComplianceLevel,
-                                               const void* uiConfig, bool isChinaOnly,
+                                               const TermsUIConfig* uiConfig, bool isChinaOnly,
                                                std::shared_ptr<TermsSharedData> sharedData,
                                                std::shared_ptr<DataStore> dataStore,
                                                std::shared_ptr<PellmarrowSharedDataHandler> handler,
                                                const UserLocale& userLocale)
 {
     termsLog(kApiTag, "initWithDelegate [del %p][preCOPPA %d][compliance %d][uiConfig %p][isChinaOnly %d]",
-             static_cast<void*>(delegate), preCOPPA ? 1 : 0, termsComplianceLevel, uiConfig, isChinaOnly ? 1 : 0);
+             static_cast<void*>(delegate), preCOPPA ? 1 : 0, termsComplianceLevel, static_cast<const void*>(uiConfig),
+             isChinaOnly ? 1 : 0);
     termsAssert(delegate != nullptr, "Invalid Terms delegate provided");
     termsAssert(sharedData != nullptr, "Invalid Terms shared data provided");
     termsAssert(dataStore != nullptr, "Invalid Terms datastore provided");
@@ -65,6 +66,7 @@ std::unique_ptr<Terms> Terms::initWithDelegate(TermsDelegate* delegate, bool pre
                 "or TERMS_COMPLIANCE_LEVEL_FULLY_COMPLIANT_CHILD_SAFE_CONTENT instead");
     std::unique_ptr<Terms> terms(new Terms(delegate, preCOPPA, termsComplianceLevel, isChinaOnly, std::move(sharedData),
                                            std::move(dataStore), std::move(handler), userLocale));
+    terms->uiConfig_ = uiConfig ? *uiConfig : defaultUIConfig();
     terms->start();
     return terms;
 }
@@ -342,6 +344,7 @@ void Terms::showUIUsingViewController()
         return;
     dialog_->retain();
     dialog_->setDelegate(this);
+    dialog_->applyUIChangesFromConfig(uiConfig_);
     dialog_->setSharedData(*sharedData_);
     dialog_->present();
 }

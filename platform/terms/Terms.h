@@ -6,6 +6,7 @@
 #include "platform/terms/Locale.h"
 #include "platform/terms/TermsHTTPDelegate.h"
 #include "platform/terms/TermsRecords.h"
+#include "platform/terms/TermsUIConfig.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,10 +53,10 @@ class Terms : public AgeVerificationViewControllerDelegate, public TermsHTTPDele
 public:
     // The game's creation: the terms store "Terms_DataStore", the shared store and the environment's locale.
     static std::unique_ptr<Terms> initWithDelegate(TermsDelegate* delegate, bool preCOPPA, int termsComplianceLevel,
-                                                   const void* uiConfig, bool isChinaOnly);
+                                                   const TermsUIConfig* uiConfig, bool isChinaOnly);
     // The designated one (tests give their own stores and locale).
     static std::unique_ptr<Terms> initWithDelegate(TermsDelegate* delegate, bool preCOPPA, int termsComplianceLevel,
-                                                   const void* uiConfig, bool isChinaOnly,
+                                                   const TermsUIConfig* uiConfig, bool isChinaOnly,
                                                    std::shared_ptr<TermsSharedData> sharedData,
                                                    std::shared_ptr<DataStore> dataStore,
                                                    std::shared_ptr<PellmarrowSharedDataHandler> handler,
@@ -102,6 +103,9 @@ public:
     AgeVerificationViewController* dialog() const { return dialog_; }
     bool isDownloading() const;
     bool downloadHasFailed() const { return downloadHasFailed_; }
+    // A new default look: the bundle's pictures.
+    static TermsUIConfig defaultUIConfig() { return TermsUIConfig::initWithDefaultConfig(); }
+    const TermsUIConfig& uiConfig() const { return uiConfig_; }
     // The nib the dialog is built from.
     std::string dialogNibName() const;
 
@@ -127,6 +131,7 @@ private:
     int level_;
     bool isChinaOnly_;
     UserLocale userLocale_;
+    TermsUIConfig uiConfig_;
     std::shared_ptr<TermsSharedData> sharedData_;
     std::shared_ptr<DataStore> dataStore_;
     std::shared_ptr<PellmarrowSharedDataHandler> handler_;

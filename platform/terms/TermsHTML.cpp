@@ -100,14 +100,14 @@ std::string anchorMarkup(const InlineLink& link, const std::optional<TermsColour
            escapeHTML(link.words) + "</a>";
 }
 
-std::string markUpDeclaration(const std::string& plainText, const InlineLink& first, const InlineLink& second,
-                              const std::optional<TermsColour>& colour)
+std::vector<DeclarationRun> declarationRuns(const std::string& plainText, const InlineLink& first,
+                                            const InlineLink& second)
 {
     const InlineLink* links[2] = {&first, &second};
     bool usable[2];
     for (int i = 0; i < 2; ++i)
         usable[i] = !links[i]->words.empty() && isWebLink(links[i]->address);
-    std::string out;
+    std::vector<DeclarationRun> runs;
     size_t pos = 0;
     while (pos < plainText.size()) {
         // The earliest match; at the same place the first link (the privacy policy) wins, as it is marked first.
@@ -123,13 +123,23 @@ std::string markUpDeclaration(const std::string& plainText, const InlineLink& fi
             }
         }
         if (which < 0) {
-            out += escapeHTML(plainText.substr(pos));
+            runs.push_back({plainText.substr(pos), std::string()});
             break;
         }
-        out += escapeHTML(plainText.substr(pos, best - pos));
-        out += anchorMarkup(*links[which], colour);
+        if (best > pos)
+            runs.push_back({plainText.substr(pos, best - pos), std::string()});
+        runs.push_back({links[which]->words, links[which]->address});
         pos = best + links[which]->words.size();
     }
+    return runs;
+}
+
+std::string markUpDeclaration(const std::string& plainText, const InlineLink& first, const InlineLink& second,
+                              const std::optional<TermsColour>& colour)
+{
+    std::string out;
+    for (const DeclarationRun& run : declarationRuns(plainText, first, second))
+        out += run.address.empty() ? escapeHTML(run.text) : anchorMarkup({run.text, run.address}, colour);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace terms {
 
@@ -34,6 +35,16 @@ struct InlineLink {
 
 // The link markup: <a href="address" style="color:css">words</a>, escaped; the style is empty without a colour.
 std::string anchorMarkup(const InlineLink& link, const std::optional<TermsColour>& colour);
+
+// A piece of the declaration: plain words, or a link's words with its address.
+struct DeclarationRun {
+    std::string text;
+    std::string address; // empty for plain words
+};
+
+// The plain text cut into plain and link runs in one pass (as markUpDeclaration marks it up).
+std::vector<DeclarationRun> declarationRuns(const std::string& plainText, const InlineLink& first,
+                                            const InlineLink& second);
 
 // The plain text escaped, with every occurrence of the words of either link replaced by its link, in one pass
 // (the second link's words are never sought inside the first link's markup). A link whose words or address

@@ -80,7 +80,8 @@ protected:
         glView->onTouchesEnd(1, &id, &x, &y);
     }
     std::string textOf(int tag) {
-        engine::CCNode* overlay = director->getNotificationNode();
+        engine::CCNode* holder = director->getNotificationNode();
+        engine::CCNode* overlay = holder ? holder->findChildByTag(app::MessageBoxOverlay::kTagMessageBox) : nullptr;
         if (!overlay) return "<no box>";
         engine::CCNode* panel = overlay->findChildByTag(app::MessageBoxOverlay::kTagPanel);
         auto* label = panel ? dynamic_cast<engine::CCLabelTTF*>(panel->findChildByTag(tag)) : nullptr;

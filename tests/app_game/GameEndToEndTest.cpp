@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <filesystem>
 #include <map>
@@ -373,6 +374,28 @@ TEST_F(GameEndToEnd, NewGameGoesThroughTheTransitionToTheOffice)
     EXPECT_EQ(linesStarting(trace.substr(musicStop), "sound music "),
               (std::vector<std::string>{"sound music 32 snd_032.aac"}))
         << trace;
+}
+
+TEST_F(GameEndToEnd, WithTheDemoSettingsTheMenuPromotesTheFirstGameAndItsButtonOpensItsStorePage)
+{
+    // The demo settings with the remote configuration's file found from here.
+    std::string settings = det::test::readFile(det::test::sourceDir() + "/content/host/platform.demo.conf");
+    settings = std::regex_replace(settings, std::regex("remote_config.file = [^\n]*"),
+                                  "remote_config.file = " + det::test::sourceDir() + "/content/host/remote_config.json");
+    const std::string conf = dir.write("platform.conf", settings);
+    Outcome r = run("--headless --fixed-step --frames 200 --platform-config '" + conf +
+                    "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(file("t.txt"), "event 145 kEventPromoEnum payload=int=1")) << file("t.txt");
+    // The button has slid in at the bottom right.
+    EXPECT_TRUE(contains(file("n.txt"), "CCMenuItemSprite tag=-1 z=0 pos=(914,50) size=(220,100)")) << file("n.txt");
+
+    r = run("--headless --fixed-step --frames 230 --platform-config '" + conf + "' --input '" +
+            script("190 tap 914 50\n") + "' --trace t2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(inOrder(file("t2.txt"), {"analytics Tinkerloom promo", "link https://store.example.invalid/app/tinkerloom\n"}))
+        << file("t2.txt");
+    EXPECT_TRUE(contains(det::test::readFile(data("analytics.jsonl")), "\"type\":36"));
 }
 
 TEST_F(GameEndToEnd, ScreensOfOtherSizesKeepTheMenuCentred)
@@ -1156,13 +1179,14 @@ TEST_F(GameEndToEnd, TheAnalyticsSessionBeginsWhenTheMenusTermsAnswer)
 
 TEST_F(GameEndToEnd, AFreshDataFolderShowsTheTermsDialogAtTheMenuAndAcceptingStartsTheSession)
 {
-    const std::string accept = script("130 tap 512 234\n"); // the dialog's accept button
+    const std::string accept = det::test::sourceDir() + "/tests/app_game/accept.txt";
     Outcome r = run("--headless --fixed-step --frames 200 --input '" + accept + "' --trace t.txt --screenshot terms.png",
                     "LANG=en_US.UTF-8", false);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "showUIUsingViewController")) << r.output;
     EXPECT_EQ(linesStarting(file("t.txt"), "analytics session begins").size(), 1u) << file("t.txt");
     EXPECT_EQ(det::test::readFile(data("analytics.jsonl")), "{\"session\":\"begin\"}\n");
+    EXPECT_TRUE(det::test::fileExists(dir.path() + "/terms.png")) << r.output;
 
     // Accepted: the next run shows no dialog and begins its session by itself.
     r = run("--headless --fixed-step --frames 150 --trace t2.txt", "LANG=en_US.UTF-8", false);
@@ -1288,12 +1312,12 @@ TEST_F(GameEndToEnd, OnA960x640WindowTheWindowLampAndCoatRackMoveAndTheVentilati
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(contains(file("t.txt"), "scene Office")) << file("t.txt");
     const std::string nodes = file("n.txt");
-    // The demo's slots lie at z 10 + slot: the window (11), the lamp (21) and the coat rack (23) move by
+    // The demo's slots lie at z slot - 40: the window (11), the lamp (21) and the coat rack (23) move by
     // (+40, -20) from the centre, the ventilation (19) by 60 down, the others stay.
-    for (int z : {21, 31, 33})
+    for (int z : {-29, -19, -17})
         EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=" + std::to_string(z) + " pos=(520,300)")) << z << nodes;
-    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=29 pos=(480,260)")) << nodes;
-    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=11 pos=(480,320)")) << nodes;
+    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=-21 pos=(480,260)")) << nodes;
+    EXPECT_TRUE(contains(nodes, "FurnitureItem tag=-1 z=-39 pos=(480,320)")) << nodes;
     const Screenshot shot = screenshot("office.png");
     EXPECT_EQ(shot.width, 960);
     EXPECT_EQ(shot.height, 640);
@@ -1714,4 +1738,78 @@ TEST_F(SavedBeforeCaseSix, CaseSixsFirstPlayPaysTwoNewspapersAndGoesThroughTheOf
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->IntAttribute("ID"), 6);
     EXPECT_EQ(current->IntAttribute("Started"), 1);
+}
+
+TEST_F(SavedChapterTwo, AnOverdueNewspaperArrivesAfterTheArticleAndItsPageStartsATierOneCase)
+{
+    // A new game's save with case 3 solved, tier 1 open, two papers on the pile (case 60 on top), one more
+    // paper due 700 s ago (by the real clock the program uses) and article 1 waiting.
+    const Outcome created = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(created.exitCode, 0) << created.output;
+    std::string text = saveText();
+    const long long due = static_cast<long long>(std::time(nullptr)) - 700 - 600;
+    text = std::regex_replace(text, std::regex(R"(<Case ID="3" Unlocked="0" Finished="0" StarCount="0" Solved="0")"),
+                              R"(<Case ID="3" Unlocked="1" Finished="1" StarCount="3" Solved="1")");
+    text = std::regex_replace(text, std::regex("<UnlockedNewspaperTiers/>"),
+                              R"(<UnlockedNewspaperTiers><Tier Tier="1" Unlocked="1"/></UnlockedNewspaperTiers>)");
+    text = std::regex_replace(text, std::regex(R"(<AwaitingNewspapers TimerTime="600"/>)"),
+                              R"(<AwaitingNewspapers TimerTime="600"><AwaitingNewspaper RequestTime=")" +
+                                  std::to_string(due) + R"(" TimerSetting="600"/></AwaitingNewspapers>)");
+    text = std::regex_replace(text, std::regex(R"(CurrentNewspaperStackSize="\d+")"), R"(CurrentNewspaperStackSize="2")");
+    text = std::regex_replace(text, std::regex(R"(TopNewspaperCaseID="-?\d+")"), R"(TopNewspaperCaseID="60")");
+    text = std::regex_replace(text, std::regex(R"(NextNewspaperArticleID="-?\d+")"), R"(NextNewspaperArticleID="1")");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    ASSERT_TRUE(contains(text, "<Tier Tier=\"1\"")) << text;
+    ASSERT_TRUE(contains(text, "NextNewspaperArticleID=\"1\"")) << text;
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/newspaper_article.txt";
+    const Outcome r = run("--headless --fixed-step --seed 3 --frames 1100 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The article (39, 131, 132) comes first; once it is closed the overdue paper is booked (82), the pile
+    // opens the page (56) and its article starts the case (106, 25, 54) in its first minigame.
+    EXPECT_TRUE(inOrder(trace, {"sound effect 39 ", "scene Office", "sound effect 131 ", "sound effect 132 ",
+                                "sound effect 82 ", "sound effect 56 ", "sound effect 106 ", "event 25 kEventStartCase",
+                                "event 54 kEventCaseStarted", "event 55 kEventMinigameLoaded"}))
+        << trace;
+    const std::string save = saveText();
+    EXPECT_TRUE(contains(save, "CurrentNewspaperStackSize=\"2\"")) << save;
+    EXPECT_TRUE(contains(save, "NextNewspaperArticleID=\"-1\"")) << save;
+    EXPECT_TRUE(std::regex_search(save, std::regex(R"(<AwaitingNewspaper RequestTime="\d+" TimerSetting="600"/>)")))
+        << save;
+    std::smatch played;
+    ASSERT_TRUE(std::regex_search(save, played, std::regex(R"re(GlobalTimerValue="([0-9.]+)")re"))) << save;
+    EXPECT_GT(std::stod(played[1].str()), 0.0);
+    EXPECT_TRUE(contains(det::test::readFile(data("notifications.xml")), "id=\"58674\""));
+}
+
+TEST_F(SavedChapterTwo, ACaseShortOfANewspaperIsBoughtWithExactlyItsPriceInCandies)
+{
+    std::string text = chapterTwoSave();
+    ASSERT_FALSE(text.empty());
+    unscrambleSaveText(text);
+    text = std::regex_replace(text, std::regex(R"((<Case ID="10" )Unlocked="0")"), "$1Unlocked=\"1\"");
+    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), R"(Sugar="5")");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    ASSERT_TRUE(contains(text, "<Case ID=\"10\" Unlocked=\"1\"")) << text;
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/shortage_buy.txt";
+    const Outcome r = run("--headless --fixed-step --seed 3 --frames 700 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The file's play button finds no newspaper: the shortage popup (114) sells one for all 5 candies, which
+    // starts the case (25, 54) and goes back to the office to tell it.
+    EXPECT_TRUE(inOrder(trace, {"scene CasesSelectorScreen", "sound effect 114 ", "event 25 kEventStartCase",
+                                "event 54 kEventCaseStarted", "analytics Unlock Major Case with candies",
+                                "dialogue CaseStart", "scene Office"}))
+        << trace;
+    const std::string save = saveText();
+    EXPECT_TRUE(contains(save, "Sugar=\"0\"")) << save;
+    EXPECT_TRUE(contains(save, "NewspapersCount=\"0\"")) << save;
+    EXPECT_TRUE(contains(save, "<CurrentCase>")) << save;
+    EXPECT_TRUE(contains(det::test::readFile(data("analytics.jsonl")), "\"Candies spent\":\"5\""));
 }

@@ -1,5 +1,6 @@
 #include "engine/core/CCLog.h"
 #include "engine/render/CCFileUtils.h"
+#include "game/foundation/Settings.h"
 #include "game/shop/PromoConfig.h"
 #include "host/dispatch/MainQueue.h"
 #include "host/settings/PlatformSettings.h"
@@ -192,4 +193,24 @@ TEST_F(DelegateTest, TheAdvertisingUserIdHashesTheUpperCasedIdentifier)
     EXPECT_EQ(IOSWrapper::advertisingUserIdFor("ab"), 1090545169u);
     EXPECT_EQ(IOSWrapper::advertisingUserIdFor("AB"), 1090545169u);
     EXPECT_EQ(IOSWrapper::advertisingUserIdFor(""), 0u);
+}
+
+TEST_F(DelegateTest, ACountryAskingForAnImpressumMarksAGermanUserAndSavesIt)
+{
+    Settings::create();
+    Settings::getInstance()->setGermanUser(false);
+    terms::Terms::seedAcceptedStore(terms::TERMS_COMPLIANCE_LEVEL_FULLY_COMPLIANT_ADULT_CONTENT);
+    delegate->StartTerms();
+    terms::TermsServerData germany;
+    germany.countryCode = "DE";
+    germany.displayImpressum = true;
+    delegate->getTerms()->termsUpdatedWithData(germany);
+    EXPECT_FALSE(Settings::getInstance()->isGermanUser()) << "never inside the update";
+    host::dispatch::drainMain();
+    EXPECT_TRUE(Settings::getInstance()->isGermanUser());
+    Settings::destroyForTests();
+    Settings::create();
+    Settings::getInstance()->load();
+    EXPECT_TRUE(Settings::getInstance()->isGermanUser()) << "kept in the settings file";
+    Settings::destroyForTests();
 }

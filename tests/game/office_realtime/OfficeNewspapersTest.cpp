@@ -1,6 +1,7 @@
 // The office's newspapers over the demo content (tier 1 holds three cases, one newspaper every 600 s) on the
 // test's wall clock: an arriving newspaper is booked without a tap or waits while a popup is open, queued ones
-// stay within the maximum, the pile and mode 5 open the page, and an idle office shows the next article.
+// stay within the maximum, the pile and mode 5 open the page, and an idle office shows the next article or,
+// with nothing to show, signs the game service's player in.
 #include <gtest/gtest.h>
 
 #include "engine/render/CCSpriteFrameCache.h"
@@ -12,6 +13,11 @@
 #include "game/office/NewspaperArticleRegistry.h"
 #include "game/office/NewspaperManager.h"
 #include "game/office/Office.h"
+#include "host/dispatch/MainQueue.h"
+#include "host/gamecenter/GameCenterService.h"
+#include "host/settings/PlatformSettings.h"
+#include "platform/IOSMultiDelegate.h"
+#include "platform/IOSWrapper.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 using namespace engine;
@@ -152,4 +158,25 @@ TEST_F(OfficeNewspapers, ModeFiveOpensThePageOnceTheDrawerHasClosedAndOnlyWithNe
     office = showOffice(Office::kModeNewspapers, true);
     run(0.7f);
     EXPECT_EQ(office->getCurrentPopup(), nullptr) << "no newspaper: no page, and no idle popup either";
+}
+
+TEST_F(OfficeNewspapers, AnIdlePassWithNothingToShowSignsTheGameServicePlayerIn)
+{
+    auto settings = std::make_shared<host::settings::MemorySettings>();
+    settings->set("gamecenter.player", "Ada");
+    host::settings::PlatformSettings::install(settings);
+    host::dispatch::discardMain();
+    host::gamecenter::GameCenterService::shared().resetForTests();
+    IOSMultiDelegate::sharedInstance()->resetForTests();
+
+    Office* office = showOffice();
+    office->showNextIdlePopup();
+    for (int i = 0; i < 8; ++i)
+        host::dispatch::drainMain();
+    EXPECT_TRUE(IOSWrapper::isGameCenterLoggedIn());
+
+    IOSMultiDelegate::sharedInstance()->resetForTests();
+    host::gamecenter::GameCenterService::shared().resetForTests();
+    host::dispatch::discardMain();
+    host::settings::PlatformSettings::install(nullptr);
 }

@@ -2,6 +2,7 @@
 // the clock and the more-time offer; and the time widgets, overlays, notepad and intuition bar on their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -789,6 +790,22 @@ TEST_F(RoomSearchTest, EachRoomTypeDrawsItsWallAndARowStaysCentred)
     EXPECT_NE(view()->findChildByTag(RoomRepresentationNode::kLaserTag), nullptr);
     view()->removeLasers(false);
     EXPECT_EQ(view()->findChildByTag(RoomRepresentationNode::kLaserTag), nullptr);
+}
+
+// Each room type's wall as drawn, against a stored picture of the screen per type.
+TEST_F(RoomSearchTest, EachRoomTypeLooksAsStored)
+{
+    ASSERT_NE(start(), nullptr);
+    for (int type = 1; type <= 10; ++type) {
+        SCOPED_TRACE(type);
+        view()->showRoom(room->findRoom(type));
+        ASSERT_EQ(view()->getRoomType(), type);
+        frame();
+        EXPECT_EQ(det::test::compareWithStored(det::test::sourceDir() + "/tests/data/game/rooms/room_type_" +
+                                                   std::to_string(type) + ".png",
+                                               1024, 768, s_gl->readPixels(), 2),
+                  "");
+    }
 }
 
 TEST_F(RoomSearchTest, HoldingFurnitureThenItsItemSearchesPaysAndCollectsTheCandy)

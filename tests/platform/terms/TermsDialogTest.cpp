@@ -3,6 +3,7 @@
 #include "TermsTestSupport.h"
 
 #include "engine/core/CCDirector.h"
+#include "engine/core/CCModalLayers.h"
 #include "platform/terms/AgeVerificationViewController.h"
 #include "platform/terms/Terms.h"
 #include "support/DirectorFixture.h"
@@ -164,6 +165,38 @@ TEST_F(TermsDialogTest, TheOverlaysWaitForTheConfigurationAndOfferRetry)
     EXPECT_EQ(d.overlay(), AgeVerificationViewController::Overlay::Loading);
     d.applyUIChangesFromTerms(data);
     EXPECT_EQ(d.overlay(), AgeVerificationViewController::Overlay::None);
+}
+
+TEST_F(TermsDialogTest, ModalLayersShareOneHolderAndTheAdvisoryLeavesAfterItsSeconds)
+{
+    TermsSharedData termsOnly;
+    termsOnly.ageGateRequired = false;
+    AgeVerificationViewController& d = open("AgeVerificationViewController_TermsOnly", termsOnly);
+    engine::CCNode* holder = director->getNotificationNode();
+    ASSERT_NE(holder, nullptr);
+    // Another modal layer (the message box) joins the holder and leaves without taking the dialog along.
+    engine::CCLayer* other = engine::CCLayer::create();
+    engine::CCModalLayers::add(other, 1);
+    EXPECT_EQ(director->getNotificationNode(), holder);
+    EXPECT_EQ(holder->childCount(), 2u);
+    engine::CCModalLayers::remove(other);
+    EXPECT_EQ(director->getNotificationNode(), holder);
+    EXPECT_EQ(d.getParent(), holder);
+
+    // The advisory stands over the dialog for its seconds, then goes by itself.
+    HealthAdvisoryViewController* advisory = HealthAdvisoryViewController::show(bundle, 1);
+    ASSERT_NE(advisory, nullptr);
+    EXPECT_EQ(advisory->getParent(), holder);
+    // A tap meant for the accept button lands on the advisory.
+    frame();
+    tap(512, (768 - 420) / 2.0f + 60);
+    EXPECT_TRUE(delegate.accepted.empty());
+    frames(27);
+    EXPECT_EQ(advisory->getParent(), holder);
+    frames(4);
+    EXPECT_EQ(holder->childCount(), 1u);
+    d.dismiss();
+    EXPECT_EQ(director->getNotificationNode(), nullptr);
 }
 
 } // namespace

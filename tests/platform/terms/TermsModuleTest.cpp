@@ -5,6 +5,8 @@
 #include "platform/terms/DataStore.h"
 #include "platform/terms/Terms.h"
 
+#include <cstdio>
+
 using namespace terms;
 using terms_test::TermsTest;
 
@@ -203,6 +205,10 @@ TEST_F(TermsModuleTest, TheHealthAdvisoryRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
+        // Each case on a fresh store: a configuration stored by the last one would decide instead.
+        terms.reset();
+        DataStore::waitForAllWrites();
+        std::remove((documentsPath() + "Terms_DataStore").c_str());
         Terms& t = start(TERMS_COMPLIANCE_LEVEL_FULLY_COMPLIANT_ADULT_CONTENT, parseLocaleName(c.locale));
         EXPECT_EQ(t.healthAdvisoryDisplayTimeInSeconds(), 1);
         if (c.configured) {

@@ -286,6 +286,21 @@ TEST_F(TermsTest, BackgroundWritesStoreTheStateOfTheirSave)
     EXPECT_EQ(reopened.dictionary().at("scratch").integer, 39000) << "the last save came before the last change";
 }
 
+TEST_F(TermsTest, ANewStoreReadsWhatAQueuedWriteOfItsFileLeaves)
+{
+    // A menu opening replaces the terms object right after the last one queued its save: the new one must
+    // read that save, not the file before it.
+    for (int age = 1; age <= 25; ++age) {
+        DataStore store{std::string(kTermsStoreId)};
+        TermsSharedData state;
+        state.loadStoredConfig(store);
+        EXPECT_EQ(state.ageOfUserOnAccept.value_or(0), age - 1);
+        state.ageOfUserOnAccept = age;
+        state.saveStoredConfig(store);
+    }
+    DataStore::waitForAllWrites();
+}
+
 TEST_F(TermsTest, StoresWithoutAFileAndBadIds)
 {
     DataStore memoryOnly{std::nullopt};

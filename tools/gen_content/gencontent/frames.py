@@ -172,7 +172,7 @@ CODE_FRAMES.update({name: piece[0] for name, piece in INAPP_FRAME_PIECES.items()
 # with its window and background, the article's small spinning copy, the case page's minigame pictures; the
 # shortage popup's newspaper icon and the delivered popup's truck.
 NEWSPAPER_PIECES = {
-    "game_flow_newspaper.png": ("gfx_gui2", 1000, 640), "game_flow_newspaper_zaslepka.png": ("gfx_gui2", 16, 16),
+    "game_flow_newspaper.png": ("gfx_gui2", 1000, 640), "game_flow_newspaper_zaslepka.png": ("gfx_gui2", 10, 10),
     "game_flow_newspaper_frame.png": ("gfx_gui2", 310, 236), "game_flow_newspaper_frame_bg.png": ("gfx_gui2", 144, 108),
     "game_flow_newspaper_blurr.png": ("gfx_gui2", 250, 160), "game_flow_newspaper_searching.png": ("gfx_gui2", 200, 150),
     "game_flow_newspaper_peoples.png": ("gfx_gui2", 200, 150), "game_flow_newspaper_city.png": ("gfx_gui2", 200, 150),

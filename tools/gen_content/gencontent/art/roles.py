@@ -78,8 +78,18 @@ def _backdrop(frame):
     return scenes.room_scene(frame.width, frame.height, _number(frame.name) % 10 or 10)
 
 
+# The later room types' walls (airplane, deck, factory, ship): a room of their own colour each.
+_LATER_WALLS = {"airplane": 6, "deck": 7, "factory": 8, "ship": 9}
+
+
+def _later_wall(frame):
+    kind = frame.name.split("/")[1]
+    return scenes.room_scene(frame.width, frame.height, _LATER_WALLS.get(kind, 1))
+
+
 # (pattern, painter): the first match wins.
 ROLES = [
+    (r"^update_01/(airplane|deck|factory|ship)/", _later_wall),
     (r"^puzzle_ico_gui_\d+", _pieces),
     (r"^suspect_", _suspect),
     (faces.DETECTIVE.pattern, faces.paint_detective),
@@ -103,6 +113,8 @@ ROLES = [
     (r"^game_flow_\d\.png$", gui.paint_digit),
     # The top bar's counter icons and the plates that numbers sit on.
     (r"^(plus|top_bar_solved|office_lvl_icon)\.png$", icons.paint_family_icon("hud")),
+    # Before the panels: "newspaper" holds "paper".
+    (r"^newspapers?_ico", icons.paint_family_icon("hud")),
     (r"counter_bg", gui.paint_panel),
     (r"^roll_over_tilemap", _roll_over),
     (r"^map_footprint_bg", _footprint_badge),

@@ -3,6 +3,7 @@ policy addresses are example.invalid pages) and its images, and the template of 
 empty key leaves its service off (the country then comes from the device's region)."""
 
 from ..art import roles
+from ..art.draw import Canvas, darker
 from ..images import png_bytes
 
 BUNDLE_STRINGS = """/* Default addresses of the two policies, used when neither the override bundle nor the last
@@ -104,6 +105,17 @@ BUNDLE_IMAGES = (("button_bg_accept", 96, 48), ("background", 64, 256), ("input_
                  ("seekthumb", 40, 40), ("white_track", 32, 12))
 
 
+def dark_panel(width, height):
+    """The dialog's background: a plain dark panel with a rim, on which the look's white, outlined texts read;
+    plain in the middle, so it stretches without streaks."""
+    colour = (52, 42, 36)
+    c = Canvas(width, height)
+    c.rect(0, 0, width, height, fill=colour, radius=10)
+    c.rect(0, 0, width, height, outline=darker(colour, 0.5), width=3, radius=10)
+    c.rect(4, 4, width - 4, height - 4, outline=(150, 118, 84), width=1, radius=8)
+    return c.result()
+
+
 def strings_file(language):
     lines = []
     for key, text in DIALOG_TEXTS[language].items():
@@ -191,5 +203,9 @@ def files(context):
         text = strings_file(language)
         out[f"ipad/AgeVerification.bundle/{language}.strings"] = (BUNDLE_STRINGS + text) if language == "en" else text
     for name, width, height in BUNDLE_IMAGES:
-        out[f"ipad/AgeVerification.bundle/images/{name}.png"] = png_bytes(roles.picture(name + ".png", width, height))
+        if name == "background":
+            picture = dark_panel(width, height)
+        else:
+            picture = roles.picture(name + ".png", width, height)
+        out[f"ipad/AgeVerification.bundle/images/{name}.png"] = png_bytes(picture)
     return out

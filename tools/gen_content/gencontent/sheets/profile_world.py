@@ -48,7 +48,9 @@ OFFICE_SLOTS = {
 
 
 def office_categories():
-    rows = [[slot, name, multi, 10 + slot, chain, deco, bonus]
+    # Furniture sits below z 0 so that the office's popups, dialogues and tutorial, added at z 0 and up,
+    # always draw above it.
+    rows = [[slot, name, multi, slot - 40, chain, deco, bonus]
             for slot, (name, multi, chain, deco, bonus) in sorted(OFFICE_SLOTS.items())]
     return Sheet("office_categories",
                  ["id", "name", "multiChoice", "zOrder", "upgradeChain", "decoration", "candyBonusPerDelivery"],
