@@ -2176,3 +2176,4 @@ TEST_F(GameEndToEnd, SkippingTheTutorialLeavesTheCityWithoutNotes)
     EXPECT_FALSE(contains(file("n.txt"), "TutorialNote"));
     EXPECT_TRUE(contains(saveText(), "<Tutorial Skip=\"1\"")) << saveText();
 }
+
