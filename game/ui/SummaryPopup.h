@@ -25,7 +25,6 @@ public:
     static constexpr int kFigureSound = 103;
     static constexpr int kSuccessSound = 26;
     static constexpr int kFailureSound = 98;
-    static constexpr float kStepSeconds = 0.3f;
     enum Row { kRewardRow, kBonusRow, kTotalRow };
 
     static SummaryPopup* create(OfficeScene* owner, Case* caseRecord, const std::vector<int>& cashInLevels = {1},
