@@ -110,8 +110,7 @@ int RoomScene::countLockedPassages(int kind) const
 void RoomScene::setPassagePickMode(int kind, int cost, bool switchTouches)
 {
     if (kind != 0) {
-        highlightPassages();
-        passagesHighlighted_ = true;
+        markPassages();
         if (switchTouches && roomView_)
             roomView_->setFurnitureTouchEnabled(false);
         passagePickKind_ = kind;
@@ -177,9 +176,14 @@ void RoomScene::openSecretPassage(int pictureHere, int pictureThere)
 
 void RoomScene::highlightPassages()
 {
-    passagesHighlighted_ = true;
+    markPassages();
     if (roomView_)
         roomView_->setFurnitureTouchEnabled(false);
+}
+
+void RoomScene::markPassages()
+{
+    passagesHighlighted_ = true;
     if (!currentRoom_ || !map_)
         return;
     removeAllTagged(map_, kPassageHighlightTag);

@@ -425,8 +425,11 @@ void RoomRepresentationNode::openFurniture(FurnitureRepresentationNode* node)
         if (openNode_ && openNode_ != node)
             openNode_->setOpen(false);
     }
+    if (scene_->getPickMode() == RoomScene::kPickPassage)
+        scene_->finishPassagePick();
     if (scene_->getSafePickMode() == 1) {
         furniture->setLocked(false);
+        scene_->setPassagePickUsed(false);
         scene_->endSafePick();
     }
     if (node->isOpen()) {

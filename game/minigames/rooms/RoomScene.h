@@ -283,6 +283,8 @@ private:
     RoomScene(Case* caseRecord, bool fill);
 
     void createRoomMarkers(LogicalRoom* room);
+    // Rings on the rooms behind the current room's passages.
+    void markPassages();
     // Gives a picked target to the selected ability; after its last pick the ability is used.
     void handOverPick(engine::CCObject* target);
     void markSolved();

@@ -2027,3 +2027,26 @@ TEST_F(RoomTutorialTest, SupportOperationsCheckTheirIndexesAndPointAtThePieces)
     for (LogicalRoom* each : room->getRooms())
         EXPECT_FALSE(each->touchEnabled);
 }
+
+TEST_F(RoomSolvingTest, TheSafeToolOpensALockedWallSafeAtItsLockValueAndEndsThePick)
+{
+    ASSERT_NE(start(), nullptr);
+    moveTo(2);
+    hold(pieceOf(135), 5.2f);
+    wait(1.0f);
+    ASSERT_TRUE(pieceOf(135)->getFurniture()->isLocked());
+    Ability* safe = roomTool(174, 74);
+    ASSERT_NE(safe, nullptr);
+    ASSERT_TRUE(safe->getAction(0)->canExecute());
+    room->onAbilitySelected(safe);
+    EXPECT_EQ(room->getSafePickMode(), 1);
+    const int left = room->getTimeLeft();
+    hold(pieceOf(135), 11.0f);
+    wait(1.0f);
+    EXPECT_FALSE(pieceOf(135)->getFurniture()->isLocked());
+    EXPECT_EQ(room->getTimeLeft(), left - pieceOf(135)->getFurniture()->getLockValue());
+    EXPECT_EQ(room->getSafePickMode(), 0);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    EXPECT_FALSE(room->isPassagePickUsed());
+    EXPECT_EQ(room->getSelectedAbility(), nullptr);
+}
