@@ -62,12 +62,15 @@ struct Box {
 
 class GameEndToEnd : public ::testing::Test {
 protected:
-    // env: variables set for the program ("NAME=value ..."). Runs start with the terms accepted unless told.
+    // env: variables set for the program ("NAME=value ..."). Runs start with the terms accepted unless told,
+    // and without the tutorial unless a test plays it (`tutorial`).
     Outcome run(const std::string& args, const std::string& env = "", bool acceptTerms = true)
     {
         const std::string out = dir.path() + "/output.txt";
+        const bool skip = !tutorial && args.find("--skip-tutorial") == std::string::npos;
         const std::string command = "cd '" + dir.path() + "' && " + env + " '" + DETECTIVE_EXE + "' --data-dir '" + dir.path() +
-                                    "/data' " + (acceptTerms ? "--accept-terms " : "") + args + " > '" + out + "' 2>&1";
+                                    "/data' " + (acceptTerms ? "--accept-terms " : "") +
+                                    (skip ? "--skip-tutorial " : "") + args + " > '" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         Outcome r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -115,6 +118,7 @@ protected:
     }
 
     det::test::TempDir dir;
+    bool tutorial = false;
 };
 
 bool contains(const std::string& text, const std::string& part)
@@ -2120,6 +2124,7 @@ TEST_F(GameEndToEnd, ANamelessDetectiveIsCreatedAtTheMirrorAndBuysGlasses)
 
 TEST_F(GameEndToEnd, TheCityTutorialStopsAtItsFirstStepWithItsPiecesOverTheMap)
 {
+    tutorial = true;
     // The start dialogue's Skip stands at the same place relative to the window's centre.
     const std::pair<const char*, const char*> windows[] = {{"1024x768", "85 tap 881 264\n"},
                                                            {"1136x640", "85 tap 937 200\n"}};
@@ -2139,6 +2144,7 @@ TEST_F(GameEndToEnd, TheCityTutorialStopsAtItsFirstStepWithItsPiecesOverTheMap)
 
 TEST_F(GameEndToEnd, TheCityTutorialIsPlayedToItsJudgementAndSaved)
 {
+    tutorial = true;
     const Outcome r = run("--headless --fixed-step --seed 4 --frames 1250 --start-case 4 --step 1 --input '" +
                           det::test::sourceDir() + "/tests/app_game/case4_city_tutorial.txt' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;

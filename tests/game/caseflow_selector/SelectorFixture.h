@@ -5,12 +5,24 @@
 
 #include "game/caseflow/CasesSelectorScreen.h"
 #include "game/foundation/Case.h"
+#include "game/frontend/TutorialManager.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 namespace selector_test {
 
 class SelectorTest : public screen_test::ScreenTest {
 protected:
+    // The selector's own behaviour, without the tutorial's steps in the way (its tests set them themselves).
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        TutorialManager::sharedManager()->setForcedSkip(true);
+    }
+    void TearDown() override
+    {
+        TutorialManager::sharedManager()->setForcedSkip(false);
+        ScreenTest::TearDown();
+    }
     static Case* caseOf(int id)
     {
         Case* c = Case::getCase(id);

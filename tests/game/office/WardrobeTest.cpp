@@ -74,9 +74,13 @@ protected:
         IOSWrapper::beginAnalyticsSession();
         IOSWrapper::setAnalyticsObserver(keepRecord);
         clearShownMessageBoxes();
+        // The mirror's own behaviour: its tutorial notes would take the taps.
+        TutorialManager::sharedManager()->setForcedSkip(true);
     }
     void TearDown() override
     {
+        TutorialManager::sharedManager()->setForcedSkip(false);
+        TutorialManager::sharedManager()->reset();
         IOSWrapper::setAnalyticsObserver(nullptr);
         IOSWrapper::resetAnalyticsSession();
         ScreenTest::TearDown();
@@ -505,6 +509,8 @@ TEST_F(WardrobeTest, ANamelessProfilesMirrorOpensTheProfileCreation)
 
 TEST_F(WardrobeTest, StartUntouchedMakesAManNamedByTheDefaultAndOpensTheMirror)
 {
+    TutorialManager::sharedManager()->setForcedSkip(false);
+    TutorialManager::sharedManager()->reset();
     profile->noName = true;
     screen_test::TestScreen* owner = show(screen_test::TestScreen::create());
     StartGamePopup* popup = StartGamePopup::create(owner, 0);

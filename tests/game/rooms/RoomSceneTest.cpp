@@ -1930,6 +1930,8 @@ protected:
     void SetUp() override
     {
         RoomSolvingTest::SetUp();
+        TutorialManager::sharedManager()->unloadSteps();
+        TutorialManager::sharedManager()->loadSteps();
         TutorialManager::sharedManager()->reset();
     }
     void TearDown() override
@@ -1961,6 +1963,8 @@ TEST_F(RoomTutorialTest, TheWalkShowsOneStepAtATimeAndWaitsForRoomFour)
         EXPECT_EQ(walk(), step) << "406 waits until room 4 has been entered";
     EXPECT_EQ(walk(), 0);
     EXPECT_EQ(status(406), 0);
+    // The last note shown would take the press.
+    room->removeOverlays();
     moveTo(4);
     ASSERT_EQ(room->getCurrentRoom()->getId(), 4);
     EXPECT_EQ(walk(), 406);
@@ -1978,8 +1982,9 @@ TEST_F(RoomTutorialTest, ASkippedTutorialShowsNothingAndOtherCasesAreLeftAlone)
     TutorialManager::sharedManager()->skip = 1;
     ASSERT_NE(start(Case::getCase(5)), nullptr);
     EXPECT_EQ(walk(), 0);
+    // A skipped tutorial answers "done" for every step.
     for (int step : {401, 402, 403, 404, 405})
-        EXPECT_EQ(status(step), 0) << step;
+        EXPECT_EQ(status(step), 2) << step;
     room->removeFromParent(true);
     room = nullptr;
     TutorialManager::sharedManager()->skip = 0;
