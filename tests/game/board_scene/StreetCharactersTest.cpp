@@ -428,9 +428,6 @@ TEST_F(StreetCharactersTest, TheTruckDrivesInDeliversCandyOnTheBoardsCheckAndDri
     node->driveTruckAway();
     EXPECT_EQ(countSound(140), 1) << "it drives off once";
     c->streetVehicleId = value;
-    story->setResource(13, held[0]);
-    story->setResource(8, held[1]);
-    story->setResource(7, held[2]);
     profile->setCurrentCase(nullptr);
 }
 
