@@ -784,6 +784,12 @@ void PrototypeBoardScene::setFutureTasksVisible(bool visible)
         street->applyFutureTasksVisible(visible);
 }
 
+void PrototypeBoardScene::playStreetSection(const char* section)
+{
+    if (street && section)
+        street->playDetectiveCue(std::string(section) == "bonus");
+}
+
 std::vector<BoardBomber> PrototypeBoardScene::getIdleBombers()
 {
     std::vector<BoardBomber> bombers;

@@ -141,6 +141,7 @@ private:
     bool boardHoldsLevel(int level) const;
     void addFeverBorders();
     // ---- the street's part in the board's phases ----
+    void playStreetSection(const char* section) override;
     std::vector<BoardBomber> getIdleBombers() override;
     void onCharacterActs(void* character) override;
     std::vector<void*> getStreetCharacters(int taskType) override;

@@ -14,6 +14,7 @@
 #include "game/foundation/MinigameEventListener.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/minigames/board/BonusTaskBalloon.h"
+#include "game/minigames/board/PrototypeBoardScene.h"
 #include "game/minigames/board/StreetEnemyLeftData.h"
 #include "game/minigames/board/StreetEnemyNode.h"
 #include "game/minigames/board/StreetTruck.h"
@@ -427,5 +428,51 @@ TEST_F(StreetCharactersTest, TheTruckDrivesInDeliversCandyOnTheBoardsCheckAndDri
     node->driveTruckAway();
     EXPECT_EQ(countSound(140), 1) << "it drives off once";
     c->streetVehicleId = value;
+    profile->setCurrentCase(nullptr);
+}
+
+TEST_F(StreetCharactersTest, ANewspaperCaseWithItsTasksDoneStartsTheFeverOnceAndAStoryCaseItsTruck)
+{
+    Case* paper = Case::getCase(60);
+    ASSERT_NE(paper, nullptr);
+    ASSERT_EQ(paper->caseTypeId, MinigameScene::kNewspaperCaseType);
+    PrototypeBoardScene* scene = show(PrototypeBoardScene::create(paper, false));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->getStreet(), nullptr);
+    scene->checkNewspaperFever();
+    EXPECT_FALSE(scene->isFeverOn()) << "required tasks are open";
+    for (Task* t : scene->getJudgedTasks())
+        if (t->level != 2 && t->level != 3)
+            t->done = true;
+    scene->checkNewspaperFever();
+    EXPECT_TRUE(scene->isFeverOn());
+    EXPECT_TRUE(scene->getStreet()->isFeverStarted());
+    EXPECT_EQ(countSound(88), 1);
+    scene->checkNewspaperFever();
+    scene->startFever();
+    EXPECT_EQ(countSound(88), 1) << "a second start does nothing";
+
+    Case* story = Case::getCase(11);
+    ASSERT_NE(story, nullptr);
+    ASSERT_GT(story->streetVehicleId, 0);
+    profile->setCurrentCase(story);
+    PrototypeBoardScene* storyScene = show(PrototypeBoardScene::create(story, false));
+    ASSERT_NE(storyScene->getStreet(), nullptr);
+    for (Task* t : storyScene->getJudgedTasks())
+        if (t->level != 2 && t->level != 3)
+            t->done = true;
+    EXPECT_FALSE(storyScene->canStartBonusTime()) << "the hard evidence is not there yet";
+    const int held[3] = {story->getResource(13), story->getResource(8), story->getResource(7)};
+    story->setResource(13, story->bonusTargetA);
+    story->setResource(8, story->bonusTargetB);
+    story->setResource(7, story->bonusTargetC);
+    EXPECT_TRUE(storyScene->canStartBonusTime());
+    storyScene->startBonusTime();
+    storyScene->startBonusTime();
+    EXPECT_NE(storyScene->getStreet()->getTruck(), nullptr);
+    EXPECT_EQ(countSound(139), 1) << "shown once";
+    story->setResource(13, held[0]);
+    story->setResource(8, held[1]);
+    story->setResource(7, held[2]);
     profile->setCurrentCase(nullptr);
 }
