@@ -6,6 +6,7 @@
 #include "game/foundation/CaseDefinitions.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/ProfileManager.h"
 #include "game/minigames/board/BoardCounters.h"
 #include "game/minigames/board/BoardSpawner.h"
 #include "game/minigames/board/PrototypeBoard.h"
@@ -485,7 +486,8 @@ TEST_F(BoardSceneTest, LeavingForTheOfficeWithAChallengeDoneShowsTheChallengesSu
 {
     for (bool done : {false, true}) {
         PrototypeBoardScene* scene = start(4);
-        profile->setCurrentCase(Case::getCase(4));
+        // Leaving saves and reads the profile back: the current one is asked each time.
+        ProfileManager::getInstance()->getCurrentProfile()->setCurrentCase(Case::getCase(4));
         Task challenge;
         challenge.kind = kTaskKindChallenge;
         challenge.level = -1;
