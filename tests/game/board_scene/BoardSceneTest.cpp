@@ -6,6 +6,7 @@
 #include "game/foundation/CaseDefinitions.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/foundation/ProfileManager.h"
 #include "game/minigames/board/BoardCounters.h"
 #include "game/minigames/board/BoardSpawner.h"
 #include "game/minigames/board/PrototypeBoard.h"
@@ -15,6 +16,8 @@
 #include "game/minigames/board/StreetEnemyNode.h"
 #include "game/minigames/board/StreetVisualNode.h"
 #include "game/rules/ActionManager.h"
+#include "game/ui/ChallengesSummaryPopup.h"
+#include "game/ui/PopupBackgroundNode.h"
 #include "game/ui/OfficePopup.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Action.h"
@@ -477,4 +480,38 @@ TEST_F(BoardSceneTest, APickingAbilityBecomesTheQueuesPickingActionUntilCancelle
         return;
     }
     GTEST_SKIP() << "no interactive board ability in the content";
+}
+
+TEST_F(BoardSceneTest, LeavingForTheOfficeWithAChallengeDoneShowsTheChallengesSummaryFirst)
+{
+    for (bool done : {false, true}) {
+        PrototypeBoardScene* scene = start(4);
+        // Leaving saves and reads the profile back: the current one is asked each time.
+        ProfileManager::getInstance()->getCurrentProfile()->setCurrentCase(Case::getCase(4));
+        Task challenge;
+        challenge.kind = kTaskKindChallenge;
+        challenge.level = -1;
+        challenge.textKey = "MM_RESUME";
+        challenge.targetCount = 1;
+        challenge.active = true;
+        challenge.done = done;
+        auto& tasks = const_cast<std::vector<Task*>&>(scene->getTasks());
+        tasks.push_back(&challenge);
+        scene->backToOffice();
+        auto* summary = dynamic_cast<ChallengesSummaryPopup*>(scene->getCurrentPopup());
+        if (!done) {
+            EXPECT_EQ(summary, nullptr);
+            EXPECT_EQ(scene->getDeparture().destination, -333) << "nothing to sum up: it leaves at once";
+        } else {
+            ASSERT_NE(summary, nullptr);
+            EXPECT_NE(scene->getDeparture().destination, -333) << "the summary comes first";
+            frames(90);
+            ASSERT_TRUE(summary->isClosingAllowed());
+            const engine::CCRect2D box = summary->getFrame()->getBoundingBox();
+            tap(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+            EXPECT_EQ(scene->getDeparture().destination, -333);
+            EXPECT_EQ(scene->getDeparture().style, 4);
+        }
+        tasks.pop_back();
+    }
 }
