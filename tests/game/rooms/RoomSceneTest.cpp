@@ -2050,3 +2050,25 @@ TEST_F(RoomSolvingTest, TheSafeToolOpensALockedWallSafeAtItsLockValueAndEndsTheP
     EXPECT_FALSE(room->isPassagePickUsed());
     EXPECT_EQ(room->getSelectedAbility(), nullptr);
 }
+
+TEST_F(RoomSolvingTest, ExamineAllItemsPicksASearchedPieceAndFindsEverythingInIt)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> refused(Action::createByTypeId(14, false));
+    EXPECT_FALSE(refused->canExecute()) << "no searched piece yet";
+    ASSERT_NE(openBookcase(), nullptr);
+    Ability* all = roomTool(114, 14);
+    ASSERT_NE(all, nullptr);
+    ASSERT_TRUE(all->getAction(0)->canExecute());
+    room->onAbilitySelected(all);
+    EXPECT_EQ(room->getPickMode(), RoomScene::kPickFurniture);
+    EXPECT_EQ(room->getPassagePickKind(), -1) << "no room can be entered meanwhile";
+    tap(pieceOf(88));
+    EXPECT_EQ(room->getPickMode(), 0);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    for (RoomItem* item : pieceOf(88)->getFurniture()->getItems())
+        EXPECT_TRUE(item->isFound());
+    // The found items report after their delay; then the pieces take touches again.
+    wait(1.0f);
+    EXPECT_TRUE(room->getRoomView()->isFurnitureTouchEnabled());
+}
