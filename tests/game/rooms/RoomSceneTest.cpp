@@ -1861,6 +1861,25 @@ TEST_F(RoomAlarmTest, TheBombIsCutOnceAndSolvesOnce)
     EXPECT_EQ(recorder.ids(), (std::vector<int>{87})) << "one end of the minigame";
 }
 
+TEST_F(RoomAlarmTest, APanelLeftOpenWhenTheSearchGoesTakesNoMoreTouches)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    ASSERT_TRUE(room->isAlarmPanelOpen());
+    std::vector<AlarmRepresentationCell*> cells = room->getAlarmPanel()->getCells();
+    for (AlarmRepresentationCell* cell : cells) {
+        cell->retain();
+        EXPECT_TRUE(cell->isTouchRegistered());
+    }
+    room->removeFromParent(true);
+    room = nullptr;
+    frame();
+    for (AlarmRepresentationCell* cell : cells) {
+        EXPECT_FALSE(cell->isTouchRegistered());
+        cell->release();
+    }
+}
+
 // ---- the intuition bar ----
 
 TEST_F(RoomsTest, IntuitionBarClimbsToTheCapPulsesOnARepeatAndFadesItsMarkerAtTheTop)
