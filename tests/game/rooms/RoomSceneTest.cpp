@@ -1522,6 +1522,7 @@ TEST_F(RoomSolvingTest, ASecretPassageOpensOnceAndSlidesThePiece)
     passage->execute();
     EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, 88);
     EXPECT_EQ(room->findRoom(9)->secretPassagePicture, 88);
+    EXPECT_TRUE(pieceOf(88)->hasSlid()) << "the passage's piece slides aside";
     EXPECT_EQ(room->findRoom(1)->getPassageKind(9), RoomPassageOpen);
     EXPECT_EQ(room->findRoom(9)->getPassageKind(1), RoomPassageOpen);
     EXPECT_FALSE(room->hasClosedSecretPassage());
