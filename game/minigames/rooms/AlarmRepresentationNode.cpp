@@ -82,9 +82,29 @@ bool AlarmRepresentationCell::init(const std::string& backgroundFrame, const Ala
     const CCSize2D wireBackgroundSize = wireBackground->getContentSize();
     wireSprite_->setPosition(CCPoint2D(wireBackgroundSize.width / 2, wireBackgroundSize.height / 2));
     wireBackground->addChild(wireSprite_);
-    CCDirector::instance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-    registered_ = true;
+    registerTouch();
     return true;
+}
+
+void AlarmRepresentationCell::registerTouch()
+{
+    if (registered_)
+        return;
+    registered_ = true;
+    CCDirector::instance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+void AlarmRepresentationCell::onEnter()
+{
+    CCNode::onEnter();
+    registerTouch();
+}
+
+void AlarmRepresentationCell::onExit()
+{
+    unregisterTouch();
+    dropTimer();
+    CCNode::onExit();
 }
 
 void AlarmRepresentationCell::unregisterTouch()

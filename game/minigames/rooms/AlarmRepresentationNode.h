@@ -33,6 +33,10 @@ public:
     static AlarmRepresentationCell* create(const std::string& backgroundFrame, const AlarmWire& wire, bool tail);
     ~AlarmRepresentationCell() override;
     void removeFromParent(bool cleanup) override;
+    // Touches are taken only while the cell is on stage: a panel left behind by its scene takes none.
+    void onEnter() override;
+    void onExit() override;
+    bool isTouchRegistered() const { return registered_; }
     bool touchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void touchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
     void onProgressCompleted() override;
@@ -50,6 +54,7 @@ public:
 private:
     AlarmRepresentationCell() = default;
     bool init(const std::string& backgroundFrame, const AlarmWire& wire, bool tail);
+    void registerTouch();
     void unregisterTouch();
     void dropTimer();
 

@@ -1522,6 +1522,7 @@ TEST_F(RoomSolvingTest, ASecretPassageOpensOnceAndSlidesThePiece)
     passage->execute();
     EXPECT_EQ(room->getCurrentRoom()->secretPassagePicture, 88);
     EXPECT_EQ(room->findRoom(9)->secretPassagePicture, 88);
+    EXPECT_TRUE(pieceOf(88)->hasSlid()) << "the passage's piece slides aside";
     EXPECT_EQ(room->findRoom(1)->getPassageKind(9), RoomPassageOpen);
     EXPECT_EQ(room->findRoom(9)->getPassageKind(1), RoomPassageOpen);
     EXPECT_FALSE(room->hasClosedSecretPassage());
@@ -1861,6 +1862,25 @@ TEST_F(RoomAlarmTest, TheBombIsCutOnceAndSolvesOnce)
     EXPECT_EQ(recorder.ids(), (std::vector<int>{87})) << "one end of the minigame";
 }
 
+TEST_F(RoomAlarmTest, APanelLeftOpenWhenTheSearchGoesTakesNoMoreTouches)
+{
+    ASSERT_NE(start(), nullptr);
+    enterAlarmRoom();
+    ASSERT_TRUE(room->isAlarmPanelOpen());
+    std::vector<AlarmRepresentationCell*> cells = room->getAlarmPanel()->getCells();
+    for (AlarmRepresentationCell* cell : cells) {
+        cell->retain();
+        EXPECT_TRUE(cell->isTouchRegistered());
+    }
+    room->removeFromParent(true);
+    room = nullptr;
+    frame();
+    for (AlarmRepresentationCell* cell : cells) {
+        EXPECT_FALSE(cell->isTouchRegistered());
+        cell->release();
+    }
+}
+
 // ---- the intuition bar ----
 
 TEST_F(RoomsTest, IntuitionBarClimbsToTheCapPulsesOnARepeatAndFadesItsMarkerAtTheTop)
@@ -2054,4 +2074,26 @@ TEST_F(RoomSolvingTest, TheSafeToolOpensALockedWallSafeAtItsLockValueAndEndsTheP
     EXPECT_EQ(room->getPassagePickKind(), 0);
     EXPECT_FALSE(room->isPassagePickUsed());
     EXPECT_EQ(room->getSelectedAbility(), nullptr);
+}
+
+TEST_F(RoomSolvingTest, ExamineAllItemsPicksASearchedPieceAndFindsEverythingInIt)
+{
+    ASSERT_NE(start(), nullptr);
+    std::unique_ptr<Action> refused(Action::createByTypeId(14, false));
+    EXPECT_FALSE(refused->canExecute()) << "no searched piece yet";
+    ASSERT_NE(openBookcase(), nullptr);
+    Ability* all = roomTool(114, 14);
+    ASSERT_NE(all, nullptr);
+    ASSERT_TRUE(all->getAction(0)->canExecute());
+    room->onAbilitySelected(all);
+    EXPECT_EQ(room->getPickMode(), RoomScene::kPickFurniture);
+    EXPECT_EQ(room->getPassagePickKind(), -1) << "no room can be entered meanwhile";
+    tap(pieceOf(88));
+    EXPECT_EQ(room->getPickMode(), 0);
+    EXPECT_EQ(room->getPassagePickKind(), 0);
+    for (RoomItem* item : pieceOf(88)->getFurniture()->getItems())
+        EXPECT_TRUE(item->isFound());
+    // The found items report after their delay; then the pieces take touches again.
+    wait(1.0f);
+    EXPECT_TRUE(room->getRoomView()->isFurnitureTouchEnabled());
 }
