@@ -2183,3 +2183,32 @@ TEST_F(GameEndToEnd, SkippingTheTutorialLeavesTheCityWithoutNotes)
     EXPECT_TRUE(contains(saveText(), "<Tutorial Skip=\"1\"")) << saveText();
 }
 
+TEST_F(GameEndToEnd, CaseSixFailedOnTheLineUpIsCountedOnceAndItsReplayStartsAgainAtTheBoard)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case6_replay.txt";
+    const Outcome r = run(std::string(kCaseSix) + "--frames 800 --seed 3 --step 2 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t told = trace.find("dialogue CaseFail");
+    ASSERT_NE(told, std::string::npos) << trace;
+    const std::string office = trace.substr(told);
+    EXPECT_TRUE(inOrder(office, {"event 49 kEventDialogSectionFinished payload=text=CaseFail",
+                                 "event 41 kEventCaseFailed payload=int=6", "event 74 kAchievementCaseFailed",
+                                 "event 37 kEventRewardPopupClosed", "case file result failed",
+                                 "event 25 kEventStartCase", "event 54 kEventCaseStarted", "case replay 6",
+                                 "scene DetectiveTransition", "event 55 kEventMinigameLoaded payload=int=0",
+                                 "scene PrototypeBoardScene"}))
+        << trace;
+    EXPECT_EQ(linesStarting(office, "event 74 ").size(), 1u) << "once per failed run";
+    EXPECT_FALSE(contains(office, "event 24 kEventFinishCase")) << "the replay leaves before the finish";
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* saved = savedCase(save, 6);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->IntAttribute("TimesFailed"), 1);
+    EXPECT_EQ(saved->IntAttribute("Solved"), 0);
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("ID"), 6);
+    EXPECT_EQ(current->IntAttribute("Started"), 1);
+}

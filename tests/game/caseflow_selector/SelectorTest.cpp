@@ -10,6 +10,7 @@
 #include "game/caseflow/CaseFile.h"
 #include "game/caseflow/CaseSelectorFrontFile.h"
 #include "game/caseflow/CaseTypeChanger.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/caseflow/CasesList.h"
 #include "game/caseflow/DrawerCaseFileContent.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
@@ -441,6 +442,40 @@ TEST_F(CaseSelectorTest, PlayPaysForTheCaseAndStartsItInTheOfficeInCaseStartMode
     EXPECT_EQ(profile->getInt(ProfileValueMoney), 5);
     EXPECT_EQ(offices.size(), 3u);
     CasesSelectorScreen::setOfficeSceneMaker(nullptr);
+}
+
+TEST_F(CaseSelectorTest, TheTutorialStepsShowOneAtATimeOnEntryAndWhenAFileHasSlidIn)
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    tutorial->reset();
+    unlock({3, 4});
+    CasesSelectorScreen* screen = showSelector();
+    // Entry shows the first step that is due, marking its companion done.
+    EXPECT_EQ(tutorial->currentStep, 45);
+    EXPECT_EQ(tutorial->getStepStatus(47), 2);
+    EXPECT_EQ(tutorial->getStepStatus(46), 0);
+    screen->triggerTutorialSteps();
+    EXPECT_EQ(tutorial->currentStep, 46);
+    // Steps 20 and 21, then 35's follow-up 36 once 35 has been shown, then 37.
+    screen->triggerTutorialSteps();
+    EXPECT_EQ(tutorial->currentStep, 20);
+    EXPECT_EQ(tutorial->getStepStatus(19), 2);
+    screen->triggerTutorialSteps();
+    EXPECT_EQ(tutorial->currentStep, 21);
+    tutorial->setStepStatus(35, 1);
+    screen->triggerTutorialSteps();
+    EXPECT_EQ(tutorial->currentStep, 36);
+    EXPECT_EQ(tutorial->getStepStatus(35), 2);
+    screen->triggerTutorialSteps();
+    EXPECT_EQ(tutorial->currentStep, 37);
+    screen->triggerTutorialSteps();
+    EXPECT_EQ(tutorial->currentStep, 37);
+    // A skipped tutorial shows nothing.
+    tutorial->reset();
+    tutorial->skip = 1;
+    screen->triggerTutorialSteps();
+    EXPECT_EQ(tutorial->currentStep, 0);
+    tutorial->reset();
 }
 
 } // namespace
