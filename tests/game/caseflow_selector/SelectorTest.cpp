@@ -447,25 +447,26 @@ TEST_F(CaseSelectorTest, PlayPaysForTheCaseAndStartsItInTheOfficeInCaseStartMode
 TEST_F(CaseSelectorTest, TheTutorialStepsShowOneAtATimeOnEntryAndWhenAFileHasSlidIn)
 {
     TutorialManager* tutorial = TutorialManager::sharedManager();
+    tutorial->setForcedSkip(false);
     tutorial->reset();
     unlock({3, 4});
     CasesSelectorScreen* screen = showSelector();
     // Entry shows the first step that is due, marking its companion done.
     EXPECT_EQ(tutorial->currentStep, 45);
-    EXPECT_EQ(tutorial->getStepStatus(47), 2);
-    EXPECT_EQ(tutorial->getStepStatus(46), 0);
+    EXPECT_EQ(tutorial->stepStatus(47), 2);
+    EXPECT_EQ(tutorial->stepStatus(46), 0);
     screen->triggerTutorialSteps();
     EXPECT_EQ(tutorial->currentStep, 46);
     // Steps 20 and 21, then 35's follow-up 36 once 35 has been shown, then 37.
     screen->triggerTutorialSteps();
     EXPECT_EQ(tutorial->currentStep, 20);
-    EXPECT_EQ(tutorial->getStepStatus(19), 2);
+    EXPECT_EQ(tutorial->stepStatus(19), 2);
     screen->triggerTutorialSteps();
     EXPECT_EQ(tutorial->currentStep, 21);
     tutorial->setStepStatus(35, 1);
     screen->triggerTutorialSteps();
     EXPECT_EQ(tutorial->currentStep, 36);
-    EXPECT_EQ(tutorial->getStepStatus(35), 2);
+    EXPECT_EQ(tutorial->stepStatus(35), 2);
     screen->triggerTutorialSteps();
     EXPECT_EQ(tutorial->currentStep, 37);
     screen->triggerTutorialSteps();
