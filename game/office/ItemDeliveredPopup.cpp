@@ -6,6 +6,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/FontNames.h"
+#include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/ui/DetSprite.h"
@@ -108,9 +109,17 @@ void ItemDeliveredPopup::onClosed(CCNode*)
     if (closed)
         return;
     closed = true;
-    if (item->needsDelivery() && isNewspaperPile()) {
-        NewspaperManager::sharedManager()->onNewspaperArrived();
-        setVisible(false);
+    if (item->needsDelivery()) {
+        auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
+        FurnitureDeliveryManager::sharedManager()->removeOrder(piece);
+        if (isNewspaperPile())
+            NewspaperManager::sharedManager()->onNewspaperArrived();
+        if (piece) {
+            piece->delivered = true;
+            piece->unlockLinkedItems();
+        }
+        if (isNewspaperPile())
+            setVisible(false);
     }
     if (owner_)
         owner_->onPopupClosed(this);

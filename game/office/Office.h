@@ -78,6 +78,18 @@ public:
     const std::vector<GraphicalCountdownTimer*>& getCountdownTickers() const { return countdownTickers; }
     const std::vector<IBuyableObject*>& getDeliveredQueue() const { return deliveredQueue; }
 
+    // ---- furniture deliveries: their tickers, and the package that brings a delivered piece ----
+    static constexpr int kPackageSound = 60;
+    static constexpr int kPackageLandedSound = 61;
+    // A hidden ticker for a newly ordered item, unless its countdown has one.
+    void addDeliveryTicker(IBuyableObject* item);
+    // Shows a bought or delivered item in the office; animated, the package brings it.
+    void placeItem(IBuyableObject* item, bool animate);
+    // The placement is over: the office rests again.
+    void onItemPlaced();
+    const std::vector<IBuyableObject*>& getPlacementQueue() const { return placementQueue; }
+    SamAnim::SamAnimNode* getPackage() const { return package; }
+
     // A furniture item after its own reaction; true when its slot type is handled.
     bool onFurnitureTouched(FurnitureItem* item);
     void enableFurnitureTouches();
@@ -136,6 +148,16 @@ private:
     void announceDelivery(IBuyableObject* item);
     void onDeliveredPopupClosed(IBuyableObject* item);
     void onNewspaperPlaced();
+    void buildDeliveryTickers();
+    bool hasTickerFor(ICountdownTimerDataSource* source) const;
+    void addTicker(ICountdownTimerDataSource* source, const engine::CCColorRGB8& colour);
+    void queuePlacement(IBuyableObject* item);
+    void placeNextQueued();
+    void dropPackage();
+    void onPackageLanded(engine::CCNode* card);
+    void packagesLeave();
+    void removePackages();
+    void postDeliveredIds();
     void rebuildNewspaperPile();
     bool init() override;
     void selectTrophyVariants();
@@ -186,4 +208,10 @@ private:
     bool openNewspapersOnEntry = false;
     std::vector<GraphicalCountdownTimer*> countdownTickers;
     std::vector<IBuyableObject*> deliveredQueue;
+    std::vector<IBuyableObject*> placementQueue;
+    std::vector<int> deliveredIds;
+    IBuyableObject* placedItem = nullptr;
+    FurnitureItem* placeTarget = nullptr;
+    SamAnim::SamAnimNode* package = nullptr;
+    SamAnim::SamAnimNode* packageFront = nullptr;
 };

@@ -78,6 +78,7 @@ void Office::buildCountdownTickers()
         countdownTickers.push_back(ticker);
         ticker->start();
     }
+    buildDeliveryTickers();
 }
 
 void Office::removeCountdownTickers()
@@ -181,8 +182,7 @@ void Office::onPopupClosed(OfficePopup* popup)
 void Office::onDeliveredPopupClosed(IBuyableObject* item)
 {
     if (!isNewspaperEntry(item) || !newspaperPile) {
-        // Furniture is unpacked with the furniture deliveries; until then the office goes on.
-        showNextIdlePopup();
+        queuePlacement(item);
         return;
     }
     // The newspaper lands on the pile at once.

@@ -1,0 +1,219 @@
+// Furniture deliveries in the office over the demo content on the test's wall clock: an order's countdown ends,
+// its popup announces it, a tap completes it (owned, delivered, unlocks) and the package brings it; deliveries
+// that end while the office is busy wait and come in order; orders and the candy delivery survive a save.
+#include <gtest/gtest.h>
+
+#include "engine/core/CCDirector.h"
+#include "engine/render/CCSpriteFrameCache.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/office/CandiesInOfficeManager.h"
+#include "game/office/FurnitureDeliveryManager.h"
+#include "game/office/GraphicalCountdownTimer.h"
+#include "game/office/ItemDeliveredPopup.h"
+#include "game/office/NewspaperArticlePopup.h"
+#include "game/office/NewspaperArticleRegistry.h"
+#include "game/office/NewspaperManager.h"
+#include "game/office/Office.h"
+#include "game/office/SingleFurnitureItemDescription.h"
+#include "game/rules/Ability.h"
+#include "game/rules/ActionManager.h"
+#include "game/ui/TopBar.h"
+#include "tests/game/ui/ScreenFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kDrawer = 57;       // 10 s; unlocks office item 58 and tool 108
+constexpr int kVase = 30;         // a decoration, 15 s
+constexpr int kFan = 71;          // 20 s
+
+class OfficeDeliveries : public screen_test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        for (const char* sheet : {"ipad/gfx_office_1.plist", "ipad/gfx_office_2.plist"})
+            CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
+        setProfileClock([this] { return now; });
+        FurnitureDeliveryManager::purge();
+        CountdownTimerManager::purge();
+        NewspaperManager::sharedManager()->reset();
+        NewspaperArticleRegistry::sharedRegistry()->setNextArticle(-1);
+        CandiesInOfficeManager::sharedManager()->reset();
+    }
+    void TearDown() override
+    {
+        NewspaperArticleRegistry::sharedRegistry()->setNextArticle(-1);
+        CandiesInOfficeManager::sharedManager()->reset();
+        FurnitureDeliveryManager::purge();
+        setProfileClock(nullptr);
+        ScreenTest::TearDown();
+        CountdownTimerManager::purge();
+    }
+    SingleFurnitureItemDescription* item(int id) { return ProfileManager::getInstance()->getOfficeItem(id); }
+    SingleFurnitureItemDescription* order(int id)
+    {
+        SingleFurnitureItemDescription* piece = item(id);
+        EXPECT_NE(piece, nullptr);
+        profile->unlockFurniture(piece);
+        piece->startDelivery();
+        return piece;
+    }
+    Office* showOffice()
+    {
+        Office* office = Office::create(Office::kModePlain, nullptr, false);
+        EXPECT_NE(office, nullptr);
+        show(office);
+        frame();
+        return office;
+    }
+    void run(float seconds) { frames(static_cast<int>(seconds * 30) + 2); }
+    // A tap in the middle of the popup frame.
+    void tapPopup()
+    {
+        const CCSize2D win = CCDirector::instance()->getWinSize();
+        tap(win.width / 2, (win.height - TopBar::getCurrentSize().height) / 2);
+        frame();
+    }
+    ItemDeliveredPopup* announced(Office* office)
+    {
+        return dynamic_cast<ItemDeliveredPopup*>(office->getCurrentPopup());
+    }
+};
+
+} // namespace
+
+TEST_F(OfficeDeliveries, AnEndedOrderIsAnnouncedCompletedAndBroughtByThePackage)
+{
+    SingleFurnitureItemDescription* drawer = order(kDrawer);
+    Office* office = showOffice();
+    ASSERT_EQ(office->getCountdownTickers().size(), 1u) << "one hidden ticker drives the order";
+    EXPECT_EQ(office->getCurrentPopup(), nullptr);
+
+    now += 10;
+    frames(2);
+    ItemDeliveredPopup* popup = announced(office);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getItem(), drawer);
+    EXPECT_EQ(office->getOfficeState(), 4);
+    EXPECT_EQ(countSound(Office::kDeliveredSound), 1);
+    EXPECT_FALSE(drawer->isOwned());
+    EXPECT_TRUE(FurnitureDeliveryManager::sharedManager()->hasOrder(drawer)) << "still ordered until the tap";
+
+    screen_test::EventCounter events{39};
+    tapPopup();
+    EXPECT_TRUE(popup->isClosed());
+    EXPECT_TRUE(drawer->isOwned());
+    EXPECT_TRUE(drawer->delivered);
+    EXPECT_FALSE(FurnitureDeliveryManager::sharedManager()->hasOrder(drawer));
+    EXPECT_TRUE(item(58)->unlocked) << "the drawer unlocks the next one";
+    ASSERT_NE(Ability::findById(108), nullptr);
+    EXPECT_TRUE(Ability::findById(108)->isVisible()) << "and a tool";
+    EXPECT_TRUE(office->isPlacingItem());
+    EXPECT_EQ(office->getPlacementQueue().size(), 1u);
+
+    run(0.5f);
+    EXPECT_TRUE(office->getPlacementQueue().empty());
+    EXPECT_NE(office->getPackage(), nullptr) << "the van drives in";
+    EXPECT_EQ(countSound(Office::kPackageSound), 1);
+    EXPECT_EQ(countSound(Office::kPackageLandedSound), 0);
+    run(0.67f + 0.7f);
+    EXPECT_EQ(countSound(Office::kPackageLandedSound), 1) << "the card lands after its two curves";
+    EXPECT_EQ(events.counts[39], 0);
+    EXPECT_TRUE(office->isPlacingItem());
+    run(0.9f);
+    EXPECT_EQ(events.counts[39], 1) << "0.897 s after the last card";
+    EXPECT_EQ(office->getPackage(), nullptr) << "the van has left";
+    run(0.1f);
+    EXPECT_FALSE(office->isPlacingItem());
+    EXPECT_EQ(office->getOfficeState(), 0);
+    // The end of a placement queues the save action.
+    ActionManager* actions = ActionManager::getInstance();
+    const int queued = actions->getQueueLength();
+    office->onItemPlaced();
+    EXPECT_EQ(actions->getQueueLength(), queued + 1);
+}
+
+TEST_F(OfficeDeliveries, DeliveriesEndingWhileBusyWaitAndComeFurnitureFirstThenThePackages)
+{
+    SingleFurnitureItemDescription* vase = order(kVase);
+    SingleFurnitureItemDescription* drawer = order(kDrawer);
+    NewspaperArticleRegistry::sharedRegistry()->setNextArticle(1);
+    Office* office = showOffice();
+    auto* article = dynamic_cast<NewspaperArticlePopup*>(office->getCurrentPopup());
+    ASSERT_NE(article, nullptr);
+    now += 15;
+    run(1.3f);
+    EXPECT_EQ(office->getDeliveredQueue().size(), 2u) << "both wait while the article shows";
+    EXPECT_EQ(countSound(Office::kDeliveredSound), 0);
+    ASSERT_TRUE(article->isClosable());
+    screen_test::EventCounter events{39};
+    article->close();
+    run(0.3f);
+    ItemDeliveredPopup* first = announced(office);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getItem(), drawer) << "furniture before decorations";
+    tapPopup();
+    run(0.3f);
+    ItemDeliveredPopup* second = announced(office);
+    ASSERT_NE(second, nullptr) << "the next announcement before any package";
+    EXPECT_EQ(second->getItem(), vase);
+    EXPECT_EQ(countSound(Office::kPackageSound), 0);
+    tapPopup();
+    run(0.5f + 0.67f + 0.7f);
+    EXPECT_EQ(countSound(Office::kPackageSound), 1) << "one van for both";
+    EXPECT_EQ(countSound(Office::kPackageLandedSound), 1);
+    EXPECT_EQ(events.counts[39], 0);
+    run(0.84f + 0.7f);
+    EXPECT_EQ(countSound(Office::kPackageLandedSound), 2);
+    run(1.0f);
+    EXPECT_EQ(events.counts[39], 2) << "both posted after the last card";
+    EXPECT_FALSE(office->isPlacingItem());
+    EXPECT_TRUE(vase->isOwned() && vase->delivered && drawer->isOwned() && drawer->delivered);
+}
+
+TEST_F(OfficeDeliveries, OrdersAndTheCandyDeliverySurviveASave)
+{
+    order(kFan);
+    FurnitureDeliveryManager::sharedManager()->setOrderTime(item(kFan), now - 5);
+    CandiesInOfficeManager* candies = CandiesInOfficeManager::sharedManager();
+    candies->enabled = true;
+    candies->requestCandyDelivery();
+    const int64_t requested = candies->requestTime;
+    now += 100;
+    candies->requestCandyDelivery();
+    EXPECT_EQ(candies->requestTime, requested) << "a running delivery is not restarted";
+
+    ProfileManager* profiles = ProfileManager::getInstance();
+    profiles->saveCurrentProfile(false);
+    FurnitureDeliveryManager::purge();
+    candies->reset();
+    profiles->switchProfile(0);
+    FurnitureDeliveryManager* deliveries = FurnitureDeliveryManager::sharedManager();
+    ASSERT_EQ(deliveries->getOrderCount(), 1);
+    EXPECT_EQ(deliveries->getOrderedItem(0), item(kFan));
+    EXPECT_EQ(deliveries->getOrderedItem(1), nullptr);
+    EXPECT_EQ(item(kFan)->getStartTime(), now - 105);
+    EXPECT_TRUE(candies->enabled);
+    EXPECT_EQ(candies->requestTime, requested);
+}
+
+TEST_F(OfficeDeliveries, RemovingAnOrderTakesEveryEntryOfTheItemAndOnlyThose)
+{
+    FurnitureDeliveryManager* deliveries = FurnitureDeliveryManager::sharedManager();
+    deliveries->addOrder(item(kFan), 1);
+    deliveries->addOrder(item(kVase), 2);
+    deliveries->addOrder(item(kFan), 3);
+    deliveries->setOrderTime(item(kFan), 7);
+    EXPECT_EQ(deliveries->getOrders()[2].orderTime, 7);
+    deliveries->removeOrder(item(kDrawer));
+    EXPECT_EQ(deliveries->getOrderCount(), 3) << "an item that is not ordered changes nothing";
+    EXPECT_FALSE(item(kDrawer)->isOwned());
+    deliveries->removeOrder(item(kFan));
+    ASSERT_EQ(deliveries->getOrderCount(), 1);
+    EXPECT_EQ(deliveries->getOrderedItem(0), item(kVase));
+    EXPECT_TRUE(item(kFan)->isOwned());
+    EXPECT_EQ(item(kFan)->getStartTime(), -1);
+    EXPECT_FALSE(item(kFan)->isActive());
+}
