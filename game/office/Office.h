@@ -75,6 +75,9 @@ public:
     // The next article, then the queued announcements; nothing while the office is busy.
     void showNextIdlePopup();
     void onPopupClosed(OfficePopup* popup) override;
+    // Stacks the shop and the boost popup: a boost over the shop or the timers list suspends it until the boost
+    // closes; a shop over a boost closes both. Other popups as the base screen shows them.
+    void showPopup(OfficePopup* popup) override;
     const std::vector<GraphicalCountdownTimer*>& getCountdownTickers() const { return countdownTickers; }
     const std::vector<IBuyableObject*>& getDeliveredQueue() const { return deliveredQueue; }
 
@@ -158,6 +161,8 @@ private:
     void packagesLeave();
     void removePackages();
     void postDeliveredIds();
+    // The boost popup goes; the shop or timers list it covered is current again.
+    void restoreSuspendedPopup();
     void rebuildNewspaperPile();
     bool init() override;
     void selectTrophyVariants();

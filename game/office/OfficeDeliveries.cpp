@@ -32,6 +32,7 @@
 #include "game/rules/ActionManager.h"
 #include "game/rules/Action.h"
 #include "game/ui/DetSprite.h"
+#include "game/ui/OfficePopup.h"
 #include "game/ui/TopBar.h"
 #include "platform/AnalyticsEvent.h"
 #include "platform/IOSWrapper.h"
@@ -370,4 +371,85 @@ void Office::onItemPlaced()
     }
     readyForIdle = true;
     showNextIdlePopup();
+}
+
+// ---- the shop and boost popups' stacking ----
+
+namespace {
+constexpr int kStateShop = 2;
+constexpr int kStateBoost = 5;
+constexpr int kStateTimers = 6;
+} // namespace
+
+void Office::showPopup(OfficePopup* popup)
+{
+    if (!popup)
+        return;
+    const int type = popup->getPopupType();
+    if (type == OfficePopupBoostDelivery) {
+        if (officeState == kStateBoost) {
+            restoreSuspendedPopup();
+            return;
+        }
+        if (popup == currentPopup) {
+            // A boost opened on its own closes as any popup.
+            onPopupClosed(popup);
+            return;
+        }
+        if (officeState == kStateShop || officeState == kStateTimers) {
+            if (currentPopup && !suspendedPopup) {
+                currentPopup->setTouchEnabled(false);
+                suspendPopup(currentPopup);
+                suspendedPopup = currentPopup;
+            }
+            addChild(popup, popupZ());
+            currentPopup = popup;
+            officeState = kStateBoost;
+            if (auto* standard = dynamic_cast<StandardOfficePopup*>(popup))
+                standard->open(0.1f);
+            return;
+        }
+        OfficeScene::showPopup(popup);
+        officeState = kStateTimers;
+        return;
+    }
+    if (type == OfficePopupShop && officeState == kStateBoost) {
+        for (OfficePopup* covered : {currentPopup, suspendedPopup})
+            if (covered) {
+                covered->setTouchEnabled(false);
+                closePopup(covered);
+            }
+        suspendedPopup = nullptr;
+        currentPopup = popup;
+        addChild(popup, popupZ());
+        officeState = kStateShop;
+        if (auto* standard = dynamic_cast<StandardOfficePopup*>(popup))
+            standard->open(0.1f);
+        return;
+    }
+    OfficeScene::showPopup(popup);
+    if (type == OfficePopupShop)
+        officeState = kStateShop;
+}
+
+void Office::restoreSuspendedPopup()
+{
+    if (OfficePopup* boost = currentPopup) {
+        boost->setTouchEnabled(false);
+        closePopup(boost);
+    }
+    currentPopup = suspendedPopup;
+    suspendedPopup = nullptr;
+    if (!currentPopup) {
+        officeState = 0;
+        setTouchEnabled(true);
+        readyForIdle = true;
+        showNextIdlePopup();
+        return;
+    }
+    currentPopup->setVisible(true);
+    currentPopup->setTouchEnabled(true);
+    officeState = currentPopup->getPopupType() == OfficePopupShop ? kStateShop : kStateTimers;
+    if (auto* standard = dynamic_cast<StandardOfficePopup*>(currentPopup))
+        standard->open(0.1f);
 }

@@ -167,6 +167,11 @@ void Office::onPopupClosed(OfficePopup* popup)
         return;
     }
     const int type = popup->getPopupType();
+    if (type == OfficePopupBoostDelivery && suspendedPopup) {
+        // A paid boost: what it covered comes back, as when it is closed.
+        restoreSuspendedPopup();
+        return;
+    }
     IBuyableObject* delivered =
         type == OfficePopupItemDelivered ? static_cast<ItemDeliveredPopup*>(popup)->getItem() : nullptr;
     officeState = kStateRest;

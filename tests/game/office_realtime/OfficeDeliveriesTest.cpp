@@ -6,6 +6,11 @@
 #include "engine/core/CCDirector.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/foundation/TunableValues.h"
+#include "game/office/BoostDeliveryPopup.h"
+#include "game/shop/ShopScreen.h"
+#include "host/notifications/LocalNotifications.h"
+#include "platform/IOSWrapper.h"
 #include "game/office/CandiesInOfficeManager.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/GraphicalCountdownTimer.h"
@@ -17,6 +22,7 @@
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/rules/Ability.h"
 #include "game/rules/ActionManager.h"
+#include "game/ui/RVKLabelTTF.h"
 #include "game/ui/TopBar.h"
 #include "tests/game/ui/ScreenFixture.h"
 
@@ -69,6 +75,11 @@ protected:
         return office;
     }
     void run(float seconds) { frames(static_cast<int>(seconds * 30) + 2); }
+    int candies() const { return profile->getInt(ProfileValueSugar); }
+    static bool notificationPending(int id)
+    {
+        return host::notifications::LocalNotifications::standard().find(id) != nullptr;
+    }
     // A tap in the middle of the popup frame.
     void tapPopup()
     {
@@ -216,4 +227,165 @@ TEST_F(OfficeDeliveries, RemovingAnOrderTakesEveryEntryOfTheItemAndOnlyThose)
     EXPECT_TRUE(item(kFan)->isOwned());
     EXPECT_EQ(item(kFan)->getStartTime(), -1);
     EXPECT_FALSE(item(kFan)->isActive());
+}
+
+TEST_F(OfficeDeliveries, ABoostCostsACandyPerSixtySecondsLeftRoundedUp)
+{
+    ASSERT_EQ(TunableValues::secondsPerCandy(), 60);
+    struct Case {
+        double remaining;
+        bool whole;
+        int price;
+    } cases[] = {{61, true, 2}, {60, true, 1}, {1, true, 1}, {60.5, true, 1}, {60.5, false, 2}, {3600, true, 60}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BoostDeliveryPopup::priceFor(c.remaining, c.whole), c.price) << c.remaining << " s";
+}
+
+TEST_F(OfficeDeliveries, NoSecondsPerCandyCountsAsOneInsteadOfDividingByZero)
+{
+    TunableValues::reset();
+    ASSERT_EQ(TunableValues::secondsPerCandy(), 0);
+    EXPECT_EQ(BoostDeliveryPopup::secondsPerCandy(), 1);
+    EXPECT_EQ(BoostDeliveryPopup::priceFor(61, true), 61);
+}
+
+TEST_F(OfficeDeliveries, ThePriceLabelChangesOnlyWithThePrice)
+{
+    SingleFurnitureItemDescription* fan = order(kFan);
+    FurnitureDeliveryManager::sharedManager()->setOrderTime(fan, now - 20 + 61);  // 61 s left
+    Office* office = showOffice();
+    BoostDeliveryPopup* boost = BoostDeliveryPopup::create(office, fan);
+    ASSERT_NE(boost, nullptr);
+    office->addChild(boost, 5);
+    EXPECT_EQ(boost->getPrice(), 2);
+    EXPECT_STREQ(boost->getPriceLabel()->getString(), "2");
+    now += 1;
+    frames(2);
+    EXPECT_EQ(boost->getPrice(), 1) << "60 s left";
+    EXPECT_STREQ(boost->getPriceLabel()->getString(), "1");
+    now += 59;
+    frames(2);
+    EXPECT_EQ(boost->getPrice(), 1) << "1 s left";
+    EXPECT_FALSE(boost->isFinished());
+    now += 1;
+    frames(2);
+    EXPECT_TRUE(boost->isFinished());
+    EXPECT_FALSE(boost->getPriceLabel()->isVisible());
+    boost->removeFromParent(true);
+}
+
+TEST_F(OfficeDeliveries, APaidBoostOverTheShopFinishesTheDeliveryAndBringsTheShopBack)
+{
+    IOSWrapper::setUserDefaultBool("NOTIFICATION_TYPE_ORDER", true);
+    SingleFurnitureItemDescription* fan = order(kFan);
+    IOSWrapper::addNotification(kFan, 20, "NOTIFY_DELIVERY_TEXT", "NOTIFY_DELIVERY_BUTTON");
+    profile->setInt(ProfileValueSugar, 1);
+    Office* office = showOffice();
+    ShopScreen* shop = ShopScreen::create(office, false, 1, true);
+    ASSERT_NE(shop, nullptr);
+    office->showPopup(shop);
+    EXPECT_EQ(office->getOfficeState(), 2);
+    run(0.3f);
+
+    BoostDeliveryPopup* boost = BoostDeliveryPopup::create(office, fan);
+    ASSERT_NE(boost, nullptr);
+    boost->retain();  // to see it gone
+    office->showPopup(boost);
+    EXPECT_EQ(office->getOfficeState(), 5);
+    EXPECT_EQ(office->getCurrentPopup(), boost);
+    EXPECT_EQ(office->getSuspendedPopup(), shop);
+    run(0.3f);
+    EXPECT_FALSE(shop->isVisible()) << "the shop is suspended";
+    boost->close();
+    EXPECT_EQ(office->getOfficeState(), 2);
+    EXPECT_EQ(office->getCurrentPopup(), shop);
+    EXPECT_TRUE(shop->isVisible());
+    run(0.3f);
+    EXPECT_EQ(boost->getParent(), nullptr);
+    boost->release();
+
+    boost = BoostDeliveryPopup::create(office, fan);
+    office->showPopup(boost);
+    run(0.3f);
+    ASSERT_EQ(boost->getPrice(), 1);
+    boost->buy();
+    EXPECT_EQ(candies(), 0) << "every candy may be spent";
+    EXPECT_EQ(office->getOfficeState(), 2) << "the paid boost brings the shop back";
+    EXPECT_EQ(office->getCurrentPopup(), shop);
+    EXPECT_TRUE(shop->isVisible());
+    EXPECT_FALSE(notificationPending(kFan));
+    EXPECT_LE(CountdownTimerManager::sharedManager()->getTimer(fan)->getRemaining(), 0.0);
+    run(0.3f);
+    EXPECT_EQ(office->getDeliveredQueue().size(), 1u) << "announced once the shop closes";
+    EXPECT_FALSE(fan->isOwned());
+    shop->close();
+    run(0.5f);
+    ItemDeliveredPopup* popup = announced(office);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getItem(), fan);
+}
+
+TEST_F(OfficeDeliveries, ABoostWithoutEnoughCandyOnlyOffersThePurchaseAndADecorationKeepsItsNotification)
+{
+    SingleFurnitureItemDescription* vase = order(kVase);
+    IOSWrapper::addNotification(kVase, 20, "NOTIFY_DELIVERY_TEXT", "NOTIFY_DELIVERY_BUTTON");
+    profile->setInt(ProfileValueSugar, 0);
+    Office* office = showOffice();
+    BoostDeliveryPopup* boost = BoostDeliveryPopup::create(office, vase);
+    ASSERT_NE(boost, nullptr);
+    office->showPopup(boost);
+    run(0.3f);
+    boost->buy();
+    EXPECT_EQ(candies(), 0);
+    EXPECT_GT(CountdownTimerManager::sharedManager()->getTimer(vase)->getRemaining(), 0.0) << "nothing finished";
+    EXPECT_NE(office->getCurrentPopup(), nullptr);
+    EXPECT_NE(office->getCurrentPopup(), boost) << "the purchase path opens over it";
+
+    profile->setInt(ProfileValueSugar, 5);
+    BoostDeliveryPopup* second = BoostDeliveryPopup::create(office, vase);
+    office->addChild(second);
+    second->buy();
+    EXPECT_EQ(candies(), 4);
+    EXPECT_TRUE(notificationPending(kVase)) << "decorations have no notification of their own to cancel";
+}
+
+TEST_F(OfficeDeliveries, AShopOverABoostClosesBoth)
+{
+    SingleFurnitureItemDescription* fan = order(kFan);
+    Office* office = showOffice();
+    ShopScreen* shop = ShopScreen::create(office, false, 1, true);
+    office->showPopup(shop);
+    run(0.3f);
+    BoostDeliveryPopup* boost = BoostDeliveryPopup::create(office, fan);
+    office->showPopup(boost);
+    run(0.3f);
+    shop->retain();
+    boost->retain();
+    ShopScreen* again = ShopScreen::create(office, false, 1, true);
+    office->showPopup(again);
+    EXPECT_EQ(office->getOfficeState(), 2);
+    EXPECT_EQ(office->getCurrentPopup(), again);
+    EXPECT_EQ(office->getSuspendedPopup(), nullptr);
+    run(0.5f);
+    EXPECT_EQ(shop->getParent(), nullptr);
+    EXPECT_EQ(boost->getParent(), nullptr);
+    shop->release();
+    boost->release();
+}
+
+TEST_F(OfficeDeliveries, TheCandyDeliveryIsRequestedOnceWithItsNotification)
+{
+    IOSWrapper::setUserDefaultBool("NOTIFICATION_TYPE_SWEETS", true);
+    CandiesInOfficeManager* candies = CandiesInOfficeManager::sharedManager();
+    candies->enabled = true;
+    EXPECT_FALSE(candies->isActive());
+    candies->requestCandyDelivery();
+    EXPECT_TRUE(candies->isActive());
+    EXPECT_EQ(candies->getStartTime(), now);
+    ASSERT_TRUE(notificationPending(-1));
+    host::notifications::LocalNotifications::standard().cancel(-1);
+    candies->requestCandyDelivery();
+    EXPECT_FALSE(notificationPending(-1)) << "a running delivery schedules nothing again";
+    candies->enabled = false;
+    EXPECT_FALSE(candies->isActive());
 }
