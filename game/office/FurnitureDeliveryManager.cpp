@@ -1,5 +1,6 @@
 #include "game/office/FurnitureDeliveryManager.h"
 
+#include "game/office/ShopItemCell.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 
 namespace {
@@ -67,6 +68,9 @@ void FurnitureDeliveryManager::removeOrder(SingleFurnitureItemDescription* item)
         if (orders[i].item != item)
             continue;
         item->setOwned(true);
+        ShopItemCell* row = item->firstCell();
         orders.erase(orders.begin() + static_cast<std::ptrdiff_t>(i));
+        if (row)
+            row->refreshDelivery();
     }
 }

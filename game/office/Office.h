@@ -22,6 +22,7 @@ class GameFlowFile;
 class PlayerProfile;
 class GraphicalCountdownTimer;
 class IBuyableObject;
+class TimerButton;
 
 class Office : public OfficeScene, public ICountdownTimerListener {
 public:
@@ -92,6 +93,11 @@ public:
     void onItemPlaced();
     const std::vector<IBuyableObject*>& getPlacementQueue() const { return placementQueue; }
     SamAnim::SamAnimNode* getPackage() const { return package; }
+    // The timer button, shown once office item 45 is owned: enabled while something is on its way.
+    void updateTimerButton();
+    // The list of everything on its way.
+    void openTimersPopup();
+    TimerButton* getTimerButton() const { return timerButton; }
 
     // A furniture item after its own reaction; true when its slot type is handled.
     bool onFurnitureTouched(FurnitureItem* item);
@@ -163,6 +169,10 @@ private:
     void postDeliveredIds();
     // The boost popup goes; the shop or timers list it covered is current again.
     void restoreSuspendedPopup();
+    void addTimerButton();
+    void disableTimerButton();
+    // Opens the timers list when the touch ends on the visible, enabled button.
+    bool touchTimerButton(engine::CCTouch* touch);
     void rebuildNewspaperPile();
     bool init() override;
     void selectTrophyVariants();
@@ -219,4 +229,5 @@ private:
     FurnitureItem* placeTarget = nullptr;
     SamAnim::SamAnimNode* package = nullptr;
     SamAnim::SamAnimNode* packageFront = nullptr;
+    TimerButton* timerButton = nullptr;
 };

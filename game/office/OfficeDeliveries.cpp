@@ -28,7 +28,9 @@
 #include "game/office/GraphicalCountdownTimer.h"
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/OfficePaint.h"
+#include "game/office/NewspaperManager.h"
 #include "game/office/SingleFurnitureItemDescription.h"
+#include "game/office/TimersPopup.h"
 #include "game/rules/ActionManager.h"
 #include "game/rules/Action.h"
 #include "game/ui/DetSprite.h"
@@ -134,6 +136,7 @@ void Office::queuePlacement(IBuyableObject* item)
         deliveredIds.push_back(piece->id);
     if (item)
         placementQueue.push_back(item);
+    updateTimerButton();
     if (!deliveredQueue.empty()) {
         // The next announcement first; the packages come after the last.
         showNextIdlePopup();
@@ -428,8 +431,11 @@ void Office::showPopup(OfficePopup* popup)
         return;
     }
     OfficeScene::showPopup(popup);
-    if (type == OfficePopupShop)
-        officeState = kStateShop;
+    // Also when one comes back from under a purchase offer: the office is busy with it again.
+    if (type == OfficePopupShop || type == OfficePopupTimers) {
+        officeState = type == OfficePopupShop ? kStateShop : kStateTimers;
+        readyForIdle = false;
+    }
 }
 
 void Office::restoreSuspendedPopup()
@@ -452,4 +458,86 @@ void Office::restoreSuspendedPopup()
     officeState = currentPopup->getPopupType() == OfficePopupShop ? kStateShop : kStateTimers;
     if (auto* standard = dynamic_cast<StandardOfficePopup*>(currentPopup))
         standard->open(0.1f);
+}
+
+// ---- the timer button and the timers list ----
+
+namespace {
+constexpr int kTimersItem = 45;
+constexpr int kTimersSound = 99;
+constexpr int kTapSound = 63;
+} // namespace
+
+void Office::addTimerButton()
+{
+    timerButton = TimerButton::create();
+    if (!timerButton)
+        return;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    const CCSize2D size = timerButton->getContentSize();
+    // Left of the shop's corner.
+    timerButton->setPosition(CCPoint2D(win.width - size.width * 1.5f, size.height / 2));
+    const bool tablet = (win.width == 1024 || win.height == 1024) && win.width != 2048 && win.height != 2048;
+    if (!tablet) {
+        timerButton->setScale(1.3f);
+        timerButton->setPositionX(timerButton->getPositionX() - 10);
+    }
+    addChild(timerButton, 0);
+    SingleFurnitureItemDescription* timersItem = ProfileManager::getInstance()->getOfficeItem(kTimersItem);
+    timerButton->setVisible(timersItem && timersItem->isOwned());
+    updateTimerButton();
+}
+
+void Office::updateTimerButton()
+{
+    if (!timerButton)
+        return;
+    // The candy delivery counts once the office has its candy button.
+    const bool waiting = FurnitureDeliveryManager::sharedManager()->getOrderCount() > 0 ||
+                         !NewspaperManager::sharedManager()->getAwaitingNewspapers().empty();
+    if (!waiting) {
+        timerButton->setEnabled(false);
+        return;
+    }
+    if (TutorialManager::sharedManager()->currentStep != 35)
+        timerButton->setEnabled(true);
+}
+
+void Office::disableTimerButton()
+{
+    if (timerButton)
+        timerButton->setEnabled(false);
+}
+
+bool Office::touchTimerButton(CCTouch* touch)
+{
+    if (!timerButton || !timerButton->isVisible() || !timerButton->containsTouch(touch))
+        return false;
+    openTimersPopup();
+    touchedItem = nullptr;
+    return true;
+}
+
+void Office::openTimersPopup()
+{
+    AudioManager::getInstance()->playEffect(kTapSound);
+    AudioManager::getInstance()->playEffect(kTimersSound);
+    readyForIdle = false;
+    setTouchEnabled(false);
+    std::vector<IBuyableObject*> items;
+    NewspaperManager* news = NewspaperManager::sharedManager();
+    if (!news->getAwaitingNewspapers().empty())
+        if (SingleFurnitureItemDescription* pile = ProfileManager::getInstance()->getOfficeItem(kNewspaperItem))
+            items.push_back(pile);
+    for (const FurnitureDeliveryManager::Order& order : FurnitureDeliveryManager::sharedManager()->getOrders())
+        items.push_back(order.item);
+    CandiesInOfficeManager* candies = CandiesInOfficeManager::sharedManager();
+    TimersPopup* popup = TimersPopup::create(this, items, candies->isActive());
+    if (!popup) {
+        setTouchEnabled(true);
+        readyForIdle = true;
+        return;
+    }
+    OfficeScene::showPopup(popup);
+    officeState = kStateTimers;
 }

@@ -12,6 +12,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/office/CandiesInOfficeManager.h"
 #include "game/office/FurnitureItem.h"
 #include "game/office/GraphicalCountdownTimer.h"
 #include "game/office/ItemDeliveredPopup.h"
@@ -104,6 +105,12 @@ void Office::countdownFinished(ICountdownTimerDataSource* source)
     if (source == news) {
         gameLog("Countdown finished, NewspaperManager is the source");
         rebuildNewspaperPile();
+        return;
+    }
+    if (source == CandiesInOfficeManager::sharedManager()) {
+        gameLog(canAnnounce() ? "Countdown finished, CandiesInOfficeManager is the source"
+                              : "Countdown finished,CANNOT_ANIMATE,CandiesInOfficeManager is the source");
+        updateTimerButton();
         return;
     }
     IBuyableObject* item = source->isNewspaper() ? ProfileManager::getInstance()->getOfficeItem(kNewspaperItem)

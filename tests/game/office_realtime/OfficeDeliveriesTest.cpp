@@ -19,7 +19,10 @@
 #include "game/office/NewspaperArticleRegistry.h"
 #include "game/office/NewspaperManager.h"
 #include "game/office/Office.h"
+#include "game/office/ShopItemCell.h"
 #include "game/office/SingleFurnitureItemDescription.h"
+#include "game/office/TimersPopup.h"
+#include "engine/extensions/CCTableViewCell.h"
 #include "game/rules/Ability.h"
 #include "game/rules/ActionManager.h"
 #include "game/ui/RVKLabelTTF.h"
@@ -27,6 +30,7 @@
 #include "tests/game/ui/ScreenFixture.h"
 
 using namespace engine;
+using engine::extension::CCTableViewCell;
 
 namespace {
 
@@ -86,6 +90,33 @@ protected:
         const CCSize2D win = CCDirector::instance()->getWinSize();
         tap(win.width / 2, (win.height - TopBar::getCurrentSize().height) / 2);
         frame();
+    }
+    // An order with `left` seconds to go.
+    SingleFurnitureItemDescription* orderWithLeft(int id, int left)
+    {
+        SingleFurnitureItemDescription* piece = order(id);
+        FurnitureDeliveryManager::sharedManager()->setOrderTime(piece, now - piece->deliverySeconds + left);
+        return piece;
+    }
+    void candyWithLeft(int left)
+    {
+        CandiesInOfficeManager* candies = CandiesInOfficeManager::sharedManager();
+        candies->enabled = true;
+        candies->requestTime = now - candies->getDuration() + left;
+    }
+    TimersPopup* openTimers(Office* office)
+    {
+        office->openTimersPopup();
+        auto* popup = dynamic_cast<TimersPopup*>(office->getCurrentPopup());
+        EXPECT_NE(popup, nullptr);
+        run(0.3f);
+        return popup;
+    }
+    void touchRow(TimersList* list, uint32_t index, const CCPoint2D& point)
+    {
+        CCTableViewCell* cell = list->getTable()->findCell(index);
+        ASSERT_NE(cell, nullptr);
+        list->cellTouched(list->getTable(), cell, point);
     }
     ItemDeliveredPopup* announced(Office* office)
     {
@@ -388,4 +419,160 @@ TEST_F(OfficeDeliveries, TheCandyDeliveryIsRequestedOnceWithItsNotification)
     EXPECT_FALSE(notificationPending(-1)) << "a running delivery schedules nothing again";
     candies->enabled = false;
     EXPECT_FALSE(candies->isActive());
+}
+
+TEST_F(OfficeDeliveries, TheTimersListSortsByTimeLeftWithTheCandyRowBeforeTheFirstLongerItem)
+{
+    SingleFurnitureItemDescription* vase = orderWithLeft(kVase, 3600);
+    SingleFurnitureItemDescription* fan = orderWithLeft(kFan, 61);
+    candyWithLeft(100);
+    Office* office = showOffice();
+    TimersPopup* popup = openTimers(office);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(office->getOfficeState(), 6);
+    TimersList* list = popup->getList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItems()[0], fan);
+    EXPECT_EQ(list->getItems()[1], vase);
+    EXPECT_EQ(TimersList::deliverAllPrice(list->getItems()), 49) << "(2 + 60) x 0.8";
+    EXPECT_TRUE(list->getHasBoostAllRow());
+    EXPECT_EQ(list->getCandiesRowIndex(), 2);
+    EXPECT_EQ(list->numberOfCells(list->getTable()), 4u);
+    auto* all = dynamic_cast<BoostAllDeliveriesCell*>(list->rowAt(0));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->getPrice(), 49);
+    EXPECT_EQ(dynamic_cast<ShopItemCell*>(list->rowAt(1))->getItem(), fan);
+    EXPECT_NE(dynamic_cast<CandiesDeliveryCell*>(list->rowAt(2)), nullptr);
+    EXPECT_EQ(dynamic_cast<ShopItemCell*>(list->rowAt(3))->getItem(), vase);
+}
+
+TEST_F(OfficeDeliveries, TheCandyRowIsNeverAboveTheDeliverAllRow)
+{
+    orderWithLeft(kVase, 3600);
+    orderWithLeft(kFan, 61);
+    candyWithLeft(10);
+    Office* office = showOffice();
+    TimersList* list = openTimers(office)->getList();
+    EXPECT_EQ(list->getCandiesRowIndex(), 1);
+    EXPECT_NE(dynamic_cast<BoostAllDeliveriesCell*>(list->rowAt(0)), nullptr);
+}
+
+TEST_F(OfficeDeliveries, NoDeliverAllRowForOneItemOrANothingPrice)
+{
+    orderWithLeft(kFan, 3600);
+    Office* office = showOffice();
+    TimersList* list = openTimers(office)->getList();
+    EXPECT_FALSE(list->getHasBoostAllRow()) << "one item, whatever its price";
+    EXPECT_EQ(list->numberOfCells(list->getTable()), 1u);
+    EXPECT_FALSE(list->getHasCandiesRow());
+
+    // Two deliveries of a candy each: 1.6, so 1; once they end it falls to 0 and the row goes.
+    FurnitureDeliveryManager::purge();
+    SingleFurnitureItemDescription* fan = orderWithLeft(kFan, 1);
+    SingleFurnitureItemDescription* vase = orderWithLeft(kVase, 1);
+    CountdownTimerManager::sharedManager()->getReloadedTimer(fan);
+    CountdownTimerManager::sharedManager()->getReloadedTimer(vase);
+    std::vector<IBuyableObject*> two{fan, vase};
+    EXPECT_EQ(TimersList::deliverAllPrice(two), 1);
+}
+
+TEST_F(OfficeDeliveries, ADeliverAllRowWhosePriceFallsToNothingIsRebuiltAwayOnTheNextFrame)
+{
+    orderWithLeft(kFan, 1);
+    orderWithLeft(kVase, 1);
+    NewspaperArticleRegistry::sharedRegistry()->setNextArticle(-1);
+    Office* office = showOffice();
+    TimersList* list = openTimers(office)->getList();
+    ASSERT_TRUE(list->getHasBoostAllRow());
+    now += 1;
+    frames(3);
+    EXPECT_FALSE(list->getHasBoostAllRow());
+    EXPECT_EQ(list->numberOfCells(list->getTable()), 2u);
+    EXPECT_NE(dynamic_cast<ShopItemCell*>(list->rowAt(0)), nullptr);
+}
+
+TEST_F(OfficeDeliveries, AFurnitureRowOpensItsBoostOverTheListAndAPaymentBringsTheListBack)
+{
+    SingleFurnitureItemDescription* fan = orderWithLeft(kFan, 61);
+    orderWithLeft(kVase, 3600);
+    profile->setInt(ProfileValueSugar, 10);
+    Office* office = showOffice();
+    TimersPopup* popup = openTimers(office);
+    TimersList* list = popup->getList();
+    touchRow(list, 1, CCPoint2D(10, 10));
+    auto* boost = dynamic_cast<BoostDeliveryPopup*>(office->getCurrentPopup());
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->getItem(), fan);
+    EXPECT_EQ(office->getOfficeState(), 5);
+    EXPECT_EQ(office->getSuspendedPopup(), popup);
+    run(0.3f);
+    boost->buy();
+    EXPECT_EQ(candies(), 8);
+    EXPECT_EQ(office->getOfficeState(), 6);
+    EXPECT_EQ(office->getCurrentPopup(), popup);
+    EXPECT_TRUE(popup->isVisible());
+}
+
+TEST_F(OfficeDeliveries, DeliverAllPaysTheDiscountedSumFinishesEveryItemAndCancelsTheirNotifications)
+{
+    SingleFurnitureItemDescription* fan = order(kFan);
+    SingleFurnitureItemDescription* vase = order(kVase);
+    IOSWrapper::addNotification(kFan, 20, "NOTIFY_DELIVERY_TEXT", "NOTIFY_DELIVERY_BUTTON");
+    profile->setInt(ProfileValueSugar, 0);
+    Office* office = showOffice();
+    TimersPopup* popup = openTimers(office);
+    TimersList* list = popup->getList();
+    auto* all = dynamic_cast<BoostAllDeliveriesCell*>(list->rowAt(0));
+    ASSERT_NE(all, nullptr);
+    const CCPoint2D onButton = all->getPosition() + all->getButton()->getPosition();
+    ASSERT_EQ(all->getPrice(), 1) << "(1 + 1) x 0.8";
+    const int taps = countSound(63);
+    touchRow(list, 0, onButton);
+    EXPECT_EQ(candies(), 0) << "one short: nothing is paid";
+    EXPECT_GT(CountdownTimerManager::sharedManager()->getTimer(fan)->getRemaining(), 0.0);
+
+    EXPECT_EQ(countSound(63), taps + 1);
+    OfficePopup* offer = office->getCurrentPopup();
+    ASSERT_NE(offer, popup) << "the purchase offer";
+    offer->close();
+    run(0.5f);
+    ASSERT_EQ(office->getCurrentPopup(), popup);
+    EXPECT_EQ(office->getOfficeState(), 6) << "the list is back and the office busy with it";
+    profile->setInt(ProfileValueSugar, 1);
+    touchRow(list, 0, onButton);
+    EXPECT_EQ(candies(), 0);
+    EXPECT_LE(CountdownTimerManager::sharedManager()->getTimer(fan)->getRemaining(), 0.0);
+    EXPECT_LE(CountdownTimerManager::sharedManager()->getTimer(vase)->getRemaining(), 0.0);
+    EXPECT_FALSE(notificationPending(kFan));
+    EXPECT_NE(office->getCurrentPopup(), popup) << "the list closes";
+    run(1.0f);
+    ItemDeliveredPopup* first = announced(office);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getItem(), fan);
+}
+
+TEST_F(OfficeDeliveries, TheTimerButtonShowsOnceTheWindowIsOwnedAndDimsWhileNothingComes)
+{
+    Office* office = showOffice();
+    ASSERT_NE(office->getTimerButton(), nullptr);
+    EXPECT_FALSE(office->getTimerButton()->isVisible());
+
+    item(45)->setOwned(true);
+    office = showOffice();
+    TimerButton* button = office->getTimerButton();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->enabled);
+    EXPECT_EQ(button->getIcon()->getOpacity(), 125);
+
+    orderWithLeft(kFan, 100);
+    office = showOffice();
+    button = office->getTimerButton();
+    EXPECT_TRUE(button->enabled);
+    EXPECT_EQ(button->getIcon()->getOpacity(), 255);
+    const CCPoint2D at = button->getPosition();
+    tap(at.x, at.y);
+    EXPECT_NE(dynamic_cast<TimersPopup*>(office->getCurrentPopup()), nullptr);
+    EXPECT_EQ(office->getOfficeState(), 6);
+    EXPECT_EQ(countSound(99), 1);
 }

@@ -181,10 +181,11 @@ NEWSPAPER_PIECES = {
 SIZED_CODE_FRAMES.update(NEWSPAPER_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in NEWSPAPER_PIECES.items()})
 # The furniture deliveries: the package card that drops the piece, the timer button, the timers list's row and
-# its deliver-all truck, the boost button.
+# its deliver-all truck and the candies on the rows.
 DELIVERY_PIECES = {
     "game_flow_package.png": ("gfx_gui", 90, 90), "office_timer_icon.png": ("gfx_gui", 90, 90),
     "inapp_icon8_truck.png": ("gfx_gui", 110, 90), "shop_slot.png": ("gfx_gui", 440, 130),
+    "candy_ico.png": ("gfx_gui", 64, 64), "candy_ico_small.png": ("gfx_gui", 32, 32),
 }
 SIZED_CODE_FRAMES.update(DELIVERY_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in DELIVERY_PIECES.items()})
