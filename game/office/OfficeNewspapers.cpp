@@ -151,7 +151,8 @@ void Office::queueAnnouncement(IBuyableObject* item)
 
 void Office::announceDelivery(IBuyableObject* item)
 {
-    if (!isNewspaperEntry(item) && asFurniture(item))
+    // Not while packages are still to come: their van has its own sound.
+    if (placementQueue.empty() && !isNewspaperEntry(item) && asFurniture(item))
         AudioManager::getInstance()->playEffect(kDeliveredSound);
     ItemDeliveredPopup* popup = ItemDeliveredPopup::create(this, item);
     if (!popup)
