@@ -74,6 +74,7 @@ bool ItemDeliveredPopup::init()
             frame_->addChild(icon, 2);
         }
     if (CCNode* tap = createTapToContinueLabel()) {
+        tapLabel = tap;
         tap->setPosition(CCPoint2D(centre.x, 27 + tap->getContentSize().height / 2));
         frame_->addChild(tap, 1);
     }
@@ -81,6 +82,16 @@ bool ItemDeliveredPopup::init()
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     return true;
+}
+
+CCRect2D ItemDeliveredPopup::getFrameRect()
+{
+    if (!tapLabel || !frame_)
+        return CCRect2D();
+    CCRect2D box = frame_->getBoundingBox();
+    if (frame_->getParent())
+        box.origin = frame_->getParent()->localToWorld(box.origin);
+    return box;
 }
 
 void ItemDeliveredPopup::touchEnded(CCTouch* touch, CCEvent*)

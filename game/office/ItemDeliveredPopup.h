@@ -28,11 +28,14 @@ public:
     // The office's newspaper pile (slot 3).
     bool isNewspaperPile() const;
     bool isClosed() const { return closed; }
+    // The frame's box in world coordinates, for the tutorial; zero without the tap-to-continue label.
+    engine::CCRect2D getFrameRect();
 
 private:
     ItemDeliveredPopup(OfficeScene* owner, IBuyableObject* item) : StandardOfficePopup(owner), item(item) {}
     bool init() override;
 
     IBuyableObject* item;
+    engine::CCNode* tapLabel = nullptr;
     bool closed = false;
 };

@@ -25,6 +25,7 @@
 #include "engine/extensions/CCTableViewCell.h"
 #include "game/rules/Ability.h"
 #include "game/rules/ActionManager.h"
+#include "game/rules/UnlockActions.h"
 #include "game/ui/RVKLabelTTF.h"
 #include "game/ui/TopBar.h"
 #include "tests/game/ui/ScreenFixture.h"
@@ -575,4 +576,22 @@ TEST_F(OfficeDeliveries, TheTimerButtonShowsOnceTheWindowIsOwnedAndDimsWhileNoth
     EXPECT_NE(dynamic_cast<TimersPopup*>(office->getCurrentPopup()), nullptr);
     EXPECT_EQ(office->getOfficeState(), 6);
     EXPECT_EQ(countSound(99), 1);
+}
+
+TEST_F(OfficeDeliveries, TheCandyDeliveryUnlockMakesItsFirstDeliveryDueAtOnce)
+{
+    Office* office = showOffice();
+    const size_t tickers = office->getCountdownTickers().size();
+    UnlockOfficeCandiesDeliveryAction unlock;
+    unlock.setNumericParam(1);
+    unlock.execute();
+    CandiesInOfficeManager* candies = CandiesInOfficeManager::sharedManager();
+    EXPECT_TRUE(candies->isActive());
+    frames(2);
+    EXPECT_EQ(office->getCountdownTickers().size(), tickers + 1) << "the office ticks the candy's countdown";
+    EXPECT_LE(CountdownTimerManager::sharedManager()->getTimer(candies)->getRemaining(), 0.0);
+    EXPECT_EQ(office->getCurrentPopup(), nullptr) << "the candy is collected through its own button";
+    const int64_t due = candies->requestTime;
+    unlock.execute();
+    EXPECT_LE(candies->requestTime, due) << "a second unlock does not restart the countdown";
 }
