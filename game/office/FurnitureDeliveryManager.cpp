@@ -20,6 +20,9 @@ FurnitureDeliveryManager* FurnitureDeliveryManager::sharedManager()
 
 void FurnitureDeliveryManager::purge()
 {
+    // The countdowns of the orders still name it as a listener.
+    if (instanceSlot())
+        CountdownTimerManager::sharedManager()->removeListenerEverywhere(instanceSlot());
     delete instanceSlot();
     instanceSlot() = nullptr;
 }

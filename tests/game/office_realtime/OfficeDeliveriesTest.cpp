@@ -242,6 +242,20 @@ TEST_F(OfficeDeliveries, OrdersAndTheCandyDeliverySurviveASave)
     EXPECT_EQ(candies->requestTime, requested);
 }
 
+TEST_F(OfficeDeliveries, APurgedManagerIsNoLongerToldOfItsOrdersCountdowns)
+{
+    SingleFurnitureItemDescription* fan = order(kFan);
+    Office* office = showOffice();
+    CountdownTimer* timer = CountdownTimerManager::sharedManager()->getTimer(fan);
+    const auto* manager = static_cast<ICountdownTimerListener*>(FurnitureDeliveryManager::sharedManager());
+    ASSERT_NE(std::find(timer->getListeners().begin(), timer->getListeners().end(), manager),
+              timer->getListeners().end());
+    FurnitureDeliveryManager::purge();
+    EXPECT_EQ(std::find(timer->getListeners().begin(), timer->getListeners().end(), manager),
+              timer->getListeners().end());
+    EXPECT_EQ(office->getCurrentPopup(), nullptr);
+}
+
 TEST_F(OfficeDeliveries, RemovingAnOrderTakesEveryEntryOfTheItemAndOnlyThose)
 {
     FurnitureDeliveryManager* deliveries = FurnitureDeliveryManager::sharedManager();
