@@ -216,6 +216,40 @@ TEST_F(OfficeDeliveries, DeliveriesEndingWhileBusyWaitAndComeFurnitureFirstThenT
     EXPECT_TRUE(vase->isOwned() && vase->delivered && drawer->isOwned() && drawer->delivered);
 }
 
+TEST_F(OfficeDeliveries, DeliveriesEndingUnderTheShopComeNewspaperFirstThenFurnitureThenDecorations)
+{
+    NewspaperManager* news = NewspaperManager::sharedManager();
+    news->setTierUnlocked(1, true);
+    news->stackSize = 2;
+    SingleFurnitureItemDescription* vase = order(kVase);
+    SingleFurnitureItemDescription* drawer = order(kDrawer);
+    Office* office = showOffice();
+    ShopScreen* shop = ShopScreen::create(office, false, 1, true);
+    office->showPopup(shop);
+    run(0.3f);
+    now += 600;
+    frames(2);
+    EXPECT_EQ(office->getDeliveredQueue().size(), 3u);
+    EXPECT_EQ(countSound(Office::kDeliveredSound), 0);
+    shop->close();
+    run(0.3f);
+    EXPECT_EQ(news->stackSize, 3) << "the newspaper first, booked without a tap";
+    run(0.5f);
+    ItemDeliveredPopup* first = announced(office);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getItem(), drawer);
+    tapPopup();
+    run(0.3f);
+    ItemDeliveredPopup* second = announced(office);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getItem(), vase);
+    EXPECT_EQ(office->getPackage(), nullptr) << "no package before the last announcement";
+    tapPopup();
+    run(0.6f);
+    EXPECT_NE(office->getPackage(), nullptr);
+    news->reset();
+}
+
 TEST_F(OfficeDeliveries, OrdersAndTheCandyDeliverySurviveASave)
 {
     order(kFan);
