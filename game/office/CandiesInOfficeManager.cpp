@@ -22,16 +22,16 @@ void CandiesInOfficeManager::requestCandyDelivery()
 {
     if (requestTime != -1)
         return;
-    requestTime = profileNow();
+    setStartTime(profileNow());
     if (!IOSWrapper::getUserDefaultBool("NOTIFICATION_TYPE_SWEETS"))
         return;
     StringDatabase* strings = StringDatabase::getInstance();
     IOSWrapper::cancelNotification(kCandyNotification);
-    IOSWrapper::addNotification(kCandyNotification, getDuration(), strings->getText("NOTIFY_CANDY_TEXT"),
+    IOSWrapper::addNotification(kCandyNotification, scaledDuration(this), strings->getText("NOTIFY_CANDY_TEXT"),
                                 strings->getText("NOTIFY_CANDY_BUTTON"));
 }
 
-int64_t CandiesInOfficeManager::getDuration() const
+int64_t CandiesInOfficeManager::getDuration()
 {
     return TunableValues::officeCandyInterval();
 }

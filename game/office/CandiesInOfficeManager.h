@@ -1,9 +1,12 @@
 // The candies that arrive in the office over real time once the delivery is unlocked.
-// Least form: its switch and start time, which the save keeps. One instance, made on first use.
+// The data source of the delivery's countdown; its switch and start time are kept in the save. One instance,
+// made on first use.
 #pragma once
 #include <cstdint>
 
-class CandiesInOfficeManager {
+#include "game/office/CountdownTimerManager.h"
+
+class CandiesInOfficeManager : public ICountdownTimerDataSource {
 public:
     static CandiesInOfficeManager* sharedManager();
 
@@ -18,7 +21,11 @@ public:
     // notification is scheduled for its end.
     void requestCandyDelivery();
     // Seconds one delivery takes (the workbook's candy delivery time).
-    int64_t getDuration() const;
+    int64_t getDuration() override;
+    int64_t getStartTime() override { return requestTime; }
+    // Switched on and requested.
+    bool isActive() override { return enabled && requestTime != -1; }
+    void setStartTime(int64_t start) override { requestTime = start; }
 
     bool enabled = false;
     int64_t requestTime = -1;  // seconds since 1970 when the running delivery started

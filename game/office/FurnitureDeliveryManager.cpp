@@ -1,5 +1,8 @@
 #include "game/office/FurnitureDeliveryManager.h"
 
+#include "game/office/ShopItemCell.h"
+#include "game/office/SingleFurnitureItemDescription.h"
+
 namespace {
 FurnitureDeliveryManager*& instanceSlot()
 {
@@ -17,23 +20,39 @@ FurnitureDeliveryManager* FurnitureDeliveryManager::sharedManager()
 
 void FurnitureDeliveryManager::purge()
 {
+    // The countdowns of the orders still name it as a listener.
+    if (instanceSlot())
+        CountdownTimerManager::sharedManager()->removeListenerEverywhere(instanceSlot());
     delete instanceSlot();
     instanceSlot() = nullptr;
 }
 
 void FurnitureDeliveryManager::addOrder(SingleFurnitureItemDescription* item, int64_t orderTime)
 {
-    if (!item)
-        return;
-    for (const Order& order : orders)
-        if (order.item == item)
-            return;
-    orders.push_back({item, orderTime});
+    if (item)
+        orders.push_back({item, orderTime});
 }
 
-bool FurnitureDeliveryManager::isOrdered(const SingleFurnitureItemDescription* item) const
+void FurnitureDeliveryManager::setOrderTime(SingleFurnitureItemDescription* item, int64_t orderTime)
 {
-    return getOrderTime(item) != -1;
+    for (Order& order : orders)
+        if (order.item == item)
+            order.orderTime = orderTime;
+}
+
+SingleFurnitureItemDescription* FurnitureDeliveryManager::getOrderedItem(int index) const
+{
+    if (index < 0 || index >= getOrderCount())
+        return nullptr;
+    return orders[static_cast<size_t>(index)].item;
+}
+
+bool FurnitureDeliveryManager::hasOrder(const SingleFurnitureItemDescription* item) const
+{
+    for (const Order& order : orders)
+        if (order.item == item)
+            return true;
+    return false;
 }
 
 int64_t FurnitureDeliveryManager::getOrderTime(const SingleFurnitureItemDescription* item) const
@@ -42,4 +61,19 @@ int64_t FurnitureDeliveryManager::getOrderTime(const SingleFurnitureItemDescript
         if (order.item == item)
             return order.orderTime;
     return -1;
+}
+
+void FurnitureDeliveryManager::removeOrder(SingleFurnitureItemDescription* item)
+{
+    if (!item)
+        return;
+    for (size_t i = orders.size(); i-- > 0;) {
+        if (orders[i].item != item)
+            continue;
+        item->setOwned(true);
+        ShopItemCell* row = item->firstCell();
+        orders.erase(orders.begin() + static_cast<std::ptrdiff_t>(i));
+        if (row)
+            row->refreshDelivery();
+    }
 }

@@ -1,12 +1,14 @@
-// Office items ordered and not yet delivered, each with the time its order started.
-// Least form: the orders the save keeps; the countdowns that deliver them come with the office.
+// Office items ordered and not yet delivered, each with the time its order started. Each ordered item is the
+// data source of its own delivery countdown and reads its start here. Main thread only.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "game/office/CountdownTimerManager.h"
+
 class SingleFurnitureItemDescription;
 
-class FurnitureDeliveryManager {
+class FurnitureDeliveryManager final : public ICountdownTimerListener {
 public:
     struct Order {
         SingleFurnitureItemDescription* item;
@@ -17,12 +19,22 @@ public:
     // Empties the orders and destroys the singleton.
     static void purge();
 
-    // Orders an item (null is ignored); an item already ordered keeps its first order.
+    // Appends an order (null is ignored); ordering through the item keeps it from standing twice.
     void addOrder(SingleFurnitureItemDescription* item, int64_t orderTime);
+    // Every order of the item gets the time.
+    void setOrderTime(SingleFurnitureItemDescription* item, int64_t orderTime);
     const std::vector<Order>& getOrders() const { return orders; }
-    bool isOrdered(const SingleFurnitureItemDescription* item) const;
-    // The order's start in seconds since 1970; -1 when the item is not ordered.
+    int getOrderCount() const { return static_cast<int>(orders.size()); }
+    // Null past the end.
+    SingleFurnitureItemDescription* getOrderedItem(int index) const;
+    bool hasOrder(const SingleFurnitureItemDescription* item) const;
+    bool isOrdered(const SingleFurnitureItemDescription* item) const { return hasOrder(item); }
+    // The first order's start in seconds since 1970; -1 when the item is not ordered.
     int64_t getOrderTime(const SingleFurnitureItemDescription* item) const;
+    // The delivery is complete: every order of the item goes and the item becomes owned.
+    void removeOrder(SingleFurnitureItemDescription* item);
+
+    void onCountdownFinished(ICountdownTimerDataSource*) override {}
 
 private:
     FurnitureDeliveryManager() = default;

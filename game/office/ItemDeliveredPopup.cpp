@@ -6,6 +6,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/FontNames.h"
+#include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/ui/DetSprite.h"
@@ -73,6 +74,7 @@ bool ItemDeliveredPopup::init()
             frame_->addChild(icon, 2);
         }
     if (CCNode* tap = createTapToContinueLabel()) {
+        tapLabel = tap;
         tap->setPosition(CCPoint2D(centre.x, 27 + tap->getContentSize().height / 2));
         frame_->addChild(tap, 1);
     }
@@ -80,6 +82,16 @@ bool ItemDeliveredPopup::init()
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     return true;
+}
+
+CCRect2D ItemDeliveredPopup::getFrameRect()
+{
+    if (!tapLabel || !frame_)
+        return CCRect2D();
+    CCRect2D box = frame_->getBoundingBox();
+    if (frame_->getParent())
+        box.origin = frame_->getParent()->localToWorld(box.origin);
+    return box;
 }
 
 void ItemDeliveredPopup::touchEnded(CCTouch* touch, CCEvent*)
@@ -108,9 +120,17 @@ void ItemDeliveredPopup::onClosed(CCNode*)
     if (closed)
         return;
     closed = true;
-    if (item->needsDelivery() && isNewspaperPile()) {
-        NewspaperManager::sharedManager()->onNewspaperArrived();
-        setVisible(false);
+    if (item->needsDelivery()) {
+        auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
+        FurnitureDeliveryManager::sharedManager()->removeOrder(piece);
+        if (isNewspaperPile())
+            NewspaperManager::sharedManager()->onNewspaperArrived();
+        if (piece) {
+            piece->delivered = true;
+            piece->unlockLinkedItems();
+        }
+        if (isNewspaperPile())
+            setVisible(false);
     }
     if (owner_)
         owner_->onPopupClosed(this);

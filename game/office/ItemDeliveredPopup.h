@@ -1,7 +1,7 @@
 // Announces a delivered office item: the truck with the item on it and "tap to continue"; closing it completes
 // the delivery. For the newspaper pile it books the arrived newspaper and closes at once when the countdown
-// ends, so an arriving newspaper needs no tap. Least form: the newspaper's booking; the furniture's completion
-// comes with the furniture deliveries.
+// ends, so an arriving newspaper needs no tap; a piece of furniture becomes owned and delivered and unlocks
+// what it lists.
 #pragma once
 #include "game/ui/OfficePopup.h"
 
@@ -28,11 +28,14 @@ public:
     // The office's newspaper pile (slot 3).
     bool isNewspaperPile() const;
     bool isClosed() const { return closed; }
+    // The frame's box in world coordinates, for the tutorial; zero without the tap-to-continue label.
+    engine::CCRect2D getFrameRect();
 
 private:
     ItemDeliveredPopup(OfficeScene* owner, IBuyableObject* item) : StandardOfficePopup(owner), item(item) {}
     bool init() override;
 
     IBuyableObject* item;
+    engine::CCNode* tapLabel = nullptr;
     bool closed = false;
 };

@@ -151,6 +151,7 @@ bool Office::init()
         }
     }
     updateFloorLight();
+    addTimerButton();
     if (mode != kModeCaseEnd && mode != kModeNewspaperCaseEnd)
         refreshBadges();
     registerEvents();
@@ -358,9 +359,17 @@ bool Office::isFurnitureTouchEnabled(int slotType) const
     return it == touchMap.end() || it->second;
 }
 
-void Office::enableButtons() { TopBar::enableMenu(); }
+void Office::enableButtons()
+{
+    TopBar::enableMenu();
+    updateTimerButton();
+}
 
-void Office::disableButtons() { TopBar::disableMenu(); }
+void Office::disableButtons()
+{
+    TopBar::disableMenu();
+    disableTimerButton();
+}
 
 FurnitureItem* Office::itemAt(const CCPoint2D& point) const
 {
@@ -392,12 +401,14 @@ bool Office::touchBegan(CCTouch* touch, CCEvent*)
     return true;
 }
 
-void Office::touchEnded(CCTouch*, CCEvent*)
+void Office::touchEnded(CCTouch* touch, CCEvent*)
 {
     if (dialogFrame) {
         touchedItem = nullptr;
         return;
     }
+    if (touchTimerButton(touch))
+        return;
     if (touchedItem && isFurnitureTouchEnabled(touchedItem->slotType()))
         touchedItem->onTouched();
     touchedItem = nullptr;

@@ -22,6 +22,7 @@ class GameFlowFile;
 class PlayerProfile;
 class GraphicalCountdownTimer;
 class IBuyableObject;
+class TimerButton;
 
 class Office : public OfficeScene, public ICountdownTimerListener {
 public:
@@ -75,8 +76,28 @@ public:
     // The next article, then the queued announcements; nothing while the office is busy.
     void showNextIdlePopup();
     void onPopupClosed(OfficePopup* popup) override;
+    // Stacks the shop and the boost popup: a boost over the shop or the timers list suspends it until the boost
+    // closes; a shop over a boost closes both. Other popups as the base screen shows them.
+    void showPopup(OfficePopup* popup) override;
     const std::vector<GraphicalCountdownTimer*>& getCountdownTickers() const { return countdownTickers; }
     const std::vector<IBuyableObject*>& getDeliveredQueue() const { return deliveredQueue; }
+
+    // ---- furniture deliveries: their tickers, and the package that brings a delivered piece ----
+    static constexpr int kPackageSound = 60;
+    static constexpr int kPackageLandedSound = 61;
+    // A hidden ticker for a newly ordered item, unless its countdown has one.
+    void addDeliveryTicker(IBuyableObject* item);
+    // Shows a bought or delivered item in the office; animated, the package brings it.
+    void placeItem(IBuyableObject* item, bool animate);
+    // The placement is over: the office rests again.
+    void onItemPlaced();
+    const std::vector<IBuyableObject*>& getPlacementQueue() const { return placementQueue; }
+    SamAnim::SamAnimNode* getPackage() const { return package; }
+    // The timer button, shown once office item 45 is owned: enabled while something is on its way.
+    void updateTimerButton();
+    // The list of everything on its way.
+    void openTimersPopup();
+    TimerButton* getTimerButton() const { return timerButton; }
 
     // A furniture item after its own reaction; true when its slot type is handled.
     bool onFurnitureTouched(FurnitureItem* item);
@@ -159,6 +180,22 @@ private:
     void announceDelivery(IBuyableObject* item);
     void onDeliveredPopupClosed(IBuyableObject* item);
     void onNewspaperPlaced();
+    void buildDeliveryTickers();
+    bool hasTickerFor(ICountdownTimerDataSource* source) const;
+    void addTicker(ICountdownTimerDataSource* source, const engine::CCColorRGB8& colour);
+    void queuePlacement(IBuyableObject* item);
+    void placeNextQueued();
+    void dropPackage();
+    void onPackageLanded(engine::CCNode* card);
+    void packagesLeave();
+    void removePackages();
+    void postDeliveredIds();
+    // The boost popup goes; the shop or timers list it covered is current again.
+    void restoreSuspendedPopup();
+    void addTimerButton();
+    void disableTimerButton();
+    // Opens the timers list when the touch ends on the visible, enabled button.
+    bool touchTimerButton(engine::CCTouch* touch);
     void rebuildNewspaperPile();
     bool init() override;
     void selectTrophyVariants();
@@ -221,4 +258,11 @@ private:
     bool openNewspapersOnEntry = false;
     std::vector<GraphicalCountdownTimer*> countdownTickers;
     std::vector<IBuyableObject*> deliveredQueue;
+    std::vector<IBuyableObject*> placementQueue;
+    std::vector<int> deliveredIds;
+    IBuyableObject* placedItem = nullptr;
+    FurnitureItem* placeTarget = nullptr;
+    SamAnim::SamAnimNode* package = nullptr;
+    SamAnim::SamAnimNode* packageFront = nullptr;
+    TimerButton* timerButton = nullptr;
 };

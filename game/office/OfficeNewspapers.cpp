@@ -12,6 +12,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/office/CandiesInOfficeManager.h"
 #include "game/office/FurnitureItem.h"
 #include "game/office/GraphicalCountdownTimer.h"
 #include "game/office/ItemDeliveredPopup.h"
@@ -78,6 +79,7 @@ void Office::buildCountdownTickers()
         countdownTickers.push_back(ticker);
         ticker->start();
     }
+    buildDeliveryTickers();
 }
 
 void Office::removeCountdownTickers()
@@ -103,6 +105,12 @@ void Office::countdownFinished(ICountdownTimerDataSource* source)
     if (source == news) {
         gameLog("Countdown finished, NewspaperManager is the source");
         rebuildNewspaperPile();
+        return;
+    }
+    if (source == CandiesInOfficeManager::sharedManager()) {
+        gameLog(canAnnounce() ? "Countdown finished, CandiesInOfficeManager is the source"
+                              : "Countdown finished,CANNOT_ANIMATE,CandiesInOfficeManager is the source");
+        updateTimerButton();
         return;
     }
     IBuyableObject* item = source->isNewspaper() ? ProfileManager::getInstance()->getOfficeItem(kNewspaperItem)
@@ -143,7 +151,8 @@ void Office::queueAnnouncement(IBuyableObject* item)
 
 void Office::announceDelivery(IBuyableObject* item)
 {
-    if (!isNewspaperEntry(item) && asFurniture(item))
+    // Not while packages are still to come: their van has its own sound.
+    if (placementQueue.empty() && !isNewspaperEntry(item) && asFurniture(item))
         AudioManager::getInstance()->playEffect(kDeliveredSound);
     ItemDeliveredPopup* popup = ItemDeliveredPopup::create(this, item);
     if (!popup)
@@ -171,6 +180,11 @@ void Office::onPopupClosed(OfficePopup* popup)
         OfficeScene::onPopupClosed(popup);
         return;
     }
+    if (type == OfficePopupBoostDelivery && suspendedPopup) {
+        // A paid boost: what it covered comes back, as when it is closed.
+        restoreSuspendedPopup();
+        return;
+    }
     IBuyableObject* delivered =
         type == OfficePopupItemDelivered ? static_cast<ItemDeliveredPopup*>(popup)->getItem() : nullptr;
     officeState = kStateRest;
@@ -186,8 +200,7 @@ void Office::onPopupClosed(OfficePopup* popup)
 void Office::onDeliveredPopupClosed(IBuyableObject* item)
 {
     if (!isNewspaperEntry(item) || !newspaperPile) {
-        // Furniture is unpacked with the furniture deliveries; until then the office goes on.
-        showNextIdlePopup();
+        queuePlacement(item);
         return;
     }
     // The newspaper lands on the pile at once.

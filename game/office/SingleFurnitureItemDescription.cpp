@@ -43,6 +43,7 @@ SingleFurnitureItemDescription::~SingleFurnitureItemDescription()
 {
     for (ActionList* list : actionLists)
         delete list;
+    CountdownTimerManager::sharedManager()->retireSource(this);
 }
 
 int SingleFurnitureItemDescription::getBuyableKind() const
@@ -120,6 +121,28 @@ bool SingleFurnitureItemDescription::isDeliveryRunning() const
     if (slotType() == kNewspaperPileSlot)
         return !NewspaperManager::sharedManager()->getAwaitingNewspapers().empty();
     return FurnitureDeliveryManager::sharedManager()->isOrdered(this);
+}
+
+ICountdownTimerDataSource* SingleFurnitureItemDescription::getDeliveryTimerSource()
+{
+    if (slotType() == kNewspaperPileSlot)
+        return NewspaperManager::sharedManager()->waitingNewspaperAt(0);
+    return this;
+}
+
+int64_t SingleFurnitureItemDescription::getStartTime()
+{
+    return FurnitureDeliveryManager::sharedManager()->getOrderTime(this);
+}
+
+bool SingleFurnitureItemDescription::isActive()
+{
+    return FurnitureDeliveryManager::sharedManager()->hasOrder(this);
+}
+
+void SingleFurnitureItemDescription::setStartTime(int64_t start)
+{
+    FurnitureDeliveryManager::sharedManager()->setOrderTime(this, start);
 }
 
 void SingleFurnitureItemDescription::startDelivery()

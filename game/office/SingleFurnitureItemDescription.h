@@ -2,6 +2,7 @@
 // items it unlocks on delivery and the bonus actions that run while it is in use.
 // Owned by its slot; the piece owns its action lists.
 #pragma once
+#include "game/office/CountdownTimerManager.h"
 #include "game/shop/IBuyableObject.h"
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 class ActionList;
 class OfficeFurnitureSlot;
 
-class SingleFurnitureItemDescription : public IBuyableObject {
+class SingleFurnitureItemDescription : public IBuyableObject, public ICountdownTimerDataSource {
 public:
     SingleFurnitureItemDescription() = default;
     virtual ~SingleFurnitureItemDescription();
@@ -44,6 +45,14 @@ public:
     void startDelivery() override;
     // Not instant and its countdown is active (an order, or newspapers on their way for the pile).
     bool isDeliveryRunning() const;
+    // The item's own delivery; for the newspaper pile the first waiting newspaper (null without one).
+    ICountdownTimerDataSource* getDeliveryTimerSource() override;
+
+    // As its delivery's countdown: the order kept by the delivery manager.
+    int64_t getDuration() override { return deliverySeconds; }
+    int64_t getStartTime() override;
+    bool isActive() override;
+    void setStartTime(int64_t start) override;
     // A piece outside a decoration slot stays in use.
     bool canUnequip() const { return isDecoration(); }
     int getRequiredLevel() const override { return requiredLevel; }

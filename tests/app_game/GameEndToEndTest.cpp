@@ -2212,3 +2212,44 @@ TEST_F(GameEndToEnd, CaseSixFailedOnTheLineUpIsCountedOnceAndItsReplayStartsAgai
     EXPECT_EQ(current->IntAttribute("ID"), 6);
     EXPECT_EQ(current->IntAttribute("Started"), 1);
 }
+
+TEST_F(GameEndToEnd, TheOfficeDeliversAnOverdueVaseAndAFanWhoseDeliveryIsBoosted)
+{
+    // A new game's save with case 2 finished, the window (45) owned, the vase (30) ordered long ago and the fan
+    // (71, 20 s) ordered just now by the real clock the program uses; 5 candies.
+    const Outcome created = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(created.exitCode, 0) << created.output;
+    std::string text = saveText();
+    const long long now = static_cast<long long>(std::time(nullptr));
+    text = std::regex_replace(text, std::regex(R"((<Case ID="2" Unlocked="1") Finished="0")"), "$1 Finished=\"1\"");
+    text = std::regex_replace(text, std::regex(R"(<UnlockedItem ID="45" IsBought="0")"),
+                              R"(<UnlockedItem ID="45" IsBought="1")");
+    text = std::regex_replace(text, std::regex("<AwaitingItems/>"),
+                              R"(<AwaitingItems><AwaitingItem ID="30" RequestTime=")" + std::to_string(now - 100000) +
+                                  R"("/><AwaitingItem ID="71" RequestTime=")" + std::to_string(now) +
+                                  R"("/></AwaitingItems>)");
+    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), R"(Sugar="5")");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    ASSERT_TRUE(contains(text, "<AwaitingItem ID=\"71\"")) << text;
+    ASSERT_TRUE(contains(text, "<UnlockedItem ID=\"45\" IsBought=\"1\"")) << text;
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/office_deliveries.txt";
+    const Outcome r = run("--headless --fixed-step --seed 4 --frames 1400 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The vase is announced (58), its van comes (60), its card lands (61) and it is reported delivered (39); the
+    // timers list (99) boosts the fan for a candy, whose delivery follows the same way.
+    EXPECT_TRUE(inOrder(trace, {"sound effect 58 ", "scene Office", "sound effect 60 ", "sound effect 61 ",
+                                "event 39 kEventFurnitureDelivered payload=int=30", "sound effect 99 ",
+                                "analytics Deliver now Item Name=OFFICE_ITEM_71", "sound effect 58 ",
+                                "sound effect 60 ", "sound effect 61 ",
+                                "event 39 kEventFurnitureDelivered payload=int=71"}))
+        << trace;
+    const std::string save = saveText();
+    EXPECT_TRUE(contains(save, R"(<UnlockedItem ID="30" IsBought="1" WasSeen="0" Delivered="1"/>)")) << save;
+    EXPECT_TRUE(contains(save, R"(<UnlockedItem ID="71" IsBought="1" WasSeen="0" Delivered="1"/>)")) << save;
+    EXPECT_TRUE(contains(save, "Sugar=\"4\"")) << save;
+    EXPECT_TRUE(contains(save, "<AwaitingItems/>")) << save;
+}

@@ -191,6 +191,14 @@ TUTORIAL_PIECES = {
 }
 SIZED_CODE_FRAMES.update(TUTORIAL_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in TUTORIAL_PIECES.items()})
+# The furniture deliveries: the package card that drops the piece, the timer button, the timers list's row and
+# its deliver-all truck (the candies on the rows are the front end's and the mirror's).
+DELIVERY_PIECES = {
+    "game_flow_package.png": ("gfx_gui", 90, 90), "office_timer_icon.png": ("gfx_gui", 90, 90),
+    "inapp_icon8_truck.png": ("gfx_gui", 110, 90), "shop_slot.png": ("gfx_gui", 440, 130),
+}
+SIZED_CODE_FRAMES.update(DELIVERY_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in DELIVERY_PIECES.items()})
 
 # The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
 # intuition bar and the room walls (the middle piece of each room type).

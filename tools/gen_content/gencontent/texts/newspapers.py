@@ -15,6 +15,13 @@ def strings(registry):
         ("MM_BUY_NEWSPAPER", "Buy"),
         ("DELIVER_H2", "Delivered!"),
         ("DELIVER_ARRIVED", "Your order has arrived."),
+        ("DELIVER_H1", "On its way"),
+        ("DELIVER_TIME", "Arrives in:"),
+        ("DELIVER_H_TIMERS", "Deliveries"),
+        ("DELIVER_ALL_NAME", "Deliver everything"),
+        ("DELIVER_ALL_DESC", "Everything on its way arrives at once, for less."),
+        ("CANDY_DELIVERY_H", "Candy delivery"),
+        ("CANDY_DELIVERY_T", "Free candy comes to the office."),
         ("ARTICLE_2_COLUMN_TITLE", "The longest parade"),
         ("ARTICLE_2_COLUMN_TEXT", PARADE * 6 + "Organisers ask visitors to leave their cars at home."),
     ):
