@@ -366,7 +366,7 @@ void Office::onItemPlaced()
     stopHighlightWave();
     startHighlightWave();
     TutorialManager* tutorial = TutorialManager::sharedManager();
-    if (tutorial->getStepStatus(35) == 1 && tutorial->getStepStatus(36) == 0) {
+    if (tutorial->stepStatus(35) == 1 && tutorial->stepStatus(36) == 0) {
         OfficeScene::setTouchEnabled(true);
         setFurnitureTouchEnabled(kSlotDrawer, true);
     } else {
