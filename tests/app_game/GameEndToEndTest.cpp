@@ -2253,3 +2253,22 @@ TEST_F(GameEndToEnd, TheOfficeDeliversAnOverdueVaseAndAFanWhoseDeliveryIsBoosted
     EXPECT_TRUE(contains(save, "Sugar=\"4\"")) << save;
     EXPECT_TRUE(contains(save, "<AwaitingItems/>")) << save;
 }
+
+TEST_F(GameEndToEnd, ContinueWithACaseSavedBeforeItsStartGoesToTheOfficesCaseStart)
+{
+    Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // A case set up at its third step but not yet started, as the save keeps it.
+    r = run("--headless --fixed-step --frames 150 --seed 1 --start-case 6 --step 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(contains(saveText(), "Started=\"0\" ID=\"6\"")) << saveText();
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/continue_not_started.txt";
+    r = run("--headless --fixed-step --seed 1 --frames 400 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"scene MainMenu", "scene DetectiveTransition", "dialogue CaseStart", "scene Office"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "event 118 ")) << "the case is not given up";
+    EXPECT_TRUE(contains(saveText(), "<CurrentCase>"));
+}
