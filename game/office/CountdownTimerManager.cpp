@@ -101,7 +101,10 @@ void CountdownTimer::finishNow()
 {
     if (!source)
         return;
-    source->setStartTime(source->getStartTime() - source->getDuration());
+    // A start later than now (the clock was set back after the order) is taken from now, so that a paid
+    // deliver-now always finishes.
+    const int64_t start = std::min<int64_t>(source->getStartTime(), static_cast<int64_t>(profileNow()));
+    source->setStartTime(start - source->getDuration());
     update();
 }
 

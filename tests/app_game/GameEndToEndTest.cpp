@@ -2216,7 +2216,8 @@ TEST_F(GameEndToEnd, CaseSixFailedOnTheLineUpIsCountedOnceAndItsReplayStartsAgai
 TEST_F(GameEndToEnd, TheOfficeDeliversAnOverdueVaseAndAFanWhoseDeliveryIsBoosted)
 {
     // A new game's save with case 2 finished, the window (45) owned, the vase (30) ordered long ago and the fan
-    // (71, 20 s) ordered just now by the real clock the program uses; 5 candies.
+    // (71, 20 s) ordered to arrive in about 17 minutes by the real clock the program uses, far enough that a
+    // slow run cannot see it arrive by itself; 100 candies.
     const Outcome created = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
     ASSERT_EQ(created.exitCode, 0) << created.output;
     std::string text = saveText();
@@ -2226,9 +2227,9 @@ TEST_F(GameEndToEnd, TheOfficeDeliversAnOverdueVaseAndAFanWhoseDeliveryIsBoosted
                               R"(<UnlockedItem ID="45" IsBought="1")");
     text = std::regex_replace(text, std::regex("<AwaitingItems/>"),
                               R"(<AwaitingItems><AwaitingItem ID="30" RequestTime=")" + std::to_string(now - 100000) +
-                                  R"("/><AwaitingItem ID="71" RequestTime=")" + std::to_string(now) +
+                                  R"("/><AwaitingItem ID="71" RequestTime=")" + std::to_string(now + 1000) +
                                   R"("/></AwaitingItems>)");
-    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), R"(Sugar="5")");
+    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), R"(Sugar="100")");
     text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
     ASSERT_TRUE(contains(text, "<AwaitingItem ID=\"71\"")) << text;
     ASSERT_TRUE(contains(text, "<UnlockedItem ID=\"45\" IsBought=\"1\"")) << text;
@@ -2240,7 +2241,7 @@ TEST_F(GameEndToEnd, TheOfficeDeliversAnOverdueVaseAndAFanWhoseDeliveryIsBoosted
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     // The vase is announced (58), its van comes (60), its card lands (61) and it is reported delivered (39); the
-    // timers list (99) boosts the fan for a candy, whose delivery follows the same way.
+    // timers list (99) boosts the fan for a candy a minute left, whose delivery follows the same way.
     EXPECT_TRUE(inOrder(trace, {"sound effect 58 ", "scene Office", "sound effect 60 ", "sound effect 61 ",
                                 "event 39 kEventFurnitureDelivered payload=int=30", "sound effect 99 ",
                                 "analytics Deliver now Item Name=OFFICE_ITEM_71", "sound effect 58 ",
@@ -2250,7 +2251,11 @@ TEST_F(GameEndToEnd, TheOfficeDeliversAnOverdueVaseAndAFanWhoseDeliveryIsBoosted
     const std::string save = saveText();
     EXPECT_TRUE(contains(save, R"(<UnlockedItem ID="30" IsBought="1" WasSeen="0" Delivered="1"/>)")) << save;
     EXPECT_TRUE(contains(save, R"(<UnlockedItem ID="71" IsBought="1" WasSeen="0" Delivered="1"/>)")) << save;
-    EXPECT_TRUE(contains(save, "Sugar=\"4\"")) << save;
+    // 930 to 1015 s left when the boost is paid, however slow the run: 16 or 17 candies.
+    std::smatch sugar;
+    ASSERT_TRUE(std::regex_search(save, sugar, std::regex(R"re(Sugar="(\d+)")re"))) << save;
+    EXPECT_GE(std::stoi(sugar[1].str()), 83);
+    EXPECT_LE(std::stoi(sugar[1].str()), 84);
     EXPECT_TRUE(contains(save, "<AwaitingItems/>")) << save;
 }
 

@@ -141,6 +141,18 @@ TEST_F(Countdowns, AFinishIsToldOnceAndOnlyThePrimaryDisplayDrivesIt)
     EXPECT_EQ(timer->getPrimaryDisplay(), nullptr);
 }
 
+TEST_F(Countdowns, FinishNowFinishesAWaitWhoseStartLiesAheadOfTheClock)
+{
+    // Ordered under a clock that was later set back: the paid wait still ends now.
+    Wait delivery(now + 500, 3600);
+    Recorder recorder;
+    CountdownTimer* timer = timerOf(&delivery);
+    timer->addListener(&recorder);
+    timer->finishNow();
+    EXPECT_EQ(delivery.start, now - 3600);
+    EXPECT_EQ(recorder.finished.size(), 1u);
+}
+
 TEST_F(Countdowns, FinishNowMovesTheStoredStartSoTheWaitStaysOverAfterARestart)
 {
     Wait delivery(now, 3600);
