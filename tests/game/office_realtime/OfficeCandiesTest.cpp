@@ -420,3 +420,45 @@ TEST_F(OfficeCandies, AnAdvertMutesTheSoundAndItsCandyIsCounted)
     MinigameEventBus::post(new EventAdClose(new EventData<int>(0)));
     EXPECT_EQ(countAnalytics(24), 2);
 }
+
+TEST_F(OfficeCandies, AfterTheFirstRingThePhoneRingsOnlyOnVisitsOnItsTurn)
+{
+    Case* four = Case::getCase(4);
+    ASSERT_NE(four, nullptr);
+    four->finished = true;
+    IOSWrapper::setRewardedVideoAvailable(true);
+    profile->setInt(ProfileValueEverHeardPhoneRing, 1);
+    const int period = TunableValues::officeEventPeriod();
+    const float wait = static_cast<float>(TunableValues::officeEventDelay()) + 0.5f;
+    bool sawOnTurn = false;
+    bool sawOffTurn = false;
+    for (int visit = 0; visit < 5 && !(sawOnTurn && sawOffTurn); ++visit) {
+        Office* office = showOffice();
+        const int counter = Office::getVisitCounter();
+        const bool onTurn = period > 0 ? counter % period == 0 : counter == 0;
+        if ((onTurn && sawOnTurn) || (!onTurn && sawOffTurn))
+            continue;
+        run(wait);
+        // A ring starts the idle clock over.
+        EXPECT_EQ(office->getIdleClock() < wait - 0.2f, onTurn) << "visit counter " << counter;
+        EXPECT_EQ(office->getDialogFrame(), nullptr) << "the \"Phone\" dialogue comes with the first ring only";
+        (onTurn ? sawOnTurn : sawOffTurn) = true;
+    }
+    EXPECT_TRUE(sawOnTurn);
+    four->finished = false;
+}
+
+TEST_F(OfficeCandies, APointerHandPulsesOverItsFurnitureUntilFurnitureIsTouched)
+{
+    Office* office = showOffice();
+    office->showPointerHand(4);
+    CCNode* hand = office->findChildByTag(Office::kPointerHandTag);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FLOAT_EQ(hand->getAnchorPoint().y, 1.0f);
+    EXPECT_EQ(hand->getZOrder(), office->getTopBar()->getZOrder());
+    const CCRect2D r = office->getFurnitureRect(4);
+    EXPECT_FLOAT_EQ(hand->getPositionX(), r.origin.x + r.size.width / 2);
+    office->showPointerHand(4);
+    office->onFurnitureTouched(office->getItemOfSlot(4));
+    EXPECT_EQ(office->findChildByTag(Office::kPointerHandTag), nullptr) << "every hand goes";
+}
