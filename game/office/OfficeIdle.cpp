@@ -43,7 +43,9 @@ float unitRandom() { return static_cast<float>(std::rand()) / 2147483648.0f; }
 void Office::showIdleRest()
 {
     if (showNextUnlockPopup()) {
-        officeState = kStateUnlock;
+        // Only a popup on screen makes the office busy; its close brings the office back to rest.
+        if (currentPopup)
+            officeState = kStateUnlock;
         return;
     }
     if (savePending) {
