@@ -25,6 +25,7 @@
 #include "game/office/Office.h"
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/SingleFurnitureItemDescription.h"
+#include "game/ui/OfficePopup.h"
 #include "game/ui/TopBar.h"
 #include "host/notifications/LocalNotifications.h"
 #include "platform/IOSWrapper.h"
@@ -461,4 +462,35 @@ TEST_F(OfficeCandies, APointerHandPulsesOverItsFurnitureUntilFurnitureIsTouched)
     office->showPointerHand(4);
     office->onFurnitureTouched(office->getItemOfSlot(4));
     EXPECT_EQ(office->findChildByTag(Office::kPointerHandTag), nullptr) << "every hand goes";
+}
+
+TEST_F(OfficeCandies, TheFirstDeliveredPosterIsPointedAtOnceTheOfficeRests)
+{
+    SingleFurnitureItemDescription* poster = item(99);
+    ASSERT_NE(poster, nullptr);
+    profile->unlockFurniture(poster);
+    poster->startDelivery();
+    profile->seenPointerPoster = false;
+    NewspaperArticleRegistry::sharedRegistry()->setNextArticle(1);
+    Office* office = showOffice();
+    auto* article = office->getCurrentPopup();
+    ASSERT_NE(article, nullptr);
+    now += poster->deliverySeconds;
+    run(1.3f);
+    ASSERT_EQ(office->getDeliveredQueue().size(), 1u) << "the poster waits while the article shows";
+    NewspaperArticleRegistry::sharedRegistry()->setNextArticle(-1);
+    article->close();
+    run(0.3f);
+    EXPECT_TRUE(profile->seenPointerPoster) << "announced for the first time";
+    ASSERT_NE(office->getCurrentPopup(), nullptr);
+    EXPECT_EQ(office->findChildByTag(Office::kPointerHandTag), nullptr) << "not while the popup shows";
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    tap(win.width / 2, (win.height - TopBar::getCurrentSize().height) / 2);
+    run(4.0f);
+    EXPECT_FALSE(office->isPlacingItem());
+    CCNode* hand = office->findChildByTag(Office::kPointerHandTag);
+    ASSERT_NE(hand, nullptr) << "the hand points at the poster at rest";
+    const CCRect2D r = office->getFurnitureRect(27);
+    EXPECT_FLOAT_EQ(hand->getPositionX(), r.origin.x + r.size.width / 2);
+    poster->resetProgress();
 }
