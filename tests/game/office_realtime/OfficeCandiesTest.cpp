@@ -16,6 +16,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/TunableValues.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/office/CandiesInOfficeManager.h"
 #include "game/office/CandyButtons.h"
 #include "game/office/FurnitureDeliveryManager.h"
@@ -493,4 +494,29 @@ TEST_F(OfficeCandies, TheFirstDeliveredPosterIsPointedAtOnceTheOfficeRests)
     const CCRect2D r = office->getFurnitureRect(27);
     EXPECT_FLOAT_EQ(hand->getPositionX(), r.origin.x + r.size.width / 2);
     poster->resetProgress();
+}
+
+TEST_F(OfficeCandies, TheTutorialsCandyHandMakesTheTapFindACandy)
+{
+    placeVase(kVase, 0.0f);
+    placeVase(kVase2, 0.0f);
+    item(kVase)->delivered = item(kVase2)->delivered = false;
+    candyDue();
+    Office* office = showOffice();
+    tapNode(office->getCandiesButton());
+    ASSERT_EQ(office->getCandyButtons().size(), 2u);
+    FurnitureCandyButton* tapped = office->getCandyButtons()[0];
+    FurnitureCandyButton* other = office->getCandyButtons()[1];
+    tapped->setGuaranteed(false);
+    other->setGuaranteed(true);
+    other->setPosition(CCPoint2D(tapped->getPositionX() + 200, tapped->getPositionY()));
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    const int step = tutorial->currentStep;
+    tutorial->currentStep = 41;
+    office->addChild(CCNode::create(), 30, 4018);
+    tapNode(tapped);
+    tutorial->currentStep = step;
+    EXPECT_EQ(countSound(Office::kCandySound), 1) << "a value of 0 still pays one candy";
+    EXPECT_EQ(countSound(Office::kEmptyCandySound), 0);
+    EXPECT_EQ(office->findChildByTag(4018), nullptr) << "the hand goes";
 }
