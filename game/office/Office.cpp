@@ -34,6 +34,7 @@
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/office/CandyButtons.h"
 #include "game/office/FurnitureItem.h"
 #include "game/office/GlobalTimer.h"
 #include "game/office/OfficeFurnitureSlot.h"
@@ -152,6 +153,7 @@ bool Office::init()
     }
     updateFloorLight();
     addTimerButton();
+    addCandiesButton();
     if (mode != kModeCaseEnd && mode != kModeNewspaperCaseEnd)
         refreshBadges();
     registerEvents();
@@ -363,12 +365,16 @@ void Office::enableButtons()
 {
     TopBar::enableMenu();
     updateTimerButton();
+    if (candiesButton)
+        candiesButton->enabled = true;
 }
 
 void Office::disableButtons()
 {
     TopBar::disableMenu();
     disableTimerButton();
+    if (candiesButton)
+        candiesButton->enabled = false;
 }
 
 FurnitureItem* Office::itemAt(const CCPoint2D& point) const
@@ -407,8 +413,18 @@ void Office::touchEnded(CCTouch* touch, CCEvent*)
         touchedItem = nullptr;
         return;
     }
+    if (officeState == kStateCandySearch) {
+        // Only the hidden candies answer during the hunt.
+        touchCandyButtons(touch);
+        touchedItem = nullptr;
+        return;
+    }
     if (touchTimerButton(touch))
         return;
+    if (touchCandiesButton(touch)) {
+        touchedItem = nullptr;
+        return;
+    }
     if (touchedItem && isFurnitureTouchEnabled(touchedItem->slotType()))
         touchedItem->onTouched();
     touchedItem = nullptr;
@@ -720,6 +736,12 @@ bool Office::handleEvent(MinigameEvent* event)
         startHighlightWave();
         return false;
     }
+    if (event && (event->getId() == kEventAdOpen || event->getId() == kEventAdClosed))
+        return handleAdEvent(event);
+    if (event && event->getId() == kEventGameResumed) {
+        showNextIdlePopup();
+        return false;
+    }
     if (event && event->getId() == kEventNewspapersMaxCountChanged) {
         removeCountdownTickers();
         readyForIdle = false;
@@ -758,7 +780,6 @@ bool Office::canShowUnlockPopup() { return !placingItem; }
 void Office::update(float dt)
 {
     OfficeScene::update(dt);
-    // The daily reward and the phone that the idle clock opens come with the office's popups; until then the
-    // clock only counts (asking for the play day here would use one up unseen).
     idleClock += dt;
+    checkIdleClock();
 }

@@ -23,6 +23,8 @@ class PlayerProfile;
 class GraphicalCountdownTimer;
 class IBuyableObject;
 class TimerButton;
+class CandiesDeliveryButton;
+class FurnitureCandyButton;
 
 class Office : public OfficeScene, public ICountdownTimerListener {
 public:
@@ -168,6 +170,29 @@ public:
     // Office entries so far, modulo 5.
     static int getVisitCounter();
 
+    // ---- the candy hunt ----
+    static constexpr int kStateCandySearch = 9;
+    static constexpr int kCandySound = 15;
+    static constexpr int kEmptyCandySound = 100;
+    static constexpr float kCandyChanceStep = 0.05f;
+    // The ready candies button was touched: a hidden candy on every candy spot of the furniture, one sure. No
+    // candy spot, no hunt: the button stays ready.
+    void startCandySearch();
+    // A tap during the hunt; true when it found a hidden candy.
+    bool touchCandyButtons(engine::CCTouch* touch);
+    // One flown candy has arrived (null: a tap that found nothing).
+    void onCandyArrived(engine::CCNode* sprite);
+    CandiesDeliveryButton* getCandiesButton() const { return candiesButton; }
+    const std::vector<FurnitureCandyButton*>& getCandyButtons() const { return candyButtons; }
+    int getCandiesFound() const { return candiesFound; }
+
+    // ---- at rest: pointer hands and the phone ----
+    // A hand pointing at the furniture of the slot type, out of step with the others.
+    void showPointerHand(int slotType);
+    void tryRingPhone();
+    void onPhoneRinging();
+    void setSavePending(bool on) { savePending = on; }
+
     // The colour of the profile's current wall paint (white without one).
     static engine::CCColorRGB8 paintColour();
     // The mirror: the profile creation popup for a detective without a name, else the customisation screen.
@@ -217,6 +242,18 @@ private:
     void resumeAfterDrawer();
     void openCaseSelector();
     FurnitureItem* itemAt(const engine::CCPoint2D& point) const;
+    void addCandiesButton();
+    bool touchCandiesButton(engine::CCTouch* touch);
+    void flyCandy(FurnitureCandyButton* button, float delay);
+    void endCandySearch();
+    // The rest of the idle chain once nothing is queued: unlocks, a pending save, the hands, the phone.
+    void showIdleRest();
+    // The idle clock has run its time: the phone may ring.
+    void checkIdleClock();
+    // A delivered poster or backpack, announced for the first time, gets a pointer hand once the office rests.
+    void notePointerFor(IBuyableObject* entry);
+    // 126 mutes the sound while an advert plays, 127 gives it back and counts the candy it paid.
+    bool handleAdEvent(MinigameEvent* event);
 
     int mode;
     Case* caseRecord;
@@ -265,4 +302,16 @@ private:
     SamAnim::SamAnimNode* package = nullptr;
     SamAnim::SamAnimNode* packageFront = nullptr;
     TimerButton* timerButton = nullptr;
+    CandiesDeliveryButton* candiesButton = nullptr;
+    std::vector<FurnitureCandyButton*> candyButtons;
+    // The tapped buttons whose candies are still flying; each leaves after its last candy.
+    std::map<FurnitureCandyButton*, int> candiesInFlight;
+    int candiesFound = 0;
+    bool candySearchEnded = false;
+    bool pointAtAchievements = false;
+    bool pointAtPoster = false;
+    bool pointAtBackpack = false;
+    bool savePending = false;
+    bool soundWasOn = true;
+    bool musicWasOn = true;
 };

@@ -23,6 +23,7 @@
 #include "game/foundation/ProfileManager.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/office/CandiesInOfficeManager.h"
+#include "game/office/CandyButtons.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/FurnitureItem.h"
 #include "game/office/GraphicalCountdownTimer.h"
@@ -492,9 +493,10 @@ void Office::updateTimerButton()
 {
     if (!timerButton)
         return;
-    // The candy delivery counts once the office has its candy button.
+    const bool candyCounting = CandiesInOfficeManager::sharedManager()->isActive() && candiesButton &&
+                               !candiesButton->isReady();
     const bool waiting = FurnitureDeliveryManager::sharedManager()->getOrderCount() > 0 ||
-                         !NewspaperManager::sharedManager()->getAwaitingNewspapers().empty();
+                         !NewspaperManager::sharedManager()->getAwaitingNewspapers().empty() || candyCounting;
     if (!waiting) {
         timerButton->setEnabled(false);
         return;
@@ -532,7 +534,7 @@ void Office::openTimersPopup()
     for (const FurnitureDeliveryManager::Order& order : FurnitureDeliveryManager::sharedManager()->getOrders())
         items.push_back(order.item);
     CandiesInOfficeManager* candies = CandiesInOfficeManager::sharedManager();
-    TimersPopup* popup = TimersPopup::create(this, items, candies->isActive());
+    TimersPopup* popup = TimersPopup::create(this, items, candies->isActive() && !(candiesButton && candiesButton->isReady()));
     if (!popup) {
         setTouchEnabled(true);
         readyForIdle = true;

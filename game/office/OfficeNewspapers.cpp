@@ -13,6 +13,7 @@
 #include "game/foundation/GameResources.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/office/CandiesInOfficeManager.h"
+#include "game/office/CandyButtons.h"
 #include "game/office/FurnitureItem.h"
 #include "game/office/GraphicalCountdownTimer.h"
 #include "game/office/ItemDeliveredPopup.h"
@@ -110,6 +111,9 @@ void Office::countdownFinished(ICountdownTimerDataSource* source)
     if (source == CandiesInOfficeManager::sharedManager()) {
         gameLog(canAnnounce() ? "Countdown finished, CandiesInOfficeManager is the source"
                               : "Countdown finished,CANNOT_ANIMATE,CandiesInOfficeManager is the source");
+        // Busy or not, the button shows the candy; the hunt waits for its touch.
+        if (candiesButton)
+            candiesButton->setReady(true);
         updateTimerButton();
         return;
     }
@@ -268,17 +272,19 @@ void Office::showNextIdlePopup()
         }
         return;
     }
-    // The end-game, daily reward and rating popups, unlocks, pointer hands and the phone come with their own
-    // parts of the office.
+    // The end-game, daily reward and rating popups come with the office's reward popups.
     if (!IOSWrapper::isGameCenterLoggedIn())
         IOSWrapper::initGameCenter();
     readyForIdle = true;
-    if (deliveredQueue.empty())
+    if (deliveredQueue.empty()) {
+        showIdleRest();
         return;
+    }
     std::stable_sort(deliveredQueue.begin(), deliveredQueue.end(),
                      [](IBuyableObject* a, IBuyableObject* b) { return announcementRank(a) < announcementRank(b); });
     IBuyableObject* next = deliveredQueue.front();
     deliveredQueue.erase(deliveredQueue.begin());
+    notePointerFor(next);
     ICountdownTimerDataSource* source = isNewspaperEntry(next)
                                             ? NewspaperManager::sharedManager()->waitingNewspaperAt(0)
                                             : dynamic_cast<ICountdownTimerDataSource*>(next);

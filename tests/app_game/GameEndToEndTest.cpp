@@ -2277,3 +2277,44 @@ TEST_F(GameEndToEnd, ContinueWithACaseSavedBeforeItsStartGoesToTheOfficesCaseSta
     EXPECT_FALSE(contains(trace, "event 118 ")) << "the case is not given up";
     EXPECT_TRUE(contains(saveText(), "<CurrentCase>"));
 }
+
+TEST_F(GameEndToEnd, TheOfficesCandyHuntPaysTheHiddenCandyAndStartsTheNextDelivery)
+{
+    // A new game's save with a vase (30) bought, delivered and on the shelf, and the candy delivery switched on
+    // and due long ago by the real clock the program uses.
+    const Outcome created = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(created.exitCode, 0) << created.output;
+    std::string text = saveText();
+    const long long now = static_cast<long long>(std::time(nullptr));
+    text = std::regex_replace(text, std::regex(R"x(<UnlockedItem ID="30" IsBought="0" WasSeen="(\d)" Delivered="0")x"),
+                              R"x(<UnlockedItem ID="30" IsBought="1" WasSeen="$1" Delivered="1")x");
+    text = std::regex_replace(text, std::regex("<ActiveItems>"), R"(<ActiveItems><ActiveItem ID="30"/>)");
+    text = std::regex_replace(text, std::regex(R"(CandiesOfficeDeliveryEnabled="0")"),
+                              R"(CandiesOfficeDeliveryEnabled="1")");
+    text = std::regex_replace(text, std::regex(R"(CandiesOfficeDeliveryRequestTime="-?\d+")"),
+                              "CandiesOfficeDeliveryRequestTime=\"" + std::to_string(now - 1000000) + "\"");
+    text = std::regex_replace(text, std::regex(R"(Sugar="\d+")"), R"(Sugar="5")");
+    text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+    ASSERT_TRUE(contains(text, R"(<UnlockedItem ID="30" IsBought="1")")) << text;
+    ASSERT_TRUE(contains(text, R"(<ActiveItem ID="30"/>)")) << text;
+    ASSERT_TRUE(contains(text, R"(CandiesOfficeDeliveryEnabled="1")")) << text;
+    scrambleSaveText(text);
+    dir.write("data/profilesave0.rvk", text);
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/office_candies.txt";
+    const Outcome r = run("--headless --fixed-step --seed 5 --frames 480 --input '" + input +
+                          "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The only hidden candy is the sure one: its find plays 15 and posts 89 per candy, then the hunt's end
+    // reports it.
+    EXPECT_TRUE(inOrder(trace, {"scene Office", "sound effect 63 ", "sound effect 15 ",
+                                "event 89 ", "analytics Free candies"}))
+        << trace << file("n.txt");
+    EXPECT_FALSE(contains(trace, "sound effect 100 ")) << trace;
+    const std::string save = saveText();
+    EXPECT_TRUE(contains(save, "Sugar=\"6\"")) << save;
+    EXPECT_FALSE(contains(save, "CandiesOfficeDeliveryRequestTime=\"" + std::to_string(now - 1000000) + "\""))
+        << "a new request time: " << save;
+    EXPECT_TRUE(contains(det::test::readFile(data("notifications.xml")), "id=\"-1\""));
+}

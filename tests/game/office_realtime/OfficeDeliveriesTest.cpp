@@ -170,7 +170,7 @@ TEST_F(OfficeDeliveries, AnEndedOrderIsAnnouncedCompletedAndBroughtByThePackage)
     EXPECT_EQ(office->getPackage(), nullptr) << "the van has left";
     run(0.1f);
     EXPECT_FALSE(office->isPlacingItem());
-    EXPECT_EQ(office->getOfficeState(), 0);
+    EXPECT_EQ(office->getOfficeState(), 10) << "at rest the drawer's new tool is announced";
     // The end of a placement queues the save action.
     ActionManager* actions = ActionManager::getInstance();
     const int queued = actions->getQueueLength();

@@ -292,6 +292,8 @@ OFFICE_GUI_PIECES = {
     "game_flow_small_case.png": ("gfx_gui2", 120, 90),
     "th_bar_top.png": ("gfx_gui2", 420, 80), "th_bar_middle.png": ("gfx_gui2", 420, 40),
     "th_bar_down.png": ("gfx_gui2", 420, 60),
+    # The candy delivery: the clock on its corner button, and a candy hidden on furniture during the hunt.
+    "candy_timer.png": ("gfx_gui2", 56, 56), "hidden_candy.png": ("gfx_gui2", 40, 40),
 }
 # The mirror: item cells and their rows, category and colour tabs, arrows, the framed mirror with its shelf and
 # name plate, and the profile creation popup's name field.
