@@ -146,6 +146,40 @@ public:
     bool isMovePaid() const { return movePaid_; }
     void setPendingEvidences(const std::vector<int>& kinds) { pendingEvidences_ = kinds; }
 
+    // ---- operations of abilities and the scene ----
+    // Touches off, back on after the time (an earlier pause is replaced).
+    void disableTouchFor(float seconds);
+    void collectAllOfKind(int kind);
+    void collectTwoKinds(int a, int b);
+    // Removes every piece of a level's kinds without collection events.
+    void destroyAllOfLevel(int level);
+    void changeKind(int from, int to);
+    // -1 draws a column (row) in 0 to 4.
+    void collectColumn(int column);
+    void collectRow(int row);
+    void collectColumnAndRow(int row, int column);
+    // Null draws a centre among the occupied cells of columns and rows 0-4.
+    void collectSquare(Puzzle* piece, int radius);
+    void shuffle();
+    bool isShuffling() const { return shuffling_; }
+    void startLoopPick();
+    void pinPieces(Puzzle* a, Puzzle* b, Puzzle* c);
+    // The pieces the three pins enclose (or the cells of their line), enemies left out.
+    std::vector<Puzzle*> pinnedArea() const;
+    void clearPins();
+    void swapPieces(Puzzle* a, Puzzle* b);
+    void allowConnection(int a, int b);
+    void respawnLevel(int level, float seconds);
+    void destroyPiece(Puzzle* piece);
+    void destroyFirstOfKind(int kind, bool settle);
+    bool hasPuzzleOfType(int kind) const;
+    bool hasPuzzleOfLevel(int filter) const;
+    int countKindsOfLevel(int filter) const;
+    bool boardHasKinds(int a, int b) const;
+    std::vector<Puzzle*> spawnKind(int kind, int count);
+    // True while the piece still sits in a cell of the board (a picked piece may have left meanwhile).
+    bool isOnBoard(const Puzzle* piece) const;
+
     // ---- events ----
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
@@ -172,6 +206,11 @@ private:
     void endOperationPause() { operationPause_ = false; }
     void enterDelayedPhase() { setPhase(delayedPhase_); }
     void settleAfterBlast() { settleBoard(); }
+    void enableTouch() { touchAllowed_ = true; }
+    void collectPinned();
+    void endShuffle();
+    bool selectsLevel(const Puzzle* piece, int filter) const;
+    void removeQuietly(const std::vector<Puzzle*>& pieces, bool first);
     Puzzle* makePiece(int kind);
     std::vector<Puzzle*> piecesWhere(bool (*test)(const Puzzle*)) const;
     bool isFree(const std::vector<Puzzle*>& chain) const;
@@ -233,5 +272,6 @@ private:
     int delayedPhase_ = 0;
     bool operationPause_ = false;
     std::vector<std::pair<Puzzle*, int>> bombTargets_;  // landing bombs and the cells they take
-    std::vector<int> targetedCells_;                    // cells a bomb of this phase is flying to
+    std::vector<int> targetedCells_;
+    bool shuffling_ = false;                    // cells a bomb of this phase is flying to
 };
