@@ -16,6 +16,8 @@ namespace engine {
 class CCLayerColor;
 }
 class BoardSpawner;
+class ChainRewardPopup;
+class NextPuzzlePopup;
 class Case;
 class ChalkLine;
 class PinLine;
@@ -180,6 +182,23 @@ public:
     // True while the piece still sits in a cell of the board (a picked piece may have left meanwhile).
     bool isOnBoard(const Puzzle* piece) const;
 
+    // ---- chain feedback ----
+    // A second's hold with the finger still opens the chain's reward popup.
+    void restartHoldTimer();
+    void showHoldPopup();
+    void hideHoldPopup();
+    // The bubble over the finger: the rewards the chain has earned, or what its enemy still needs.
+    void updateRewardTooltip();
+    void removeRewardTooltip();
+    NextPuzzlePopup* getRewardTooltip() const { return rewardTooltip_; }
+    bool isEnemyTooltip() const { return enemyTooltip_; }
+    int getTooltipKind() const { return tooltipKind_; }
+    ChainRewardPopup* getHoldPopup() const { return holdPopup_; }
+    // The tool glows' breathing, every frame.
+    void glowPulse(float dt);
+    void update(float dt) override { glowPulse(dt); }
+    float getGlowOpacity() const { return glowOpacity_; }
+
     // ---- events ----
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
@@ -207,6 +226,12 @@ private:
     void enterDelayedPhase() { setPhase(delayedPhase_); }
     void settleAfterBlast() { settleBoard(); }
     void enableTouch() { touchAllowed_ = true; }
+    void showTooltip(bool forEnemy, int iconKind, int count, bool countVisible);
+    void keepTooltipOnScreen();
+    void placeTooltipAtFinger();
+    // After a chain touch: a changed chain hides the hold popup, restarts its timer and updates the tooltip.
+    void afterChainTouch(size_t sizeBefore, Puzzle* lastBefore, bool hit);
+    void endChainFeedback();
     void collectPinned();
     void endShuffle();
     bool selectsLevel(const Puzzle* piece, int filter) const;
@@ -273,5 +298,12 @@ private:
     bool operationPause_ = false;
     std::vector<std::pair<Puzzle*, int>> bombTargets_;  // landing bombs and the cells they take
     std::vector<int> targetedCells_;
-    bool shuffling_ = false;                    // cells a bomb of this phase is flying to
+    bool shuffling_ = false;
+    ChainRewardPopup* holdPopup_ = nullptr;
+    NextPuzzlePopup* rewardTooltip_ = nullptr;
+    bool enemyTooltip_ = false;
+    int tooltipKind_ = 0;
+    float glowPhase_ = 0.0f;
+    float glowDirection_ = 1.0f;
+    float glowOpacity_ = 255.0f;                    // cells a bomb of this phase is flying to
 };
