@@ -50,6 +50,15 @@ TEST_F(ChainFeedbackTest, RewardTooltipCountsEarnedRewardsAndPulsesOnChange)
     EXPECT_EQ(board->getRewardTooltip(), nullptr);
 }
 
+TEST_F(ChainFeedbackTest, NoPiecesPerRewardCountsNoReward)
+{
+    ready();
+    boardCase->findPuzzleDefinition(1)->piecesPerReward = 0;
+    touchCells({{0, 0}, {1, 0}, {2, 0}});
+    ASSERT_NE(board->getRewardTooltip(), nullptr);
+    EXPECT_EQ(shownCount(), 0);
+}
+
 TEST_F(ChainFeedbackTest, TooltipKindFollowsFeverAndActiveEnemies)
 {
     struct Row {
