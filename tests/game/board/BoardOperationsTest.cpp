@@ -486,6 +486,24 @@ TEST_F(OperationsTest, DiscountArmsOnPickingAndDropsOnExecute)
     EXPECT_EQ(board->getPickMode(), kPickChain);
 }
 
+TEST_F(OperationsTest, AReRollIntoAnEnemyKindRegistersTheEnemy)
+{
+    makeReady();
+    setKind(2, 3, 7);
+    for (int kind = 1; kind <= 21; ++kind)
+        boardCase->findPuzzleDefinition(kind)->spawnWeight = kind == 12 ? 100.0f : 0.0f;
+    board->getSpawner()->setCase(boardCase.get());
+    const size_t before = board->getSpecialPieces().size();
+    board->respawnLevel(2, 0.5f);
+    frame();
+    frameAfterMicros(600000);
+    frame();
+    Puzzle* rerolled = board->pieceAtCell(2, 3);
+    ASSERT_EQ(rerolled->getKind(), 12);
+    EXPECT_EQ(board->getSpecialPieces().size(), before + 1);
+    EXPECT_EQ(board->getSpecialPieces().back(), rerolled);
+}
+
 TEST_F(OperationsTest, RespawnAndPassiveJoin)
 {
     makeReady();
