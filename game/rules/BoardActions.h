@@ -1,12 +1,13 @@
 // Actions on the puzzle board: its pieces, spawner, chain rules, tasks and street. They reach the board only
-// while its minigame scene runs and do nothing otherwise; the board operations they call arrive with the
-// board itself. One header for the family: the classes are small and read together.
+// while its minigame scene runs and do nothing otherwise. Picked pieces are held by reference and acted on only
+// while still on the board. One header for the family: the classes are small and read together.
 #pragma once
 #include "game/rules/PickingAction.h"
 
 // Collects every piece of one kind (the picked piece's kind when interactive).
 class CollectAllAction : public PickingAction<IntParamAction, 1> {
 public:
+    void setPickedTarget(engine::CCObject* object) override;
     bool canExecute() override;
     void execute() override;
 };
@@ -14,6 +15,7 @@ public:
 // Changes every piece of one kind into another (types 2 and 38, which differ in the level picked).
 class ChangePuzzlesOfTypeAction : public PickingAction<TwoIntParamAction, 2> {
 public:
+    void setPickedTarget(engine::CCObject* object) override;
     bool canExecute() override;
     void execute() override;
     void cancelTargets() override;
@@ -21,6 +23,7 @@ public:
 
 class SetNextSpawnAction : public PickingAction<IntParamAction, 1> {
 public:
+    void setPickedTarget(engine::CCObject* object) override;
     bool canExecute() override;
     void execute() override;
 };
@@ -59,6 +62,7 @@ public:
 // Lets one chain join two kinds; with no kinds given the player picks them.
 class AllowConnection : public PickingAction<TwoIntParamAction, 2> {
 public:
+    void setPickedTarget(engine::CCObject* object) override;
     bool canExecute() override;
     void execute() override {}
 };
@@ -70,6 +74,8 @@ public:
 
 class DecreaseNextPuzzleCountAction : public TwoIntParamAction {
 public:
+    void beginPicking() override;
+    void cancelTargets() override;
     bool canExecute() override;
     void execute() override;
 };
@@ -146,6 +152,7 @@ public:
 
 class CollectPuzzlesOfTwoTypes : public PickingAction<TwoIntParamAction, 2> {
 public:
+    void setPickedTarget(engine::CCObject* object) override;
     CollectPuzzlesOfTwoTypes() : PickingAction(Rules{false, true, true, kUnsetInt}) {}
     bool canExecute() override;
     void execute() override;

@@ -2318,3 +2318,94 @@ TEST_F(GameEndToEnd, TheOfficesCandyHuntPaysTheHiddenCandyAndStartsTheNextDelive
         << "a new request time: " << save;
     EXPECT_TRUE(contains(det::test::readFile(data("notifications.xml")), "id=\"-1\""));
 }
+
+// Case 2 solved and three board tools in stock (row 105, shuffle 107, swap 109), so the tab bar's tools page is
+// open on the board of case 2 (layout 1).
+class BoardToolsInStock : public GameEndToEnd {
+protected:
+    bool makeSave()
+    {
+        const Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::string text = det::test::readFile(data("profilesave0.rvk"));
+        if (r.exitCode != 0 || text.empty())
+            return false;
+        unscrambleSaveText(text);
+        text = std::regex_replace(text, std::regex(R"((<Case ID="2" [^>]*?)Solved="0")"), "$1Solved=\"1\"");
+        for (const char* id : {"105", "107", "109"}) {
+            text = std::regex_replace(text, std::regex(std::string("(<Ability ID=\"") + id + "\" [^/]*?)Quantity=\"0\""),
+                                      "$1Quantity=\"3\"");
+            text = std::regex_replace(text, std::regex(std::string("(<Ability ID=\"") + id + "\" [^/]*?)Visible=\"0\""),
+                                      "$1Visible=\"1\"");
+        }
+        text = std::regex_replace(text, std::regex(R"(<!--check:[0-9a-f]{8}-->\n$)"), "");
+        scrambleSaveText(text);
+        dir.write("data/profilesave0.rvk", text);
+        return true;
+    }
+    Outcome play(const char* scriptName, int frames)
+    {
+        const std::string input = det::test::sourceDir() + "/tests/app_game/" + scriptName;
+        return run("--headless --fixed-step --seed 1 --start-case 2 --step 0 --frames " + std::to_string(frames) +
+                   " --input '" + input + "' --trace t.txt --dump-nodes n.txt");
+    }
+    // The pieces standing on the board (children of the board in the dump).
+    static int boardPieces(const std::string& nodes)
+    {
+        int n = 0;
+        for (const std::string& line : linesStarting(nodes, "      Puzzle tag="))
+            n += line.empty() ? 0 : 1;
+        return n;
+    }
+    static std::string toolStock(const std::string& nodes, int ability)
+    {
+        const size_t at = nodes.find("text=\"Ability " + std::to_string(ability) + " name\"");
+        const size_t left = nodes.find("text=\"Left: ", at);
+        return at == std::string::npos || left == std::string::npos ? "" : nodes.substr(left + 12, 1);
+    }
+};
+
+TEST_F(BoardToolsInStock, TheRowToolCollectsThePickedRowAndRefillsIt)
+{
+    ASSERT_TRUE(makeSave());
+    const Outcome r = play("case2_row_tool.txt", 330);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"event 5 kEventAbilitySelected", "event 7 kEventAbilityWaiting", "event 1 kEventPuzzleSelected",
+                                "event 6 kEventAbilityActivated", "event 82 kAchievementToolUsedOfType payload=int=105",
+                                "event 2 kEventPuzzlesCollected", "event 29 kEventAbilityUsed"}))
+        << trace;
+    const std::string nodes = file("n.txt");
+    EXPECT_EQ(toolStock(nodes, 105), "2") << nodes;
+    EXPECT_EQ(boardPieces(nodes), 36) << nodes;
+}
+
+TEST_F(BoardToolsInStock, TheSwapToolExchangesTwoPickedPiecesAndTheShuffleKeepsAllThirtySix)
+{
+    ASSERT_TRUE(makeSave());
+    const std::string fresh = det::test::readFile(data("profilesave0.rvk"));
+    Outcome r = play("case2_swap_tool.txt", 400);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"event 1 kEventPuzzleSelected", "event 1 kEventPuzzleSelected", "event 6 kEventAbilityActivated",
+                                "event 82 kAchievementToolUsedOfType payload=int=109", "event 29 kEventAbilityUsed"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "kEventPuzzlesCollected")) << trace;
+    std::string nodes = file("n.txt");
+    // The bottom row's first two pieces (kinds 5 and 3 at the start) have changed places.
+    EXPECT_TRUE(contains(nodes, "box=(433.667,34.7518,98,98) visible=1 opacity=255 kind=3")) << nodes;
+    EXPECT_TRUE(contains(nodes, "box=(531.667,34.7518,98,98) visible=1 opacity=255 kind=5")) << nodes;
+    EXPECT_EQ(toolStock(nodes, 109), "2") << nodes;
+
+    dir.write("data/profilesave0.rvk", fresh);
+    r = play("case2_shuffle_tool.txt", 520);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"event 82 kAchievementToolUsedOfType payload=int=109",
+                                "event 82 kAchievementToolUsedOfType payload=int=107", "sound effect 144 snd_144.aac",
+                                "event 29 kEventAbilityUsed"}))
+        << trace;
+    nodes = file("n.txt");
+    EXPECT_EQ(boardPieces(nodes), 36) << nodes;
+    EXPECT_EQ(toolStock(nodes, 107), "2") << nodes;
+}

@@ -92,6 +92,10 @@ PrototypeBoard::~PrototypeBoard()
                 piece->release();
                 piece = nullptr;
             }
+    for (Puzzle* piece : pinned_)
+        if (piece)
+            piece->release();
+    endChainFeedback();
     if (s_current == this)
         s_current = nullptr;
     spawner_.reset();
@@ -143,6 +147,7 @@ bool PrototypeBoard::initWithCase(Case* caseRecord)
         dimmer_->setVisible(false);
         addChild(dimmer_, 1);
     }
+    scheduleFrameUpdate();
     return true;
 }
 
@@ -215,6 +220,7 @@ bool PrototypeBoard::touchBegan(CCTouch* touch, CCEvent*)
         chain_.clear();
         lastTouch_ = point;
         const bool taken = touchChainAt(point);
+        afterChainTouch(0, nullptr, taken);
         if (taken)
             showDimmer(true);
         return taken;
@@ -381,9 +387,14 @@ void PrototypeBoard::touchMoved(CCTouch* touch, CCEvent*)
     case kPickUnconnectable:
     case kPickTwoKinds:
     case kPickFiltered:
+    {
         lastTouch_ = touchToLocal(touch);
-        touchChainAt(lastTouch_);
+        const size_t sizeBefore = chain_.size();
+        Puzzle* lastBefore = chain_.empty() ? nullptr : chain_.back();
+        const bool hit = touchChainAt(lastTouch_);
+        afterChainTouch(sizeBefore, lastBefore, hit);
         break;
+    }
     default:
         break;
     }
@@ -439,6 +450,7 @@ void PrototypeBoard::endChainTouch(bool cancelled)
 
 void PrototypeBoard::touchEnded(CCTouch* touch, CCEvent* event)
 {
+    endChainFeedback();
     if (!freeOnlyMode_)
         showDimmer(false);
     switch (pickMode_) {
@@ -458,6 +470,7 @@ void PrototypeBoard::touchEnded(CCTouch* touch, CCEvent* event)
 
 void PrototypeBoard::touchCancelled(CCTouch*, CCEvent*)
 {
+    endChainFeedback();
     switch (pickMode_) {
     case kPickChain:
     case kPickUnconnectable:

@@ -16,6 +16,8 @@ namespace engine {
 class CCLayerColor;
 }
 class BoardSpawner;
+class ChainRewardPopup;
+class NextPuzzlePopup;
 class Case;
 class ChalkLine;
 class PinLine;
@@ -146,6 +148,57 @@ public:
     bool isMovePaid() const { return movePaid_; }
     void setPendingEvidences(const std::vector<int>& kinds) { pendingEvidences_ = kinds; }
 
+    // ---- operations of abilities and the scene ----
+    // Touches off, back on after the time (an earlier pause is replaced).
+    void disableTouchFor(float seconds);
+    void collectAllOfKind(int kind);
+    void collectTwoKinds(int a, int b);
+    // Removes every piece of a level's kinds without collection events.
+    void destroyAllOfLevel(int level);
+    void changeKind(int from, int to);
+    // -1 draws a column (row) in 0 to 4.
+    void collectColumn(int column);
+    void collectRow(int row);
+    void collectColumnAndRow(int row, int column);
+    // Null draws a centre among the occupied cells of columns and rows 0-4.
+    void collectSquare(Puzzle* piece, int radius);
+    void shuffle();
+    bool isShuffling() const { return shuffling_; }
+    void startLoopPick();
+    void pinPieces(Puzzle* a, Puzzle* b, Puzzle* c);
+    // The pieces the three pins enclose (or the cells of their line), enemies left out.
+    std::vector<Puzzle*> pinnedArea() const;
+    void clearPins();
+    void swapPieces(Puzzle* a, Puzzle* b);
+    void allowConnection(int a, int b);
+    void respawnLevel(int level, float seconds);
+    void destroyPiece(Puzzle* piece);
+    void destroyFirstOfKind(int kind, bool settle);
+    bool hasPuzzleOfType(int kind) const;
+    bool hasPuzzleOfLevel(int filter) const;
+    int countKindsOfLevel(int filter) const;
+    bool boardHasKinds(int a, int b) const;
+    std::vector<Puzzle*> spawnKind(int kind, int count);
+    // True while the piece still sits in a cell of the board (a picked piece may have left meanwhile).
+    bool isOnBoard(const Puzzle* piece) const;
+
+    // ---- chain feedback ----
+    // A second's hold with the finger still opens the chain's reward popup.
+    void restartHoldTimer();
+    void showHoldPopup();
+    void hideHoldPopup();
+    // The bubble over the finger: the rewards the chain has earned, or what its enemy still needs.
+    void updateRewardTooltip();
+    void removeRewardTooltip();
+    NextPuzzlePopup* getRewardTooltip() const { return rewardTooltip_; }
+    bool isEnemyTooltip() const { return enemyTooltip_; }
+    int getTooltipKind() const { return tooltipKind_; }
+    ChainRewardPopup* getHoldPopup() const { return holdPopup_; }
+    // The tool glows' breathing, every frame.
+    void glowPulse(float dt);
+    void update(float dt) override { glowPulse(dt); }
+    float getGlowOpacity() const { return glowOpacity_; }
+
     // ---- events ----
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
@@ -172,6 +225,17 @@ private:
     void endOperationPause() { operationPause_ = false; }
     void enterDelayedPhase() { setPhase(delayedPhase_); }
     void settleAfterBlast() { settleBoard(); }
+    void enableTouch() { touchAllowed_ = true; }
+    void showTooltip(bool forEnemy, int iconKind, int count, bool countVisible);
+    void keepTooltipOnScreen();
+    void placeTooltipAtFinger();
+    // After a chain touch: a changed chain hides the hold popup, restarts its timer and updates the tooltip.
+    void afterChainTouch(size_t sizeBefore, Puzzle* lastBefore, bool hit);
+    void endChainFeedback();
+    void collectPinned();
+    void endShuffle();
+    bool selectsLevel(const Puzzle* piece, int filter) const;
+    void removeQuietly(const std::vector<Puzzle*>& pieces, bool first);
     Puzzle* makePiece(int kind);
     std::vector<Puzzle*> piecesWhere(bool (*test)(const Puzzle*)) const;
     bool isFree(const std::vector<Puzzle*>& chain) const;
@@ -233,5 +297,13 @@ private:
     int delayedPhase_ = 0;
     bool operationPause_ = false;
     std::vector<std::pair<Puzzle*, int>> bombTargets_;  // landing bombs and the cells they take
-    std::vector<int> targetedCells_;                    // cells a bomb of this phase is flying to
+    std::vector<int> targetedCells_;
+    bool shuffling_ = false;
+    ChainRewardPopup* holdPopup_ = nullptr;
+    NextPuzzlePopup* rewardTooltip_ = nullptr;
+    bool enemyTooltip_ = false;
+    int tooltipKind_ = 0;
+    float glowPhase_ = 0.0f;
+    float glowDirection_ = 1.0f;
+    float glowOpacity_ = 255.0f;                    // cells a bomb of this phase is flying to
 };

@@ -567,6 +567,8 @@ void PrototypeBoardScene::onAbilitySelected(Ability* ability)
         if (board) {
             board->setPickMode(kPickChain, 0, 0);
             board->clearDimming();
+            // A cancelled pin pick leaves no pins behind.
+            board->clearPins();
         }
         selectedAbility = nullptr;
         return;

@@ -98,6 +98,7 @@ public:
     void previewChain();
     int getSpawnerFixedKind() const;
     void setFutureTasksVisible(bool visible);
+    bool areFutureTasksVisible() const { return futureTasksVisible; }
     // The newspaper fever and the story cases' candy-truck bonus time.
     void checkNewspaperFever();
     void startFever();

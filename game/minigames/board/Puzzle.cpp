@@ -262,7 +262,19 @@ void Puzzle::changeKindAfter(int kind, float delay)
         squash(wildcardOverlay_, false);
 }
 
-void Puzzle::applyPendingKind() { changeKind(pendingKind_); }
+void Puzzle::applyPendingKind()
+{
+    changeKind(pendingKind_);
+    // A re-roll may draw an enemy kind; the board must know it like any placed enemy.
+    if (PrototypeBoard* board = PrototypeBoard::getCurrent(); board && isEnemy() && getParent() == board)
+        board->registerSpecialPiece(this);
+}
+
+void Puzzle::settleZ()
+{
+    if (CCNode* parent = getParent())
+        parent->reorderChild(this, 1);
+}
 
 void Puzzle::setChainState(int state)
 {

@@ -51,6 +51,8 @@ public:
     // To another kind of the running board's case; nothing for the current kind or a kind it lacks.
     void changeKind(int kind);
     void changeKindAfter(int kind, float delay);
+    // Back to the pieces' own z order after a move above them.
+    void settleZ();
     int getChainState() const { return chainState_; }
     void setChainState(int state);
 

@@ -222,6 +222,31 @@ TEST_F(BoardSceneTest, TheShorterChainBonusTakesTheLargerOfTheKindAndEveryKind)
     EXPECT_EQ(scene->getShorterChainBonus(12), 2);
 }
 
+TEST_F(BoardSceneTest, StreetActionsReachTheRunningScene)
+{
+    std::unique_ptr<Action> shorter(Action::createByTypeId(117, false));
+    shorter->setNumericParam(12);
+    shorter->setNumericParam(3);
+    std::unique_ptr<Action> future(Action::createByTypeId(94, false));
+    future->setNumericParam(1);
+    std::unique_ptr<Action> pushBack(Action::createByTypeId(87, false));
+    // No board scene: nothing to act on.
+    EXPECT_FALSE(pushBack->canExecute());
+    shorter->execute();
+    future->execute();
+
+    PrototypeBoardScene* scene = start(4);
+    frames(5);
+    shorter->execute();
+    EXPECT_EQ(scene->getShorterChainBonus(12), 3);
+    future->execute();
+    EXPECT_TRUE(scene->areFutureTasksVisible());
+    // Right after the start no task has begun, so none can be pushed back.
+    if (scene->countStartedOpenTasks() == 0) {
+        EXPECT_FALSE(pushBack->canExecute());
+    }
+}
+
 // ---- counters ----
 
 TEST_F(BoardSceneTest, CountersShowTheirNumbers)
