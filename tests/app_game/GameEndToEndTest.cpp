@@ -1556,12 +1556,12 @@ TEST_F(GameEndToEnd, ANewspaperLineUpBuysQuestionsAndEndsWithoutDialogue)
         << trace;
 }
 
-// Its script ends with one candy left on the board; the current refills leave more, so it needs re-recording
-// (tools/board_scripts/record_chains.py, then the decline, candy and skip taps from --dump-nodes).
-TEST_F(GameEndToEnd, DISABLED_CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTheOffice)
+// Its script follows the board's refills: when they change, re-record it (tools/board_scripts/record_chains.py,
+// then the decline, candy and skip taps from --dump-nodes).
+TEST_F(GameEndToEnd, CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTheOffice)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case4_out_of_moves.txt";
-    const Outcome r = run("--headless --fixed-step --frames 2200 --seed 1 --start-case 4 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --frames 1700 --seed 1 --start-case 4 --step 0 --input '" + script +
                           "' --trace t.txt --screenshot s.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
