@@ -2409,3 +2409,62 @@ TEST_F(BoardToolsInStock, TheSwapToolExchangesTwoPickedPiecesAndTheShuffleKeepsA
     EXPECT_EQ(boardPieces(nodes), 36) << nodes;
     EXPECT_EQ(toolStock(nodes, 107), "2") << nodes;
 }
+
+TEST_F(GameEndToEnd, CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTheOffice)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_out_of_moves.txt";
+    const Outcome r = run("--headless --fixed-step --frames 1700 --seed 1 --start-case 4 --step 0 --input '" + script +
+                          "' --trace t.txt --screenshot s.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Twelve moves counted down, the last ones announced (sound 34).
+    EXPECT_TRUE(contains(trace, "event 36 kEventPuzzlesMoveDone payload=pointer=(nil) condition=-1,0")) << trace;
+    EXPECT_EQ(linesStarting(trace, "sound effect 34 ").size(), 3u) << trace;
+    // The offer declined (36), the street's sad end queues the end of the minigame, which judges it a failure.
+    EXPECT_TRUE(inOrder(trace, {"sound effect 36 ", "street plays sad", "action start 54", "end step 3", "end step 4",
+                                "dialogue PuzzleFail", "end step 7",
+                                "event 49 kEventDialogSectionFinished payload=text=PuzzleFail", "end step 8",
+                                "minigame leaves for -333 mode 2 style 4", "scene Office"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "PuzzleSuccess"));
+}
+
+TEST_F(GameEndToEnd, CaseTwosBoardPlaysFromItsStartToTheJudgementAndSavesTheStepAndWhatWasGathered)
+{
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case2_judgement.txt";
+    const Outcome r = run("--headless --fixed-step --frames 1400 --seed 2 --start-case 2 --step 0 --input '" + script +
+                          "' --trace t.txt --screenshot s.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The three tasks done, then the taxi reached: the street's good end judges a success; its dialogue skipped,
+    // the step is saved and the case goes on through the transition.
+    EXPECT_EQ(linesStarting(trace, "event 8 kEventTaskCompleted").size(), 3u) << trace;
+    EXPECT_TRUE(inOrder(trace, {"event 8 kEventTaskCompleted", "event 8 kEventTaskCompleted", "event 8 kEventTaskCompleted",
+                                "moves exhausted", "street plays good", "action start 54", "end step 3", "end step 4",
+                                "dialogue PuzzleSuccess", "event 49 kEventDialogSectionFinished payload=text=PuzzleSuccess",
+                                "end step 8", "minigame leaves for -333 mode 2 style 3",
+                                "event 10 kEventRequestSave", "scene DetectiveTransition", "scene Office"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "PuzzleFail"));
+    EXPECT_FALSE(contains(trace, "street plays sad"));
+    EXPECT_EQ(screenshot("s.png").width, 1024);
+
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* current = savedCurrentCase(save);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->IntAttribute("ID"), 2);
+    EXPECT_EQ(current->IntAttribute("Failed"), 0);
+    const tinyxml2::XMLElement* step = current->FirstChildElement("Minigame");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->IntAttribute("MinigameID"), 0);
+    EXPECT_EQ(step->IntAttribute("Completed"), 1);
+    // The chains' pieces (3s, 5s, 2s) and the wildcards, gathered into the case.
+    std::map<int, int> gathered;
+    const tinyxml2::XMLElement* resources = current->FirstChildElement("Resources");
+    ASSERT_NE(resources, nullptr);
+    for (const tinyxml2::XMLElement* e = resources->FirstChildElement("Resource"); e; e = e->NextSiblingElement("Resource"))
+        if (e->IntAttribute("Quantity") != 0)
+            gathered[e->IntAttribute("ID")] = e->IntAttribute("Quantity");
+    EXPECT_EQ(gathered, (std::map<int, int>{{2, 21}, {3, 21}, {5, 28}, {6, 4}}));
+}

@@ -7,6 +7,8 @@ so a script recorded here replays the same way; re-record it when the board's dr
         --head head.txt --until "end step 3" --max-chains 40 > script.txt
 
 --head is a script prefix (the start dialogue's Skip tap); --tail is appended after the last chain.
+--fallback-kinds K --fallback-length N: when no chain of the wanted kinds is left, a chain of kind K without
+wildcards, cut to N pieces (to play on without finishing a task that wants K).
 --data-dir D starts every run from a fresh copy of D (an empty one when D is "fresh"), as the end-to-end tests
 do; --accept-terms passes the flag on."""
 import argparse
@@ -90,9 +92,12 @@ def main():
     parser.add_argument("--max-chains", type=int, default=12)
     parser.add_argument("--data-dir", default=None)
     parser.add_argument("--accept-terms", action="store_true")
+    parser.add_argument("--fallback-kinds", default="")
+    parser.add_argument("--fallback-length", type=int, default=3)
     args = parser.parse_args()
     args.detective = os.path.abspath(args.detective)
     kinds = [int(k) for k in args.kinds.split(",")]
+    fallback = [int(k) for k in args.fallback_kinds.split(",") if k]
     script = open(args.head).read() if args.head else ""
     frame = args.start
     with tempfile.TemporaryDirectory() as workdir:
@@ -100,7 +105,10 @@ def main():
             dump, trace = run(args, script, frame, workdir)
             if args.until and args.until in trace:
                 break
-            chain = longest_chain(board(dump), kinds)
+            pieces = board(dump)
+            chain = longest_chain(pieces, kinds)
+            if not chain and fallback:
+                chain = longest_chain([p for p in pieces if p[2] != WILDCARD], fallback)[:args.fallback_length]
             if not chain:
                 print(f"no chain at frame {frame}", file=sys.stderr)
                 frame += args.gap
