@@ -168,6 +168,12 @@ public:
     // Office entries so far, modulo 5.
     static int getVisitCounter();
 
+    // ---- tutorial ----
+    void advanceTutorial();
+    void scheduleTutorialHighlight(int step, float delay);
+    void cancelTutorialHighlights();
+    void placeTutorialHighlight(int step);
+
     // The colour of the profile's current wall paint (white without one).
     static engine::CCColorRGB8 paintColour();
     // The mirror: the profile creation popup for a detective without a name, else the customisation screen.
@@ -175,6 +181,8 @@ public:
 
 private:
     Office(int mode, Case* caseRecord, bool returnFlag);
+    void startFirstCase();
+    void onTutorialHighlightDue(engine::CCNode* node, void* data);
     bool canAnnounce() const;
     void queueAnnouncement(IBuyableObject* item);
     void announceDelivery(IBuyableObject* item);
