@@ -93,7 +93,9 @@ void PrototypeBoardScene::updateTutorial()
         }
         return;
     }
-    if (abilityTutorialPending && status(126) == 0) {
+    // Cases 2 and 150 keep the tab bar covered until solved: no ability to show a swipe on.
+    const bool covered = caseRecord && (caseRecord->id == 2 || caseRecord->id == 150) && !caseRecord->solved;
+    if (abilityTutorialPending && status(126) == 0 && !covered) {
         if (dialogue)
             return;
         const std::vector<Ability*>& active = getActiveAbilities();
