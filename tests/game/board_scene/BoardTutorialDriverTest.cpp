@@ -67,7 +67,8 @@ TEST_F(BoardTutorialDriverTest, CaseTwoShowsItsFirstStepOnTheBoard)
 {
     PrototypeBoardScene* scene = playing(2, {}, PrototypeBoardScene::kUnlimitedMoves);
     ASSERT_NE(scene, nullptr);
-    scene->updateTutorial();
+    // Play began when the start dialogue closed, and with it the first step.
+    EXPECT_EQ(tutorial->stepStatus(126), 0) << "the covered tab bar shows no ability step";
     EXPECT_EQ(tutorial->stepStatus(100), 1);
     EXPECT_TRUE(scene->getBoard()->isTutorialMode());
     EXPECT_EQ(scene->getBoard()->getTutorialStep(), 100);
