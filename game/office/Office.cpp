@@ -535,7 +535,9 @@ void Office::onEnterTransitionDone()
         afterCaseFileClosed(c);
         refreshBadges();
     }
-    if (checkIdleOnEntry && !(returnFlag && caseDrawer))
+    if (!withCase)
+        advanceTutorial();
+    if (checkIdleOnEntry && !(returnFlag && caseDrawer) && !dialogFrame)
         showNextIdlePopup();
 }
 
@@ -711,6 +713,7 @@ void Office::endDialogue()
     setTouchEnabled(true);
     if (phase == 0 && mode != kModeCaseStart) {
         // A default dialogue: the tutorial's next step comes with the tutorial; the popups at rest go on.
+        advanceTutorial();
         showNextIdlePopup();
     }
 }

@@ -193,6 +193,12 @@ public:
     void onPhoneRinging();
     void setSavePending(bool on) { savePending = on; }
 
+    // ---- tutorial ----
+    void advanceTutorial();
+    void scheduleTutorialHighlight(int step, float delay);
+    void cancelTutorialHighlights();
+    void placeTutorialHighlight(int step);
+
     // The colour of the profile's current wall paint (white without one).
     static engine::CCColorRGB8 paintColour();
     // The mirror: the profile creation popup for a detective without a name, else the customisation screen.
@@ -200,6 +206,8 @@ public:
 
 private:
     Office(int mode, Case* caseRecord, bool returnFlag);
+    void startFirstCase();
+    void onTutorialHighlightDue(engine::CCNode* node, void* data);
     bool canAnnounce() const;
     void queueAnnouncement(IBuyableObject* item);
     void announceDelivery(IBuyableObject* item);

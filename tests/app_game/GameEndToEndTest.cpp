@@ -1556,12 +1556,12 @@ TEST_F(GameEndToEnd, ANewspaperLineUpBuysQuestionsAndEndsWithoutDialogue)
         << trace;
 }
 
-// Its script ends with one candy left on the board; the current refills leave more, so it needs re-recording
-// (tools/board_scripts/record_chains.py, then the decline, candy and skip taps from --dump-nodes).
-TEST_F(GameEndToEnd, DISABLED_CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTheOffice)
+// Its script follows the board's refills: when they change, re-record it (tools/board_scripts/record_chains.py,
+// then the decline, candy and skip taps from --dump-nodes).
+TEST_F(GameEndToEnd, CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTheOffice)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case4_out_of_moves.txt";
-    const Outcome r = run("--headless --fixed-step --frames 2200 --seed 1 --start-case 4 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --frames 1700 --seed 1 --start-case 4 --step 0 --input '" + script +
                           "' --trace t.txt --screenshot s.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
@@ -2408,25 +2408,6 @@ TEST_F(BoardToolsInStock, TheSwapToolExchangesTwoPickedPiecesAndTheShuffleKeepsA
     nodes = file("n.txt");
     EXPECT_EQ(boardPieces(nodes), 36) << nodes;
     EXPECT_EQ(toolStock(nodes, 107), "2") << nodes;
-}
-
-TEST_F(GameEndToEnd, CaseFourRunsOutOfMovesDeclinesTheOfferAndFailsToTheOffice)
-{
-    const std::string script = det::test::sourceDir() + "/tests/app_game/case4_out_of_moves.txt";
-    const Outcome r = run("--headless --fixed-step --frames 1700 --seed 1 --start-case 4 --step 0 --input '" + script +
-                          "' --trace t.txt --screenshot s.png");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string trace = file("t.txt");
-    // Twelve moves counted down, the last ones announced (sound 34).
-    EXPECT_TRUE(contains(trace, "event 36 kEventPuzzlesMoveDone payload=pointer=(nil) condition=-1,0")) << trace;
-    EXPECT_EQ(linesStarting(trace, "sound effect 34 ").size(), 3u) << trace;
-    // The offer declined (36), the street's sad end queues the end of the minigame, which judges it a failure.
-    EXPECT_TRUE(inOrder(trace, {"sound effect 36 ", "street plays sad", "action start 54", "end step 3", "end step 4",
-                                "dialogue PuzzleFail", "end step 7",
-                                "event 49 kEventDialogSectionFinished payload=text=PuzzleFail", "end step 8",
-                                "minigame leaves for -333 mode 2 style 4", "scene Office"}))
-        << trace;
-    EXPECT_FALSE(contains(trace, "PuzzleSuccess"));
 }
 
 TEST_F(GameEndToEnd, CaseTwosBoardPlaysFromItsStartToTheJudgementAndSavesTheStepAndWhatWasGathered)

@@ -357,6 +357,8 @@ bool PrototypeBoard::touchChainAt(const CCPoint2D& point)
             updateLoopInterior();
     }
     applyEnemyExclusivity();
+    if (tutorialMode_)
+        removeTutorialFinger();
     return true;
 }
 
@@ -508,6 +510,8 @@ void PrototypeBoard::dimByFilter(int filter)
 
 void PrototypeBoard::refreshDimmingWith(Puzzle* piece)
 {
+    if (tutorialMode_)
+        return;
     if (freeOnlyMode_) {
         forEachPiece([&](Puzzle* p) {
             if (!contains(chain_, p))
@@ -567,6 +571,8 @@ void PrototypeBoard::recomputeDimming()
         kinds.push_back(member->getKind());
     }
     allowed.insert(allowed.end(), kinds.begin(), kinds.end());
+    if (tutorialMode_)
+        return;
     forEachPiece([&](Puzzle* p) {
         const int state = p->getChainState();
         if (state == kPuzzleInChain || state == kPuzzleLastInChain || state == kPuzzleOlderInChain)
@@ -578,6 +584,10 @@ void PrototypeBoard::recomputeDimming()
 
 void PrototypeBoard::refreshDimmingAfterRelease()
 {
+    if (tutorialMode_) {
+        applyTutorialStep(tutorialStep_);
+        return;
+    }
     if (freeOnlyMode_) {
         forEachPiece([](Puzzle* p) { p->setChainState(p->isFree() ? kPuzzleNormal : kPuzzleDimmed); });
         return;
@@ -724,6 +734,12 @@ bool PrototypeBoard::releaseChain(bool free)
 {
     const int need = chainNeed();
     unconnectablePairs_ = 0;
+    if (tutorialMode_ && !tutorialChainDone()) {
+        chain_.clear();
+        MinigameEventBus::post(new EventBoingTutorialNote());
+        MinigameEventBus::post(new MinigameEventCollectCancelled());
+        return false;
+    }
     if (chain_.empty() || static_cast<int>(chain_.size()) < need || singleLevelTwoBacktrack_) {
         cancelChain();
         return false;

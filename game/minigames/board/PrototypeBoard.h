@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CCLayer.h"
@@ -122,6 +123,25 @@ public:
     void clearFreeFlag(int kind);
     void turnLevelTwoIntoCoins();
     void clearDimming();
+
+    // ---- tutorial ----
+    static constexpr int kFingerTag = 4018;
+    void applyTutorialStep(int step);
+    bool tutorialChainDone() const;
+    void showTutorialFinger();
+    void removeTutorialFinger();
+    void setTutorialShuffle(int step);
+    void dimAllButWildcards(int step);
+    // Tutorial mode ends and the dimming is refreshed with no piece.
+    void leaveTutorialMode();
+    bool isTutorialMode() const { return tutorialMode_; }
+    int getTutorialStep() const { return tutorialStep_; }
+    void setTutorialMinChain(int length) { tutorialMinChain_ = length; }
+    int getTutorialMinChain() const { return tutorialMinChain_; }
+    bool isFingerRemoved() const { return fingerRemoved_; }
+    bool usesTutorialShuffle() const { return useTutorialShuffle_; }
+    // The cell a shuffle sends the piece of (column, row) to under the tutorial's table.
+    std::pair<int, int> tutorialShuffleTarget(int column, int row) const;
     const std::vector<Puzzle*>& getSpecialPieces() const { return specialPieces_; }
 
     // ---- first fill ----
@@ -297,7 +317,7 @@ private:
     int delayedPhase_ = 0;
     bool operationPause_ = false;
     std::vector<std::pair<Puzzle*, int>> bombTargets_;  // landing bombs and the cells they take
-    std::vector<int> targetedCells_;
+    std::vector<int> targetedCells_;                    // cells a bomb of this phase is flying to
     bool shuffling_ = false;
     ChainRewardPopup* holdPopup_ = nullptr;
     NextPuzzlePopup* rewardTooltip_ = nullptr;
@@ -305,5 +325,11 @@ private:
     int tooltipKind_ = 0;
     float glowPhase_ = 0.0f;
     float glowDirection_ = 1.0f;
-    float glowOpacity_ = 255.0f;                    // cells a bomb of this phase is flying to
+    float glowOpacity_ = 255.0f;
+    bool tutorialMode_ = false;
+    bool fingerRemoved_ = false;
+    int tutorialStep_ = 0;
+    int tutorialMinChain_ = 0;
+    bool useTutorialShuffle_ = false;
+    std::vector<std::pair<int, int>> tutorialShuffleTable_;
 };

@@ -706,6 +706,9 @@ bool PrototypeBoardScene::handleEvent(MinigameEvent* event)
             updateTutorial();
         }
         return false;
+    case kEventHorizontalSwipe:
+        onHorizontalSwipe();
+        return false;
     case kEventGUICategoryChanged:
         if (tutorial->currentStep == 126)
             removeChildByTag(80001, true);

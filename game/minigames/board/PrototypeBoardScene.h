@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "game/frontend/TutorialPresentation.h"
 #include "game/minigames/board/PrototypeBoardLink.h"
 #include "game/ui/MinigameScene.h"
 
@@ -22,7 +23,7 @@ class Puzzle;
 class PrototypeBoard;
 class StreetVisualNode;
 
-class PrototypeBoardScene : public MinigameScene, public PrototypeBoardLink {
+class PrototypeBoardScene : public MinigameScene, public PrototypeBoardLink, public TutorialScreen {
 public:
     static constexpr int kMovesPanelZ = 15;
     static constexpr int kMultiplierZ = 8;
@@ -107,6 +108,14 @@ public:
     void endBonusTimeIfNoMoves();
     bool isBonusTimeOn() const { return bonusTimeOn; }
 
+    // ---- tutorial ----
+    void updateTutorial() override;
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
+    void showTutorialHand();
+    bool isAbilityTutorialPending() const { return abilityTutorialPending; }
+    // Tests set the play state the driver reads.
+    void setTutorialState(bool isStarted, int movesLeft) { started = isStarted; moves = movesLeft; }
+
     // ---- accessors ----
     PrototypeBoard* getBoard() const { return board; }
     StreetVisualNode* getStreet() const { return street; }
@@ -172,4 +181,10 @@ private:
     std::map<int, int> shorterChainBonus;
     // Street characters and the board pieces that are theirs (bombs, changers, enemy pieces).
     std::map<void*, Puzzle*> streetLinks;
+    bool abilityTutorialPending = true;
+    void updateBoardScript(int caseId);
+    void finishTutorialStep(int step);
+    void leaveTutorial();
+    void onHorizontalSwipe();
+    void stopSwipeListening();
 };

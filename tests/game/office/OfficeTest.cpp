@@ -66,6 +66,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The office plays here without its tutorial script; tests of the script turn it back on.
+        TutorialManager::sharedManager()->skip = true;
         for (const char* sheet : {"ipad/gfx_office_1.plist", "ipad/gfx_office_2.plist"})
             CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
         NewspaperManager::sharedManager()->stackSize = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/CCDirector.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/TunableValues.h"
 #include "game/office/BoostDeliveryPopup.h"
@@ -44,6 +45,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The office plays here without its tutorial script; tests of the script turn it back on.
+        TutorialManager::sharedManager()->skip = true;
         for (const char* sheet : {"ipad/gfx_office_1.plist", "ipad/gfx_office_2.plist"})
             CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
         setProfileClock([this] { return now; });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/CCSpriteFrameCache.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/caseflow/NewspaperScreen.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/FurnitureItem.h"
@@ -31,6 +32,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The office plays here without its tutorial script; tests of the script turn it back on.
+        TutorialManager::sharedManager()->skip = true;
         for (const char* sheet : {"ipad/gfx_office_1.plist", "ipad/gfx_office_2.plist"})
             CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
         setProfileClock([this] { return now; });

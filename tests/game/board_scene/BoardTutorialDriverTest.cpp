@@ -1,0 +1,133 @@
+// The board scene's tutorial driver over the demo content: which step comes next and what the board is told.
+#include "engine/render/CCSpriteFrameCache.h"
+#include "game/foundation/Case.h"
+#include "game/frontend/TutorialManager.h"
+#include "game/minigames/board/BoardSpawner.h"
+#include "game/minigames/board/PrototypeBoard.h"
+#include "game/minigames/board/PrototypeBoardScene.h"
+#include "game/rules/Ability.h"
+#include "game/rules/Task.h"
+#include "game/ui/TopBar.h"
+#include "tests/game/ui/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace screen_test;
+
+namespace {
+
+class BoardTutorialDriverTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        MinigameScene::leaveHandler() = nullptr;
+        engine::CCSpriteFrameCache::instance()->addFramesFromFile("ipad/gfx_animations.plist");
+        tutorial = TutorialManager::sharedManager();
+        tutorial->reset();  // the loading scene read the steps
+        ASSERT_GT(tutorial->getSteps().size(), 100u);
+    }
+    void TearDown() override
+    {
+        tutorial->reset();
+        ScreenTest::TearDown();
+    }
+    // The scene of a case in play, its start dialogue not read; steps below `upTo` already done.
+    PrototypeBoardScene* playing(int caseId, std::initializer_list<int> done, int moves)
+    {
+        for (int step : done)
+            tutorial->setStepStatus(step, 2);
+        PrototypeBoardScene* scene = show(PrototypeBoardScene::create(Case::getCase(caseId), false));
+        if (scene) {
+            for (int taps = 0; scene->getDialogFrame() && taps < 20; ++taps) {
+                scene->advanceDialogue();
+                frames(2);
+            }
+            scene->setTutorialState(true, moves);
+        }
+        return scene;
+    }
+    TutorialManager* tutorial = nullptr;
+};
+
+} // namespace
+
+TEST_F(BoardTutorialDriverTest, ASkippedTutorialChangesNothing)
+{
+    tutorial->skip = true;
+    PrototypeBoardScene* scene = playing(2, {}, 3);
+    ASSERT_NE(scene, nullptr);
+    scene->updateTutorial();
+    EXPECT_NE(scene->getBoard()->getSpawner()->getMode(), 2);
+    EXPECT_FALSE(scene->getBoard()->isTutorialMode());
+    EXPECT_TRUE(scene->isAbilityTutorialPending());
+}
+
+TEST_F(BoardTutorialDriverTest, CaseTwoShowsItsFirstStepOnTheBoard)
+{
+    PrototypeBoardScene* scene = playing(2, {}, PrototypeBoardScene::kUnlimitedMoves);
+    ASSERT_NE(scene, nullptr);
+    // Play began when the start dialogue closed, and with it the first step.
+    EXPECT_EQ(tutorial->stepStatus(126), 0) << "the covered tab bar shows no ability step";
+    EXPECT_EQ(tutorial->stepStatus(100), 1);
+    EXPECT_TRUE(scene->getBoard()->isTutorialMode());
+    EXPECT_EQ(scene->getBoard()->getTutorialStep(), 100);
+    EXPECT_NE(scene->getBoard()->findChildByTag(PrototypeBoard::kFingerTag), nullptr);
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(100), 2) << "a second call finishes the shown step";
+    EXPECT_FALSE(scene->getBoard()->isTutorialMode()) << "and lets the board go";
+    EXPECT_EQ(tutorial->stepStatus(101), 0);
+}
+
+TEST_F(BoardTutorialDriverTest, CaseTwoMovesRulesBeforeStepHundredFive)
+{
+    PrototypeBoardScene* scene = playing(2, {100, 101, 102, 103, 104}, 3);
+    ASSERT_NE(scene, nullptr);
+    BoardSpawner* spawner = scene->getBoard()->getSpawner();
+    scene->updateTutorial();
+    EXPECT_EQ(spawner->getMode(), 2);
+    EXPECT_EQ(spawner->getFixedKind(), 5);
+    EXPECT_EQ(tutorial->stepStatus(105), 0);
+
+    const std::vector<Task*>& tasks = scene->getJudgedTasks();
+    ASSERT_GE(tasks.size(), 3u);
+    tasks[2]->currentCount = 1;
+    scene->setTutorialState(true, 1);
+    scene->updateTutorial();
+    EXPECT_EQ(scene->getBoard()->getTutorialMinChain(), tasks[2]->targetCount - 1) << "what the third task still needs";
+
+    tasks[2]->done = true;
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(105), 2);
+    tasks[2]->done = false;
+}
+
+TEST_F(BoardTutorialDriverTest, WithoutAbilityTwentyTheAbilityStepNeverShows)
+{
+    PrototypeBoardScene* scene = playing(4, {}, 10);
+    ASSERT_NE(scene, nullptr);
+    std::vector<Ability*> none;
+    if (Ability* other = Ability::findById(101))
+        none.push_back(other);
+    scene->setActiveAbilities(none);
+    scene->updateTutorial();
+    EXPECT_FALSE(scene->isAbilityTutorialPending());
+    EXPECT_EQ(tutorial->stepStatus(126), 0);
+}
+
+TEST_F(BoardTutorialDriverTest, CaseSixtyWithNoOpenTaskAndNoMovesShowsHundredThirtySix)
+{
+    PrototypeBoardScene* scene = playing(60, {135, 123, 124, 126, 139}, 0);
+    ASSERT_NE(scene, nullptr);
+    std::vector<bool> was;
+    for (Task* task : scene->getJudgedTasks()) {
+        was.push_back(task->done);
+        task->done = true;
+    }
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(136), 1);
+    EXPECT_EQ(tutorial->stepStatus(125), 0);
+    size_t i = 0;
+    for (Task* task : scene->getJudgedTasks())
+        task->done = was[i++];
+}
