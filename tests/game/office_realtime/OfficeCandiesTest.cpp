@@ -82,6 +82,8 @@ protected:
         NewspaperManager::sharedManager()->reset();
         NewspaperArticleRegistry::sharedRegistry()->setNextArticle(-1);
         CandiesInOfficeManager::sharedManager()->reset();
+        // The office's tutorial script would take the office on entry.
+        TutorialManager::sharedManager()->skip = true;
         analytics().clear();
         IOSWrapper::setAnalyticsObserver([](const SentAnalyticsRecord& r) { analytics().push_back(r); });
         IOSWrapper::beginAnalyticsSession();

@@ -1394,8 +1394,10 @@ TEST_F(RoomSolvingTest, AbilitiesPickAFurnitureAnItemOrARoomWithoutPayingForIt)
             EXPECT_EQ(room->getPickedFurniture(), pieceOf(88)->getFurniture());
             EXPECT_NE(panel(), nullptr) << "the pick leaves the open panel alone";
         } else if (row.pickMode == RoomScene::kPickItem) {
+            // The pick rebuilds the panel, which frees the cell tapped.
+            RoomItem* candyItem = candy->getItem();
             tap(candy);
-            EXPECT_EQ(room->getPickedItem(), candy->getItem());
+            EXPECT_EQ(room->getPickedItem(), candyItem);
         } else {
             press(2);
             release(2);
@@ -1737,6 +1739,8 @@ TEST_F(RoomAlarmTest, HoldingTheGoodWireDisarmsTheRoomAndFadesTheLasers)
     enterAlarmRoom();
     AlarmRepresentationCell* good = wire(true);
     ASSERT_NE(good, nullptr);
+    // Kept past the panel's closing for the second cut below.
+    good->retain();
     EXPECT_EQ(good->getTimer(), nullptr);
     // Released early: nothing is cut.
     hold(good, 0.2f);
@@ -1763,6 +1767,7 @@ TEST_F(RoomAlarmTest, HoldingTheGoodWireDisarmsTheRoomAndFadesTheLasers)
     EventRecorder recorder({65});
     good->cut(false);
     EXPECT_TRUE(recorder.posted.empty());
+    good->release();
 }
 
 TEST_F(RoomAlarmTest, ABadWireDrainsThePenaltyInWholeSecondsAndTheLoopComesBack)
