@@ -112,6 +112,9 @@ public:
     void reapplyDeliveredItems();
     OfficePaint* getWallsPaint() const { return wallsPaint; }
     void setWallsPaint(OfficePaint* paint) { wallsPaint = paint; }
+    // The paint on its way; null without one.
+    OfficePaint* getPendingPaint() const { return pendingPaint; }
+    void setPendingPaint(OfficePaint* paint) { pendingPaint = paint; }
     // Achievements' progress and claims back to 0; unlocked items, paints and offers rebuilt from the tables.
     void resetOfficeAndAchievements();
 
@@ -293,6 +296,7 @@ private:
     std::vector<SingleFurnitureItemDescription*> unlockedItems;
     std::vector<OfficePaint*> unlockedPaints;
     OfficePaint* wallsPaint = nullptr;
+    OfficePaint* pendingPaint = nullptr;
     std::vector<CustomizationItem*> unlockedBodyParts;
     std::vector<CustomizationItem*> activeBodyParts;
     std::vector<CustomizationItem*> previewBodyParts;

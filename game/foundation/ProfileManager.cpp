@@ -295,7 +295,7 @@ void ProfileManager::loadShopCategories(const tinyxml2::XMLDocument* workbook)
         category->id = row.integer(0);
         category->titleKey = row.text(1);
         category->iconFrame = row.text(2);
-        category->kind = row.integer(3);
+        category->order = row.integer(3);
         insertFirst(shopCategories, category->id, category);
     }
 }
@@ -347,6 +347,14 @@ void ProfileManager::loadInAppProducts(const tinyxml2::XMLDocument* workbook)
         offer->order = row.integer(10);
         if (row.hasData(11))
             offer->caption = row.text(11);
+        // Only an offer the store does not sell knows its price before the product list arrives.
+        offer->setPriceKnown(offer->productId.empty() || offer->productId == "-1");
+        if (offer->isCoinPack() && (offer->cost < 0 || offer->amount < 0)) {
+            gameLog("profiles: coin pack %d has cost %g and amount %g; a negative one is refused, offer skipped",
+                    offer->kind, offer->cost, offer->amount);
+            delete offer;
+            continue;
+        }
         // Offers never carry the new-item marker.
         offer->setSeen(true);
         offer->setOwned(true);

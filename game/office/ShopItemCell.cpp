@@ -114,3 +114,11 @@ void ShopItemCell::onPurchase(const CCPoint2D&)
         owner->showPopup(boost);
     }
 }
+
+void ShopItemCell::uncheck(bool flag)
+{
+    if (!flag || !checkBox)
+        return;
+    if (CCSpriteFrame* empty = CCSpriteFrameCache::instance()->getFrame("checkbox_no.png"))
+        checkBox->setDisplayFrame(empty);
+}

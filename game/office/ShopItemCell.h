@@ -3,6 +3,7 @@
 // item still on its way opens its boost popup. The row registers with its item while it lives.
 #pragma once
 #include "engine/core/CCNode.h"
+#include "engine/render/CCSprite.h"
 #include "game/office/CountdownTimerManager.h"
 
 class GraphicalCountdownTimer;
@@ -22,6 +23,9 @@ public:
     void refreshDelivery();
     void onCountdownFinished(ICountdownTimerDataSource*) override { refreshDelivery(); }
 
+    // With the flag, a shown check box goes empty.
+    void uncheck(bool flag);
+
     IBuyableObject* getItem() const { return item; }
     GraphicalCountdownTimer* getCountdown() const { return countdown; }
     bool showsDelivered() const { return delivered != nullptr; }
@@ -40,4 +44,5 @@ private:
     CountdownTimer* timer = nullptr;
     GraphicalCountdownTimer* countdown = nullptr;
     engine::CCNode* delivered = nullptr;
+    engine::CCSprite* checkBox = nullptr;
 };
