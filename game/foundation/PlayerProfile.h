@@ -257,6 +257,8 @@ public:
     bool cashIn = false;
     bool buyingMoreMovesEnabled = true;
     bool coppaMet = false;
+    // The open shop screen; null while none is open.
+    class ShopScreen* shopScreen = nullptr;
     bool seenPointerAchievements = false;
     bool seenPointerSavedEvidence = false;
     bool seenPointerPoster = false;

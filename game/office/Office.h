@@ -24,6 +24,8 @@ class GraphicalCountdownTimer;
 class IBuyableObject;
 class TimerButton;
 
+class OpenShopButton;
+
 class Office : public OfficeScene, public ICountdownTimerListener {
 public:
     enum Mode { kModePlain = 0, kModeCaseStart = 1, kModeCaseEnd = 2, kModeNewspaperCaseEnd = 4, kModeNewspapers = 5 };
@@ -93,6 +95,10 @@ public:
     void onItemPlaced();
     const std::vector<IBuyableObject*>& getPlacementQueue() const { return placementQueue; }
     SamAnim::SamAnimNode* getPackage() const { return package; }
+    // ---- the shop button (OfficeShop.cpp) ----
+    // Recounts the shop button's badges.
+    void updateShopCounter();
+    OpenShopButton* getShopButton() const { return shopButton; }
     // The timer button, shown once office item 45 is owned: enabled while something is on its way.
     void updateTimerButton();
     // The list of everything on its way.
@@ -265,4 +271,5 @@ private:
     SamAnim::SamAnimNode* package = nullptr;
     SamAnim::SamAnimNode* packageFront = nullptr;
     TimerButton* timerButton = nullptr;
+    OpenShopButton* shopButton = nullptr;
 };
