@@ -272,7 +272,8 @@ TEST_F(OfficeSceneTest, TheShopOverAnOpenPopupSuspendsItAndBringsItBack)
     EXPECT_EQ(popup->getParent(), screen);
 
     const int opens = countSound(114);
-    closeByTap();
+    shop->onBack();  // without a back button the back action closes the shop
+    frames(12);
     EXPECT_EQ(screen->getCurrentPopup(), popup);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(popup->isTouchEnabled());
@@ -316,7 +317,8 @@ TEST_F(OfficeSceneTest, APurchaseOfferOverAnOpenPopupSuspendsItSoItCanStillClose
     EXPECT_EQ(screen->getSuspendedPopup(), popup);
     screen->requestPurchase(true);
     EXPECT_EQ(screen->getCurrentPopup(), shop) << "nothing while the shop is open";
-    closeByTap();
+    shop->onBack();
+    frames(12);
     EXPECT_EQ(screen->getCurrentPopup(), popup);
 }
 
