@@ -151,6 +151,7 @@ bool Office::init()
         }
     }
     updateFloorLight();
+    addShopButton();
     addTimerButton();
     if (mode != kModeCaseEnd && mode != kModeNewspaperCaseEnd)
         refreshBadges();
@@ -259,6 +260,7 @@ void Office::refreshBadges()
     SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(kDrawerItem);
     if (drawer && drawer->slot && drawer->slot->hasChoice())
         updateBadge(kDrawerBadgeTag, p->countPlayableCases(), "game_flow_notification_bg_2.png", kSlotDrawer);
+    updateShopCounter();
 }
 
 void Office::updateBadge(int tag, int count, const char* frame, int slotType)
@@ -363,12 +365,14 @@ void Office::enableButtons()
 {
     TopBar::enableMenu();
     updateTimerButton();
+    setShopButtonEnabled(true);
 }
 
 void Office::disableButtons()
 {
     TopBar::disableMenu();
     disableTimerButton();
+    setShopButtonEnabled(false);
 }
 
 FurnitureItem* Office::itemAt(const CCPoint2D& point) const
@@ -407,7 +411,7 @@ void Office::touchEnded(CCTouch* touch, CCEvent*)
         touchedItem = nullptr;
         return;
     }
-    if (touchTimerButton(touch))
+    if (touchTimerButton(touch) || touchShopButton(touch))
         return;
     if (touchedItem && isFurnitureTouchEnabled(touchedItem->slotType()))
         touchedItem->onTouched();

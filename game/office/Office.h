@@ -98,6 +98,11 @@ public:
     // ---- the shop button (OfficeShop.cpp) ----
     // Recounts the shop button's badges.
     void updateShopCounter();
+    // The corner shop button, shown once case 2 is finished.
+    void addShopButton();
+    // A touch on the visible shop button opens the shop on its grid.
+    bool touchShopButton(engine::CCTouch* touch);
+    void setShopButtonEnabled(bool on);
     OpenShopButton* getShopButton() const { return shopButton; }
     // The timer button, shown once office item 45 is owned: enabled while something is on its way.
     void updateTimerButton();

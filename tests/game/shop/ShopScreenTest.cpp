@@ -277,3 +277,38 @@ TEST_F(ShopScreenTest, OpenShopButtonCountsAndDropsItsBadge)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, OfficeShopButtonAfterCaseTwoOpensTheGridAndTouchesComeBack)
+{
+    Case* second = Case::getCase(2);
+    ASSERT_NE(second, nullptr);
+    second->setFinished(false);
+    office = show(Office::create(Office::kModePlain, nullptr, false));
+    ASSERT_NE(office->getShopButton(), nullptr);
+    EXPECT_FALSE(office->getShopButton()->isVisible());
+
+    second->setFinished(true);
+    office = show(Office::create(Office::kModePlain, nullptr, false));
+    frames(5);
+    OpenShopButton* button = office->getShopButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    tap(button->getPositionX(), button->getPositionY());
+    frames(10);
+    auto* shop = dynamic_cast<ShopScreen*>(office->getCurrentPopup());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(1, shop->getPage());
+    EXPECT_TRUE(shop->hasBackButton());
+    shop->showPage(5);
+    shop->onBack();
+    EXPECT_EQ(1, shop->getPage());
+    shop->onBack();
+    frames(20);
+    EXPECT_EQ(nullptr, office->getCurrentPopup());
+    EXPECT_TRUE(office->isTouchEnabled());
+    second->setFinished(false);
+}
+
+} // namespace
