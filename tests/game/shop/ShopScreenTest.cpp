@@ -2,6 +2,8 @@
 // and the purchases of tools, furniture, paints and coin packs through the rows' buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/CCMenuItem.h"
 #include "engine/extensions/CCModTableView.h"
 #include "engine/extensions/CCTableViewCell.h"
@@ -16,6 +18,7 @@
 #include "game/office/ShopItemCell.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/rules/Ability.h"
+#include "game/shop/InAppConfirmationPopup.h"
 #include "game/shop/InAppPurchaseObject.h"
 #include "game/shop/ShopCategory.h"
 #include "game/shop/ShopItemsList.h"
@@ -309,6 +312,33 @@ TEST_F(ShopScreenTest, OfficeShopButtonAfterCaseTwoOpensTheGridAndTouchesComeBac
     EXPECT_EQ(nullptr, office->getCurrentPopup());
     EXPECT_TRUE(office->isTouchEnabled());
     second->setFinished(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, ConfirmationIgnoresBackAnswersOnceAndOpensTheShopOnlyForAnIdleOwner)
+{
+    profile->coppaMet = false;
+    office = show(Office::create(Office::kModePlain, nullptr, false));
+    frames(5);
+    office->requestPurchase(true);
+    auto* offer = dynamic_cast<InAppConfirmationPopup*>(office->getCurrentPopup());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(OfficePopupInAppConfirmation, offer->getPopupType());
+    offer->onBack();
+    frames(10);
+    EXPECT_EQ(offer, office->getCurrentPopup()) << "the back action leaves it open";
+    auto taps = [this] { return std::count(sounds.begin(), sounds.end(), 63); };
+    const auto before = taps();
+    offer->accept();
+    offer->accept();
+    EXPECT_EQ(before + 1, taps()) << "one answer";
+    frames(10);
+    auto* shop = dynamic_cast<ShopScreen*>(office->getCurrentPopup());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(6, shop->getPage());
 }
 
 } // namespace

@@ -295,7 +295,8 @@ TEST_F(OfficeSceneTest, APurchaseOfferOverAnOpenPopupSuspendsItSoItCanStillClose
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(screen->getSuspendedPopup(), popup);
     frames(10);
-    closeByTap();  // declined
+    offer->decline();
+    frames(12);
     EXPECT_EQ(screen->getCurrentPopup(), popup);
     closeByTap();
     EXPECT_EQ(screen->getCurrentPopup(), nullptr);
