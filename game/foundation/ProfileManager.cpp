@@ -154,7 +154,8 @@ void ProfileManager::loadOfficeItems(const tinyxml2::XMLDocument* workbook)
         item->image = row.text(3);
         item->slot = slot;
         item->price = row.integer(6);
-        item->setCurrencyValue(row.integer(7));
+        // Any currency but money is paid in candy.
+        item->setCurrencyValue(row.integer(7) == kCurrencyMoney ? kCurrencyMoney : kCurrencyCandy);
         item->flag8 = row.flag(8);
         item->shopListed = row.flag(9);
         item->startUnlocked = row.flag(10);

@@ -180,7 +180,8 @@ bool OpenShopButton::init()
     if (!image)
         return false;
     addChild(image);
-    lastCount = affordableCount({1, 2});
+    // Counted as updateCounter counts, paints included, so the first update keeps the label.
+    lastCount = affordableCount({1, 2, 0});
     if (lastCount > 0)
         addBadge(lastCount);
     updateNewMarker();
