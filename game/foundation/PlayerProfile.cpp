@@ -162,6 +162,7 @@ void PlayerProfile::reset(const std::string& name)
     previewBodyParts.clear();
     buyingMoreMovesEnabled = true;
     wallsPaint = nullptr;
+    pendingPaint = nullptr;
     noName = false;
     policeCases.clear();
     thiefCases.clear();

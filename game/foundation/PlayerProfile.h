@@ -112,6 +112,9 @@ public:
     void reapplyDeliveredItems();
     OfficePaint* getWallsPaint() const { return wallsPaint; }
     void setWallsPaint(OfficePaint* paint) { wallsPaint = paint; }
+    // The paint on its way; null without one.
+    OfficePaint* getPendingPaint() const { return pendingPaint; }
+    void setPendingPaint(OfficePaint* paint) { pendingPaint = paint; }
     // Achievements' progress and claims back to 0; unlocked items, paints and offers rebuilt from the tables.
     void resetOfficeAndAchievements();
 
@@ -254,6 +257,8 @@ public:
     bool cashIn = false;
     bool buyingMoreMovesEnabled = true;
     bool coppaMet = false;
+    // The open shop screen; null while none is open.
+    class ShopScreen* shopScreen = nullptr;
     bool seenPointerAchievements = false;
     bool seenPointerSavedEvidence = false;
     bool seenPointerPoster = false;
@@ -293,6 +298,7 @@ private:
     std::vector<SingleFurnitureItemDescription*> unlockedItems;
     std::vector<OfficePaint*> unlockedPaints;
     OfficePaint* wallsPaint = nullptr;
+    OfficePaint* pendingPaint = nullptr;
     std::vector<CustomizationItem*> unlockedBodyParts;
     std::vector<CustomizationItem*> activeBodyParts;
     std::vector<CustomizationItem*> previewBodyParts;

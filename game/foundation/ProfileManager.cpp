@@ -154,7 +154,8 @@ void ProfileManager::loadOfficeItems(const tinyxml2::XMLDocument* workbook)
         item->image = row.text(3);
         item->slot = slot;
         item->price = row.integer(6);
-        item->setCurrencyValue(row.integer(7));
+        // Any currency but money is paid in candy.
+        item->setCurrencyValue(row.integer(7) == kCurrencyMoney ? kCurrencyMoney : kCurrencyCandy);
         item->flag8 = row.flag(8);
         item->shopListed = row.flag(9);
         item->startUnlocked = row.flag(10);
@@ -295,7 +296,7 @@ void ProfileManager::loadShopCategories(const tinyxml2::XMLDocument* workbook)
         category->id = row.integer(0);
         category->titleKey = row.text(1);
         category->iconFrame = row.text(2);
-        category->kind = row.integer(3);
+        category->order = row.integer(3);
         insertFirst(shopCategories, category->id, category);
     }
 }
@@ -347,6 +348,14 @@ void ProfileManager::loadInAppProducts(const tinyxml2::XMLDocument* workbook)
         offer->order = row.integer(10);
         if (row.hasData(11))
             offer->caption = row.text(11);
+        // Only an offer the store does not sell knows its price before the product list arrives.
+        offer->setPriceKnown(offer->productId.empty() || offer->productId == "-1");
+        if (offer->isCoinPack() && (offer->cost < 0 || offer->amount < 0)) {
+            gameLog("profiles: coin pack %d has cost %g and amount %g; a negative one is refused, offer skipped",
+                    offer->kind, offer->cost, offer->amount);
+            delete offer;
+            continue;
+        }
         // Offers never carry the new-item marker.
         offer->setSeen(true);
         offer->setOwned(true);

@@ -152,6 +152,7 @@ bool Office::init()
         }
     }
     updateFloorLight();
+    addShopButton();
     addTimerButton();
     addCandiesButton();
     if (mode != kModeCaseEnd && mode != kModeNewspaperCaseEnd)
@@ -261,6 +262,7 @@ void Office::refreshBadges()
     SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(kDrawerItem);
     if (drawer && drawer->slot && drawer->slot->hasChoice())
         updateBadge(kDrawerBadgeTag, p->countPlayableCases(), "game_flow_notification_bg_2.png", kSlotDrawer);
+    updateShopCounter();
 }
 
 void Office::updateBadge(int tag, int count, const char* frame, int slotType)
@@ -367,6 +369,7 @@ void Office::enableButtons()
     updateTimerButton();
     if (candiesButton)
         candiesButton->enabled = true;
+    setShopButtonEnabled(true);
 }
 
 void Office::disableButtons()
@@ -375,6 +378,7 @@ void Office::disableButtons()
     disableTimerButton();
     if (candiesButton)
         candiesButton->enabled = false;
+    setShopButtonEnabled(false);
 }
 
 FurnitureItem* Office::itemAt(const CCPoint2D& point) const
@@ -419,7 +423,7 @@ void Office::touchEnded(CCTouch* touch, CCEvent*)
         touchedItem = nullptr;
         return;
     }
-    if (touchTimerButton(touch))
+    if (touchTimerButton(touch) || touchShopButton(touch))
         return;
     if (touchCandiesButton(touch)) {
         touchedItem = nullptr;

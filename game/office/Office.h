@@ -26,6 +26,8 @@ class TimerButton;
 class CandiesDeliveryButton;
 class FurnitureCandyButton;
 
+class OpenShopButton;
+
 class Office : public OfficeScene, public ICountdownTimerListener {
 public:
     enum Mode { kModePlain = 0, kModeCaseStart = 1, kModeCaseEnd = 2, kModeNewspaperCaseEnd = 4, kModeNewspapers = 5 };
@@ -95,6 +97,15 @@ public:
     void onItemPlaced();
     const std::vector<IBuyableObject*>& getPlacementQueue() const { return placementQueue; }
     SamAnim::SamAnimNode* getPackage() const { return package; }
+    // ---- the shop button (OfficeShop.cpp) ----
+    // Recounts the shop button's badges.
+    void updateShopCounter();
+    // The corner shop button, shown once case 2 is finished.
+    void addShopButton();
+    // A touch on the visible shop button opens the shop on its grid.
+    bool touchShopButton(engine::CCTouch* touch);
+    void setShopButtonEnabled(bool on);
+    OpenShopButton* getShopButton() const { return shopButton; }
     // The timer button, shown once office item 45 is owned: enabled while something is on its way.
     void updateTimerButton();
     // The list of everything on its way.
@@ -322,4 +333,5 @@ private:
     bool savePending = false;
     bool soundWasOn = true;
     bool musicWasOn = true;
+    OpenShopButton* shopButton = nullptr;
 };

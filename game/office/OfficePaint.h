@@ -13,16 +13,22 @@ public:
     int getPrice() const override { return price; }
     std::string getDescription() const override { return std::string(); }
     std::string getName() const override { return name; }
-    // Least form: the profile's current paint arrives with the profile.
-    bool isInUse() const override { return false; }
+    // The paint tin tinted with the paint's colour, in a node of the tin's size.
+    engine::CCNode* createIcon() override;
+    // Whether it is the current profile's paint on the walls.
+    bool isInUse() const override;
     bool reservedFlag() const override { return false; }
-    bool equip(bool) override { return true; }
+    // With the flag: the current paint's row unchecks, then this paint goes on the walls.
+    bool equip(bool flag) override;
     bool unequip() override { return false; }
     bool isDecoration() const override { return false; }
     bool affectsOfficeView() const override { return true; }
     bool isRepeatable() const override { return false; }
     bool hasQuantityLimit() const override { return false; }
     int getSortOrder() const override { return sortOrder; }
+    void setPending(bool flag) override;
+    void clearPending(bool flag) override;
+    void completePending(bool flag) override;
 
     // Not seen and not owned (a new game).
     void reset();

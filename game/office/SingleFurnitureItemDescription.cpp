@@ -6,6 +6,7 @@
 #include "game/office/NewspaperManager.h"
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/rules/ActionList.h"
+#include "game/ui/DetSprite.h"
 #include <cstdlib>
 
 namespace {
@@ -150,6 +151,11 @@ void SingleFurnitureItemDescription::startDelivery()
     if (isDeliveryRunning())
         return;
     FurnitureDeliveryManager::sharedManager()->addOrder(this, profileNow());
+}
+
+engine::CCNode* SingleFurnitureItemDescription::createIcon()
+{
+    return DetSprite::createFromFrameName(slotType() == kNewspaperPileSlot ? "newspapers_icon.png" : image);
 }
 
 bool SingleFurnitureItemDescription::isDecoration() const

@@ -21,6 +21,7 @@ public:
     int getPrice() const override { return price; }
     std::string getDescription() const override { return descriptionKey; }
     std::string getName() const override { return nameKey; }
+    engine::CCNode* createIcon() override;
     bool isInUse() const override;
     bool reservedFlag() const override { return false; }
     // The newspaper pile is never owned.

@@ -6,6 +6,7 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/TunableValues.h"
 #include "game/rules/Action.h"
+#include "game/ui/DetSprite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +121,11 @@ Ability::~Ability()
 {
     for (Action* action : actions)
         delete action;
+}
+
+engine::CCNode* Ability::createIcon()
+{
+    return DetSprite::createFromFrameName(iconName);
 }
 
 void Ability::setQuantity(int value)
@@ -338,7 +344,11 @@ void Ability::loadDefinitions()
         for (const ActionBlock& block : blocks)
             ability->addAction(createAction(block));
         ability->copyTargetingFromFirstAction();
-        ability->setCurrency(row.rawText(5) ? row.integer(5) : kCurrencyMoney);
+        {
+            // Any currency but money is paid in candy.
+            const int currency = row.rawText(5) ? row.integer(5) : kCurrencyMoney;
+            ability->setCurrency(currency == kCurrencyMoney ? kCurrencyMoney : kCurrencyCandy);
+        }
         ability->setSubgroupId(ability->minigameType);
         registerAbility(ability);
     }

@@ -97,6 +97,7 @@ public:
     int getPrice() const override { return price; }
     std::string getDescription() const override { return descriptionKey; }
     std::string getName() const override { return nameKey; }
+    engine::CCNode* createIcon() override;
     bool isInUse() const override { return false; }
     bool reservedFlag() const override { return false; }
     bool equip(bool) override { return false; }

@@ -1,5 +1,7 @@
 #include "game/shop/IBuyableObject.h"
 
+#include "game/office/CountdownTimerManager.h"
+
 void IBuyableObject::addCell(ShopItemCell* cell)
 {
     cells.push_back(cell);
@@ -22,4 +24,12 @@ void IBuyableObject::setSeen(bool value)
     if (seen && value)
         return;
     seen = value;
+}
+
+bool IBuyableObject::isDeliveryRunning()
+{
+    if (isInstant())
+        return false;
+    ICountdownTimerDataSource* source = getDeliveryTimerSource();
+    return source && source->isActive();
 }

@@ -7,6 +7,7 @@
 
 class ShopItemCell;
 class ICountdownTimerDataSource;
+namespace engine { class CCNode; }
 
 // What a price is paid in.
 enum BuyableCurrency { kCurrencyMoney = 1, kCurrencyCandy = 2 };
@@ -29,6 +30,8 @@ public:
     virtual int getPrice() const = 0;
     virtual std::string getDescription() const { return "EMPTY DESCRIPTION"; }
     virtual std::string getName() const { return "EMPTY NAME"; }
+    // A new autoreleased node for the shop row.
+    virtual engine::CCNode* createIcon() = 0;
     virtual bool isInUse() const = 0;
     virtual bool reservedFlag() const = 0;
     virtual void setOwned(bool value) { owned = value; }
@@ -60,6 +63,8 @@ public:
     void addCell(ShopItemCell* cell);
     // Erases the row (searching from the end); with markSeen, the object is seen once no row shows it.
     void removeCell(ShopItemCell* cell, bool markSeen);
+    // False for an instant object; else whether its delivery countdown is active.
+    bool isDeliveryRunning();
     ShopItemCell* firstCell() const { return cells.empty() ? nullptr : cells.front(); }
 
     // Setting true on an object already seen changes nothing; false always clears it.

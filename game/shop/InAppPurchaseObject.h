@@ -16,6 +16,7 @@ public:
     int getPrice() const override { return 123; }
     std::string getDescription() const override { return descriptionKey; }
     std::string getName() const override { return nameKey; }
+    engine::CCNode* createIcon() override;
     bool isInUse() const override { return available; }
     bool reservedFlag() const override { return false; }
     bool equip(bool) override { return false; }
@@ -32,6 +33,13 @@ public:
     void setPriceKnown(bool value) { priceKnown = value; }
     // Kinds 17 to 23 are sold by the promotion popup only.
     bool isPromoOffer() const { return kind >= 17 && kind <= 23; }
+    // Coin packs 1 to 6, bought with candy.
+    bool isCoinPack() const { return coinPackNumber() > 0; }
+    // 1 to 6 for kinds 6, 7, 8, 12, 14, 15; 0 for any other kind.
+    int coinPackNumber() const;
+    // The shop button's caption: loading, the social texts, a coin pack's candy cost, restore, bought or the
+    // store price.
+    engine::CCNode* createCaption();
 
     InAppOfferKind kind = -1;
     std::string descriptionKey;

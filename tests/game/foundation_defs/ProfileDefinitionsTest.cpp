@@ -343,7 +343,7 @@ TEST_F(ProfileDefinitions, ShopTablesPaintsColoursAndSlotRewards)
     EXPECT_EQ(nullptr, manager->getShopCategoryAt(-1));
     EXPECT_EQ("SHOP_FURN", manager->getShopCategory(1)->titleKey);
     EXPECT_EQ("shop_ico_1.png", manager->getShopCategory(1)->iconFrame);
-    EXPECT_EQ(1, manager->getShopCategory(1)->kind);
+    EXPECT_EQ(1, manager->getShopCategory(1)->order);
 
     EXPECT_EQ("SUB_2", manager->getShopSubgroup(2)->name);
     EXPECT_EQ(20, manager->getShopSubgroup(2)->value);
@@ -569,4 +569,19 @@ TEST_F(ProfileDefinitions, ARowWithoutDataInItsFirstCellEndsTheWorksheet)
     loadXml(workbookXmlRaw(sheet));
     EXPECT_NE(nullptr, manager->getDetectiveColor(1));
     EXPECT_EQ(nullptr, manager->getDetectiveColor(2));
+}
+
+TEST_F(ProfileDefinitions, CoinPackWithANegativeCostOrAmountIsRefused)
+{
+    load({{"inapps_def",
+           withHeader(11, {{"6", "IAP_6", "-5", "200", "", "D", "-1", "i.png", "0", "6", "1"},
+                           {"7", "IAP_7", "20", "-1", "", "D", "-1", "i.png", "0", "6", "2"},
+                           {"8", "IAP_8", "30", "350", "", "D", "", "i.png", "0", "6", "3"},
+                           {"1", "IAP_1", "-1", "10", "", "D", "org.x.sweets1", "i.png", "0", "5", "1"}})}});
+    EXPECT_EQ(nullptr, manager->getInAppProduct(6)) << "would give candy";
+    EXPECT_EQ(nullptr, manager->getInAppProduct(7));
+    ASSERT_NE(nullptr, manager->getInAppProduct(8));
+    EXPECT_TRUE(manager->getInAppProduct(8)->priceKnown) << "no store id";
+    ASSERT_NE(nullptr, manager->getInAppProduct(1)) << "a candy pack has no candy cost";
+    EXPECT_FALSE(manager->getInAppProduct(1)->priceKnown);
 }

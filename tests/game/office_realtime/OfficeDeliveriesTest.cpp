@@ -9,6 +9,7 @@
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/TunableValues.h"
 #include "game/office/BoostDeliveryPopup.h"
+#include "game/shop/InAppConfirmationPopup.h"
 #include "game/shop/ShopScreen.h"
 #include "host/notifications/LocalNotifications.h"
 #include "platform/IOSWrapper.h"
@@ -587,7 +588,9 @@ TEST_F(OfficeDeliveries, DeliverAllPaysTheDiscountedSumFinishesEveryItemAndCance
     EXPECT_EQ(countSound(63), taps + 1);
     OfficePopup* offer = office->getCurrentPopup();
     ASSERT_NE(offer, popup) << "the purchase offer";
-    offer->close();
+    auto* confirm = dynamic_cast<InAppConfirmationPopup*>(offer);
+    ASSERT_NE(confirm, nullptr);
+    confirm->decline();  // only its buttons end it
     run(0.5f);
     ASSERT_EQ(office->getCurrentPopup(), popup);
     EXPECT_EQ(office->getOfficeState(), 6) << "the list is back and the office busy with it";

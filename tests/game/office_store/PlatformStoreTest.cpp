@@ -119,7 +119,9 @@ TEST_F(PlatformStoreTest, PricesAreUnknownUntilTheListArrivesThenEachOfferHasIts
     int priced = 0;
     for (InAppPurchaseObject* item : ProfileManager::getInstance()->listInAppProducts()) {
         const host::store::Product* product = catalogue.find(item->productId);
-        EXPECT_EQ(item->priceKnown, product != nullptr) << item->kind;
+        // Offers the store does not sell know their price from the start.
+        const bool storeless = item->productId.empty() || item->productId == "-1";
+        EXPECT_EQ(item->priceKnown, product != nullptr || storeless) << item->kind;
         if (!product)
             continue;
         ++priced;

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/shop/InAppConfirmationPopup.h"
+
 using namespace screen_test;
 using namespace engine;
 
@@ -239,6 +241,9 @@ TEST_F(MinigameSceneTest, RefusingTheBuybackAsksAgainUntilYesAndAPaidBuybackDone
     buyback->contactPolice(nullptr);
     EXPECT_EQ(scene->findChildByTag(MinigameScene::kBuybackPopupTag), buyback);
     EXPECT_NE(scene->getCurrentPopup(), buyback) << "the purchase offer covers it";
+    // Only its own buttons end the offer.
+    if (auto* offer = dynamic_cast<InAppConfirmationPopup*>(scene->getCurrentPopup()))
+        offer->decline();
     // Exactly the price: paid, and the minigame counts as solved.
     profile->setInt(ProfileValueSugar, buyback->getPolicePrice());
     buyback->contactPolice(nullptr);

@@ -272,7 +272,8 @@ TEST_F(OfficeSceneTest, TheShopOverAnOpenPopupSuspendsItAndBringsItBack)
     EXPECT_EQ(popup->getParent(), screen);
 
     const int opens = countSound(114);
-    closeByTap();
+    shop->onBack();  // without a back button the back action closes the shop
+    frames(12);
     EXPECT_EQ(screen->getCurrentPopup(), popup);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(popup->isTouchEnabled());
@@ -294,7 +295,8 @@ TEST_F(OfficeSceneTest, APurchaseOfferOverAnOpenPopupSuspendsItSoItCanStillClose
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(screen->getSuspendedPopup(), popup);
     frames(10);
-    closeByTap();  // declined
+    offer->decline();
+    frames(12);
     EXPECT_EQ(screen->getCurrentPopup(), popup);
     closeByTap();
     EXPECT_EQ(screen->getCurrentPopup(), nullptr);
@@ -316,7 +318,8 @@ TEST_F(OfficeSceneTest, APurchaseOfferOverAnOpenPopupSuspendsItSoItCanStillClose
     EXPECT_EQ(screen->getSuspendedPopup(), popup);
     screen->requestPurchase(true);
     EXPECT_EQ(screen->getCurrentPopup(), shop) << "nothing while the shop is open";
-    closeByTap();
+    shop->onBack();
+    frames(12);
     EXPECT_EQ(screen->getCurrentPopup(), popup);
 }
 

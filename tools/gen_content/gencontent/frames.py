@@ -554,3 +554,17 @@ def file_pictures(context):
     """Pictures that are both a frame and a file of their own (the tutorial's)."""
     names = {name for name in data_named_frames(context, {}) if name.startswith("tutorial_")}
     return sorted(names | set(TUTORIAL_PIECES) | {"tutorial_hand.png"})
+
+# The shop: the category button's slot and plate, the paint row, the office's shop button, the new badges, the
+# affordable-count badge, the empty check box, the delivery truck, the best-deal badge, the header line and the
+# paint tin (white, tinted by the paint).
+SHOP_PIECES = {
+    "shop_slot_02.png": ("gfx_gui2", 280, 200), "shop_slot_03.png": ("gfx_gui2", 400, 56),
+    "shop_main_but.png": ("gfx_gui2", 200, 110), "shop_button_all.png": ("gfx_gui2", 110, 110),
+    "shop_new_badge.png": ("gfx_gui2", 52, 28), "shop_new_badge_02.png": ("gfx_gui2", 40, 22),
+    "game_flow_notification_bg.png": ("gfx_gui2", 48, 48), "checkbox_no.png": ("gfx_gui2", 40, 40),
+    "shop_truck_icon.png": ("gfx_gui2", 56, 40), "best_deal_badge.png": ("gfx_gui2", 80, 80),
+    "header_line_tile.png": ("gfx_gui2", 16, 8), "shop_biala_farba.png": ("gfx_gui2", 44, 44),
+}
+SIZED_CODE_FRAMES.update(SHOP_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in SHOP_PIECES.items()})

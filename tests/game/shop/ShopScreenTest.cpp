@@ -1,0 +1,344 @@
+// The shop screen over the demo content in the office: the grid and its pages, the list's headers and fillers,
+// and the purchases of tools, furniture, paints and coin packs through the rows' buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/CCMenuItem.h"
+#include "engine/extensions/CCModTableView.h"
+#include "engine/extensions/CCTableViewCell.h"
+#include "engine/render/CCSpriteFrameCache.h"
+#include "game/foundation/Case.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/foundation/TunableValues.h"
+#include "game/office/CountdownTimerManager.h"
+#include "game/office/FurnitureDeliveryManager.h"
+#include "game/office/Office.h"
+#include "game/office/OfficePaint.h"
+#include "game/office/ShopItemCell.h"
+#include "game/office/SingleFurnitureItemDescription.h"
+#include "game/rules/Ability.h"
+#include "game/shop/InAppConfirmationPopup.h"
+#include "game/shop/InAppPurchaseObject.h"
+#include "game/shop/ShopCategory.h"
+#include "game/shop/ShopItemsList.h"
+#include "game/shop/ShopScreen.h"
+#include "tests/game/ui/ScreenFixture.h"
+
+using namespace engine;
+using engine::extension::CCTableViewCell;
+
+namespace {
+
+class ShopScreenTest : public screen_test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        for (const char* sheet : {"ipad/gfx_office_1.plist", "ipad/gfx_office_2.plist"})
+            CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
+        FurnitureDeliveryManager::purge();
+        CountdownTimerManager::purge();
+    }
+    void TearDown() override
+    {
+        FurnitureDeliveryManager::purge();
+        ScreenTest::TearDown();
+        CountdownTimerManager::purge();
+    }
+    ShopScreen* openShop(int page)
+    {
+        office = Office::create(Office::kModePlain, nullptr, false);
+        EXPECT_NE(office, nullptr);
+        show(office);
+        frame();
+        ShopScreen* shop = ShopScreen::create(office, false, page, true);
+        EXPECT_NE(shop, nullptr);
+        office->showPopup(shop);
+        frames(10);
+        return shop;
+    }
+    // The row showing the item, built by the list's table.
+    ShopItemCell* rowOf(ShopScreen* shop, IBuyableObject* item)
+    {
+        ShopItemsList* list = shop->getList();
+        if (!list)
+            return nullptr;
+        const std::vector<IBuyableObject*>& entries = list->getEntries();
+        for (size_t e = 0; e < entries.size(); ++e)
+            if (entries[e] == item) {
+                list->scrollToItem(0, 0);
+                const auto row = static_cast<uint32_t>(e / 2);
+                CCTableViewCell* cell = list->getTable()->findCell(row);
+                if (!cell)
+                    cell = list->cellAtIndex(list->getTable(), row);
+                return dynamic_cast<ShopItemCell*>(
+                    cell->findChildByTag(e % 2 == 0 ? ShopItemsList::kLeftTag : ShopItemsList::kRightTag));
+            }
+        return nullptr;
+    }
+    // A touch on the row's buy button, in the table cell's space.
+    static bool touchButton(ShopItemCell* row)
+    {
+        const CCSize2D s = row->getContentSize();
+        const CCPoint2D b = row->getBuyButton()->getPosition();
+        return row->onTouch(CCPoint2D(row->getPosition().x - s.width / 2 + b.x, row->getPosition().y - s.height / 2 + b.y));
+    }
+    int money() const { return profile->getInt(ProfileValueMoney); }
+    int candy() const { return profile->getInt(ProfileValueSugar); }
+    Office* office = nullptr;
+};
+
+TEST_F(ShopScreenTest, GridPagesBackAndClose)
+{
+    ShopScreen* shop = openShop(1);
+    ASSERT_EQ(1, shop->getPage());
+    EXPECT_EQ(static_cast<size_t>(ProfileManager::getInstance()->countShopCategories()), shop->getCategoryButtons().size());
+    EXPECT_EQ(shop, profile->shopScreen);
+    EXPECT_FALSE(shop->getBackItem()->isVisible());
+
+    shop->showPage(3);
+    ShopItemsList* list = shop->getList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(shop->getCategoryButtons().empty());
+    EXPECT_TRUE(shop->getBackItem()->isVisible());
+    shop->showPage(3);
+    EXPECT_EQ(list, shop->getList()) << "the same page twice does nothing";
+
+    shop->onBack();
+    EXPECT_EQ(1, shop->getPage());
+    EXPECT_EQ(nullptr, shop->getList());
+    EXPECT_FALSE(shop->getCategoryButtons().empty());
+    shop->onBack();
+    frames(20);
+    EXPECT_NE(office->getCurrentPopup(), shop);
+}
+
+TEST_F(ShopScreenTest, AnEmptyCategoryIsGreyAndIgnoresTouches)
+{
+    ShopCategory empty;
+    empty.id = 9;
+    ShopCategoryButton* button = ShopCategoryButton::create(&empty);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->enabled);
+    EXPECT_FALSE(button->hitTest(nullptr));
+}
+
+TEST_F(ShopScreenTest, OffersListUnderHeadersWithFillersAndWithoutPromoOrSocialBeforeCaseSix)
+{
+    ShopScreen* shop = openShop(6);
+    ShopItemsList* list = shop->getList();
+    ASSERT_NE(list, nullptr);
+    const std::vector<IBuyableObject*>& entries = list->getEntries();
+    ASSERT_FALSE(entries.empty());
+    for (IBuyableObject* e : entries)
+        if (e) {
+            auto* offer = static_cast<InAppPurchaseObject*>(e);
+            EXPECT_FALSE(offer->isPromoOffer()) << offer->kind;
+            EXPECT_NE(0, offer->kind) << "case 6 is not solved";
+            EXPECT_NE(9, offer->kind);
+        }
+    for (int row : list->getHeaderRows()) {
+        EXPECT_EQ(nullptr, entries[static_cast<size_t>(2 * row)]);
+        EXPECT_EQ(nullptr, entries[static_cast<size_t>(2 * row + 1)]);
+    }
+    // Candy packs (subgroup 5) come first; the first header is row 0.
+    ASSERT_FALSE(list->getHeaderRows().empty());
+    EXPECT_EQ(0, list->getHeaderRows().front());
+
+    Case* six = Case::getCase(6);
+    ASSERT_NE(six, nullptr);
+    six->solved = true;
+    shop->refresh();
+    bool social = false;
+    for (IBuyableObject* e : list->getEntries())
+        social = social || (e && static_cast<InAppPurchaseObject*>(e)->kind == 0);
+    EXPECT_TRUE(social);
+    six->solved = false;
+}
+
+TEST_F(ShopScreenTest, PaintListHasNoHeadersAndShortRows)
+{
+    profile->unlockPaint(ProfileManager::getInstance()->getPaint(1));
+    ShopScreen* shop = openShop(2);
+    ShopItemsList* list = shop->getList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isPaintList());
+    EXPECT_TRUE(list->getHeaderRows().empty());
+    EXPECT_EQ(60.0f, list->cellSizeAt(list->getTable(), 0).height);
+}
+
+TEST_F(ShopScreenTest, ToolBoughtToItsLimitThenTouchesDoNothing)
+{
+    Ability* tool = Ability::getRegistry().count(106) ? Ability::getRegistry().at(106) : nullptr;
+    ASSERT_NE(tool, nullptr);
+    const int limit = getMaxToolQuantity();
+    tool->setQuantity(limit - 1);
+    profile->setInt(ProfileValueSugar, 100);
+    profile->setInt(ProfileValueMoney, 100);
+    ShopScreen* shop = openShop(5);
+    ShopItemCell* row = rowOf(shop, tool);
+    ASSERT_NE(row, nullptr);
+    const bool candyPriced = tool->getCurrency() == kCurrencyCandy;
+    EXPECT_TRUE(touchButton(row));
+    EXPECT_EQ(limit, tool->getQuantity());
+    EXPECT_EQ(candyPriced ? 100 - tool->getPrice() : 100, candy());
+    EXPECT_FALSE(row->getBuyButton()->isVisible());
+    const int balance = candy() + money();
+    touchButton(row);
+    EXPECT_EQ(limit, tool->getQuantity());
+    EXPECT_EQ(balance, candy() + money());
+}
+
+TEST_F(ShopScreenTest, FurnitureForAllTheMoneyGoesOnItsWay)
+{
+    SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(57);
+    ASSERT_NE(drawer, nullptr);
+    profile->unlockFurniture(drawer);
+    drawer->setOwned(false);
+    drawer->setCurrencyValue(kCurrencyMoney);
+    profile->setInt(ProfileValueMoney, drawer->getPrice());
+    ShopScreen* shop = openShop(drawer->isDecoration() ? 4 : 3);
+    ShopItemCell* row = rowOf(shop, drawer);
+    ASSERT_NE(row, nullptr);
+    touchButton(row);
+    EXPECT_EQ(0, money());
+    EXPECT_TRUE(drawer->isDeliveryRunning());
+    EXPECT_NE(nullptr, row->getTruckIcon());
+    EXPECT_NE(nullptr, row->getCountdown());
+    touchButton(row);
+    EXPECT_EQ(0, money()) << "not bought twice";
+}
+
+TEST_F(ShopScreenTest, TooLittleMoneyTurnsToTheInAppPage)
+{
+    SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(57);
+    ASSERT_NE(drawer, nullptr);
+    profile->unlockFurniture(drawer);
+    drawer->setCurrencyValue(kCurrencyMoney);
+    profile->setInt(ProfileValueMoney, drawer->getPrice() - 1);
+    ShopScreen* shop = openShop(drawer->isDecoration() ? 4 : 3);
+    ShopItemCell* row = rowOf(shop, drawer);
+    ASSERT_NE(row, nullptr);
+    touchButton(row);
+    EXPECT_EQ(6, shop->getPage());
+    EXPECT_EQ(drawer->getPrice() - 1, money());
+    EXPECT_FALSE(drawer->isDeliveryRunning());
+}
+
+TEST_F(ShopScreenTest, PaintBoughtGoesOnTheWallsAndTogglesNoMore)
+{
+    OfficePaint* paint = ProfileManager::getInstance()->getPaint(1);
+    ASSERT_NE(paint, nullptr);
+    profile->unlockPaint(paint);
+    paint->setOwned(false);
+    profile->setInt(ProfileValueMoney, paint->getPrice() + 5);
+    ShopScreen* shop = openShop(2);
+    ShopItemCell* row = rowOf(shop, paint);
+    ASSERT_NE(row, nullptr);
+    touchButton(row);
+    EXPECT_TRUE(paint->isOwned());
+    EXPECT_EQ(paint, profile->getWallsPaint());
+    EXPECT_EQ(5, money());
+    ASSERT_NE(nullptr, row->getCheckBox());
+    row->onTouch(row->getPosition());  // owned and in use: paints never unequip
+    EXPECT_EQ(paint, profile->getWallsPaint());
+}
+
+TEST_F(ShopScreenTest, CoinPackTradesCandyForMoneyOnlyWhenAffordable)
+{
+    InAppPurchaseObject* pack = ProfileManager::getInstance()->getInAppProduct(6);
+    ASSERT_NE(pack, nullptr);
+    profile->setInt(ProfileValueSugar, static_cast<int>(pack->cost) - 1);
+    profile->setInt(ProfileValueMoney, 0);
+    ShopScreen* shop = openShop(6);
+    ShopItemCell* row = rowOf(shop, pack);
+    ASSERT_NE(row, nullptr);
+    touchButton(row);
+    EXPECT_EQ(0, money());
+    EXPECT_EQ(0, profile->getInt(ProfileValueEverBoughtCoins));
+    profile->setInt(ProfileValueSugar, static_cast<int>(pack->cost));
+    touchButton(row);
+    EXPECT_EQ(0, candy());
+    EXPECT_EQ(static_cast<int>(pack->amount), money());
+    EXPECT_EQ(1, profile->getInt(ProfileValueEverBoughtCoins));
+}
+
+TEST_F(ShopScreenTest, OpenShopButtonCountsAndDropsItsBadge)
+{
+    OpenShopButton* button = OpenShopButton::create();
+    ASSERT_NE(button, nullptr);
+    profile->setInt(ProfileValueMoney, 1000000);
+    button->updateCounter();
+    EXPECT_GT(button->getLastCount(), 0);
+    EXPECT_NE(nullptr, button->getImage()->findChildByTag(OpenShopButton::kBadgeTag));
+    profile->setInt(ProfileValueMoney, 0);
+    profile->setInt(ProfileValueSugar, 0);
+    button->updateCounter();
+    EXPECT_EQ(0, button->getLastCount());
+    EXPECT_EQ(nullptr, button->getImage()->findChildByTag(OpenShopButton::kBadgeTag));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, OfficeShopButtonAfterCaseTwoOpensTheGridAndTouchesComeBack)
+{
+    Case* second = Case::getCase(2);
+    ASSERT_NE(second, nullptr);
+    second->setFinished(false);
+    office = show(Office::create(Office::kModePlain, nullptr, false));
+    ASSERT_NE(office->getShopButton(), nullptr);
+    EXPECT_FALSE(office->getShopButton()->isVisible());
+
+    second->setFinished(true);
+    office = show(Office::create(Office::kModePlain, nullptr, false));
+    frames(5);
+    OpenShopButton* button = office->getShopButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    tap(button->getPositionX(), button->getPositionY());
+    frames(10);
+    auto* shop = dynamic_cast<ShopScreen*>(office->getCurrentPopup());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(1, shop->getPage());
+    EXPECT_TRUE(shop->hasBackButton());
+    shop->showPage(5);
+    shop->onBack();
+    EXPECT_EQ(1, shop->getPage());
+    shop->onBack();
+    frames(20);
+    EXPECT_EQ(nullptr, office->getCurrentPopup());
+    EXPECT_TRUE(office->isTouchEnabled());
+    second->setFinished(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, ConfirmationIgnoresBackAnswersOnceAndOpensTheShopOnlyForAnIdleOwner)
+{
+    profile->coppaMet = false;
+    office = show(Office::create(Office::kModePlain, nullptr, false));
+    frames(5);
+    office->requestPurchase(true);
+    auto* offer = dynamic_cast<InAppConfirmationPopup*>(office->getCurrentPopup());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(OfficePopupInAppConfirmation, offer->getPopupType());
+    offer->onBack();
+    frames(10);
+    EXPECT_EQ(offer, office->getCurrentPopup()) << "the back action leaves it open";
+    auto taps = [this] { return std::count(sounds.begin(), sounds.end(), 63); };
+    const auto before = taps();
+    offer->accept();
+    offer->accept();
+    EXPECT_EQ(before + 1, taps()) << "one answer";
+    frames(10);
+    auto* shop = dynamic_cast<ShopScreen*>(office->getCurrentPopup());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(6, shop->getPage());
+}
+
+} // namespace
