@@ -8,6 +8,7 @@
 #include "engine/extensions/CCModTableView.h"
 #include "engine/extensions/CCTableViewCell.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/TunableValues.h"
@@ -39,6 +40,8 @@ protected:
             CCSpriteFrameCache::instance()->addFramesFromFile(sheet);
         FurnitureDeliveryManager::purge();
         CountdownTimerManager::purge();
+        // The office's tutorial script would take the office on entry.
+        TutorialManager::sharedManager()->skip = true;
     }
     void TearDown() override
     {
