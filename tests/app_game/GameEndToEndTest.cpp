@@ -2449,3 +2449,21 @@ TEST_F(GameEndToEnd, CaseTwosBoardPlaysFromItsStartToTheJudgementAndSavesTheStep
             gathered[e->IntAttribute("ID")] = e->IntAttribute("Quantity");
     EXPECT_EQ(gathered, (std::map<int, int>{{2, 21}, {3, 21}, {5, 28}, {6, 4}}));
 }
+
+TEST_F(GameEndToEnd, TheBoardTutorialsFirstStepWaitsForItsChainAndThenShowsTheNext)
+{
+    tutorial = true;
+    // Before the chain the first step's note stands over the board; a tap elsewhere does not close it.
+    Outcome r = run("--headless --fixed-step --seed 2 --start-case 2 --step 0 --frames 530 --input '" +
+                    script("380 tap 906 277\n460 tap 512 700\n") + "' --dump-nodes n1.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(file("n1.txt"), "text=\"Tut 100\"")) << file("n1.txt");
+
+    const std::string input = det::test::sourceDir() + "/tests/app_game/case2_tutorial_first_chain.txt";
+    r = run("--headless --fixed-step --seed 2 --start-case 2 --step 0 --frames 800 --input '" + input +
+            "' --dump-nodes n2.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string nodes = file("n2.txt");
+    EXPECT_FALSE(contains(nodes, "text=\"Tut 100\"")) << nodes;
+    EXPECT_TRUE(contains(nodes, "text=\"Tut 101\"")) << nodes;
+}
