@@ -568,3 +568,28 @@ SHOP_PIECES = {
 }
 SIZED_CODE_FRAMES.update(SHOP_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in SHOP_PIECES.items()})
+
+# The skills screen: the tree's background tile, its column backgrounds, the connecting lines (bought and
+# dashed), the column headers with their icons (board, city, suspects, room); the buttons' selection, level and
+# maxed frames, the free stars' glow, the reset button (normal and pressed), the panel's dash and arrow; the
+# tab bar's book cover (a nine-piece frame with a centre badge and a clasp on the right). All in gfx_gui: the
+# tree batches over it, and gfx_gui2 is full.
+SKILL_PIECES = {
+    "skill_tail_bg.png": ("gfx_gui", 128, 128),
+    "skill_tree_black_bg_01.png": ("gfx_gui", 32, 64), "skill_tree_black_bg_02.png": ("gfx_gui", 32, 64),
+    "linia_all.png": ("gfx_gui", 8, 64), "linia_przerywana_.png": ("gfx_gui", 8, 64),
+    "skill_tree_icon_bg_01.png": ("gfx_gui", 120, 64), "skill_tree_icon_bg_02.png": ("gfx_gui", 120, 64),
+    "skill_tree_01.png": ("gfx_gui", 48, 48), "skill_tree_02.png": ("gfx_gui", 48, 48),
+    "skill_tree_03.png": ("gfx_gui", 48, 48), "skill_tree_04.png": ("gfx_gui", 48, 48),
+    "ramka_przer.png": ("gfx_gui", 96, 96), "rameczka_max_001.png": ("gfx_gui", 92, 92),
+    "rameczka_mid_001.png": ("gfx_gui", 92, 92), "star_glow.png": ("gfx_gui", 64, 64),
+    "skill_tree_reset_bg.png": ("gfx_gui", 180, 60), "skill_tree_reset_bg_red.png": ("gfx_gui", 180, 60),
+    "przerywana_001.png": ("gfx_gui", 4, 12), "green_arrow_down.png": ("gfx_gui", 40, 40),
+}
+for _n in range(1, 10):
+    SKILL_PIECES[f"th_okladka_{_n:02d}.png"] = ("gfx_gui", 16 if _n in (2, 5, 8) else 24,
+                                                16 if _n in (1, 2, 3) else 24)
+SKILL_PIECES["th_okladka_10.png"] = ("gfx_gui", 64, 64)
+SKILL_PIECES["th_okladka_11.png"] = ("gfx_gui", 20, 56)
+SIZED_CODE_FRAMES.update(SKILL_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in SKILL_PIECES.items()})

@@ -4,7 +4,7 @@ or their sheet's default already suits them; add a rule (pattern, painter) when 
 A painter takes the frame (name, width, height) and returns an RGBA picture of exactly that size."""
 import re
 
-from . import faces, gui, icons, pieces, scenes
+from . import faces, gui, icons, pieces, scenes, skills
 
 
 def _number(name, default=1):
@@ -93,7 +93,7 @@ def _later_wall(frame):
 
 
 # (pattern, painter): the first match wins.
-ROLES = [
+ROLES = skills.ROLES + [
     (r"^update_01/(airplane|deck|factory|ship)/", _later_wall),
     (r"^puzzle_ico_gui_\d+", _pieces),
     (r"^suspect_", _suspect),
