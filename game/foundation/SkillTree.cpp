@@ -1,5 +1,6 @@
 #include "game/foundation/SkillTree.h"
 
+#include "engine/core/CCLog.h"
 #include "game/foundation/DefinitionsWorkbook.h"
 #include "game/rules/Ability.h"
 
@@ -44,6 +45,15 @@ void applyStartFlags()
     }
 }
 
+// A cost below 0 would pay the buyer and make a reset take back more than was paid.
+int nonNegativeCost(int value, int skillId, const char* what)
+{
+    if (value >= 0)
+        return value;
+    engine::CCLog("skills_table: skill %d has %s cost %d, read as 0", skillId, what, value);
+    return 0;
+}
+
 void setIntAttribute(tinyxml2::XMLElement* element, const char* name, int value)
 {
     char text[16];
@@ -64,8 +74,8 @@ void loadSkillTable()
         skill->tierId = row.integer(3);
         skill->link = row.integer(4);
         skill->position = row.integer(5);
-        skill->starCost = row.integer(6);
-        skill->candyPrice = row.integer(7);
+        skill->starCost = nonNegativeCost(row.integer(6), skill->id, "star");
+        skill->candyPrice = nonNegativeCost(row.integer(7), skill->id, "candy");
         skill->requiredLevel = row.integer(8);
         tree()[skill->treeId][skill->tierId].push_back(std::move(skill));
     }

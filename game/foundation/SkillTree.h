@@ -21,6 +21,7 @@ struct SkillRecord {
     int starCost = 0;
     int candyPrice = 0;
     int requiredLevel = 0;
+    int chainLength = 0;    // levels of its skill (the tier's size); set when the tree is drawn
     bool unlocked = false;  // can be bought
     bool bought = false;
 };
@@ -28,6 +29,7 @@ struct SkillRecord {
 using SkillTier = std::vector<std::unique_ptr<SkillRecord>>;
 using SkillTreeTiers = std::map<int, SkillTier>;
 
+// A negative star or candy cost is read as 0, with a log line.
 void loadSkillTable();
 // Orders every tier's skills by position.
 void sortSkillTree();

@@ -2,6 +2,7 @@
 
 #include "game/frontend/StartGamePopup.h"
 #include "game/office/CustomizationScreen.h"
+#include "game/shop/SkillsScene.h"
 
 #include <algorithm>
 
@@ -451,6 +452,8 @@ bool Office::onFurnitureTouched(FurnitureItem* item)
         openNewspaperScreen();
     } else if (item->slotType() == kSlotMirror) {
         openCustomisation();
+    } else if (item->slotType() == kSlotSkills) {
+        onSkillsButton();
     }
     return true;
 }
@@ -468,6 +471,14 @@ void Office::openCustomisation()
         return;
     }
     if (CustomizationScreen* screen = CustomizationScreen::create(paintColour()))
+        CCDirector::instance()->replaceScene(OfficeScene::sceneFor(screen));
+}
+
+void Office::onSkillsButton()
+{
+    setFurnitureTouchEnabled(kSlotSkills, false);
+    AudioManager::getInstance()->playEffect(63);
+    if (SkillsScene* screen = SkillsScene::create())
         CCDirector::instance()->replaceScene(OfficeScene::sceneFor(screen));
 }
 

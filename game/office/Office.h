@@ -36,6 +36,7 @@ public:
     static constexpr int kDrawerBadgeTag = 1024;
     static constexpr int kPointerHandTag = 20140326;
     static constexpr int kSlotMirror = 8;
+    static constexpr int kSlotSkills = 16;
     static constexpr int kSlotTrophies = 10;
     static constexpr int kSlotWindow = 11;
     static constexpr int kSlotDrawer = 15;
@@ -214,6 +215,8 @@ public:
     static engine::CCColorRGB8 paintColour();
     // The mirror: the profile creation popup for a detective without a name, else the customisation screen.
     void openCustomisation();
+    // The skills board: its touch goes off, sound 63, then the skills screen replaces the office.
+    void onSkillsButton();
 
 private:
     Office(int mode, Case* caseRecord, bool returnFlag);

@@ -1,6 +1,7 @@
 // Characters, suspect line-ups, room furniture, items and clues, and the skill tree with its save element.
 #include "tests/game/foundation_cases/CaseFixture.h"
 
+#include "engine/core/CCLog.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/CharacterDefinitions.h"
 #include "game/foundation/RoomDefinitions.h"
@@ -216,4 +217,22 @@ TEST_F(CaseTest, SkillTreeSaveAndLoad)
     loadSkillTree(odd.RootElement());
     loadSkillTree(nullptr);
     EXPECT_EQ(flags({21, 50}), (Flags{{1, 1}, {1, 1}})) << "unknown trees, tiers, skills and missing ids are skipped";
+}
+
+TEST_F(CaseTest, ANegativeSkillCostIsReadAsZeroWithALogLine)
+{
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    load({abilitySheet(), {"skills_table", {{"id", "ability", "tree", "tier", "link", "pos", "stars", "candy", "level", "-"},
+                                            {"21", "20", "1", "1", "-1", "1", "-2", "-5", "0", "x"},
+                                            {"44", "110", "1", "2", "-1", "1", "1", "2", "0", "x"}}}});
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(findSkill(21)->starCost, 0);
+    EXPECT_EQ(findSkill(21)->candyPrice, 0);
+    EXPECT_EQ(findSkill(44)->starCost, 1);
+    EXPECT_EQ(findSkill(44)->candyPrice, 2);
+    int logged = 0;
+    for (const std::string& line : lines)
+        logged += line.find("skill 21 has") != std::string::npos;
+    EXPECT_EQ(logged, 2) << "one line per cost";
 }
