@@ -584,7 +584,7 @@ SKILL_PIECES = {
     "ramka_przer.png": ("gfx_gui", 96, 96), "rameczka_max_001.png": ("gfx_gui", 92, 92),
     "rameczka_mid_001.png": ("gfx_gui", 92, 92), "star_glow.png": ("gfx_gui", 64, 64),
     "skill_tree_reset_bg.png": ("gfx_gui", 180, 60), "skill_tree_reset_bg_red.png": ("gfx_gui", 180, 60),
-    "przerywana_001.png": ("gfx_gui", 4, 12), "green_arrow_down.png": ("gfx_gui", 40, 40),
+    "przerywana_001.png": ("gfx_gui", 6, 12), "green_arrow_down.png": ("gfx_gui", 40, 40),
 }
 for _n in range(1, 10):
     SKILL_PIECES[f"th_okladka_{_n:02d}.png"] = ("gfx_gui", 16 if _n in (2, 5, 8) else 24,
