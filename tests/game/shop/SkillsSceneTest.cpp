@@ -426,6 +426,35 @@ TEST_F(SkillsSceneTest, OnlyGoBackClosesTheShopOpenedHere)
     EXPECT_EQ(OfficeScene::getRunning(), scene) << "back closed the shop, not the screen";
 }
 
+TEST_F(SkillsSceneTest, TheSkillsTutorialStartsOnlyOnceCase150IsFinishedAndNotWhenSkipped)
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    Case* last = Case::getCase(150);
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(tutorial->findStep(16), nullptr);
+    struct Run {
+        bool finished, skip;
+        int shownStep;
+    };
+    for (const Run& run : {Run{false, false, 0}, Run{true, true, 0}, Run{true, false, 16}}) {
+        tutorial->reset();
+        tutorial->skip = run.skip;
+        last->setFinished(run.finished);
+        open();
+        EXPECT_EQ(tutorial->currentStep, run.shownStep) << run.finished << run.skip;
+        EXPECT_EQ(tutorial->stepStatus(16) != 0, run.shownStep == 16 || run.skip);
+        if (run.shownStep == 16) {
+            // The step's status is no longer 0: the next note closed tries 17.
+            tutorial->currentStep = 0;
+            scene->runTutorialSteps();
+            EXPECT_EQ(tutorial->currentStep, 17);
+        }
+    }
+    last->setFinished(false);
+    tutorial->reset();
+    tutorial->skip = true;
+}
+
 TEST_F(SkillsSceneTest, TheCoverIsANinePieceFrameOfTheAskedSize)
 {
     SkillsCover* cover = SkillsCover::create(300, 200);
