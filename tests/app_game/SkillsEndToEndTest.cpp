@@ -63,7 +63,7 @@ TEST_F(SkillsEndToEnd, TheBoardOpensTheScreenWhichBuysIsOfferedAPurchaseResetsAn
                                 "skills reset", "event 10 kEventRequestSave", "event 22 kEventGoBack", "skills left",
                                 "scene Office"}))
         << trace;
-    EXPECT_FALSE(contains(trace, "skill bought 52")) << trace;
+    EXPECT_EQ(linesStarting(trace, "skill bought ").size(), 3u) << "52 was not bought: " << trace;
     EXPECT_FALSE(contains(r.output, "no sprite frame")) << r.output;
 
     // Everything was given back: only the root and what the start owns stay bought.
