@@ -285,9 +285,11 @@ TEST_F(SkillsSceneTest, BuyingChargesStarsAndCandiesRebuildsTheTreeAndPlaysTheLe
 {
     open();
     scene->selectSkill(44);
+    scene->getTree()->setScrollOffset(-200);
     sounds.clear();
     tapBuy();
     EXPECT_TRUE(findSkill(44)->bought);
+    EXPECT_FLOAT_EQ(scene->getTree()->getScrollOffset(), -200) << "the rebuilt tree keeps its place";
     EXPECT_EQ(getSpentStars(), 1);
     EXPECT_EQ(SkillsScene::freeStars(), 7);
     EXPECT_EQ(candy(), 2);
