@@ -202,7 +202,7 @@ CODE_FRAMES.update({name: piece[0] for name, piece in DELIVERY_PIECES.items()})
 # The slot machine (its cabinet keeps windows for the reels and the chip counter) and the promotion popup, in
 # the kept sheet that has room (gfx_gui2 is full).
 SLOT_MACHINE_PIECES = {
-    "slotmachine_bg.png": ("gfx_animations", 800, 700), "slotmachine_bg_white.png": ("gfx_animations", 124, 240),
+    "slotmachine_bg.png": ("gfx_animations", 800, 700), "slotmachine_bg_white.png": ("gfx_animations", 124, 230),
     "slotmachine_chip.png": ("gfx_animations", 64, 64), "slotmachine_cover.png": ("gfx_animations", 200, 60),
     "slotmachine_ramie.png": ("gfx_animations", 28, 200), "slotmachine_kula.png": ("gfx_animations", 60, 60),
     "slotmachine_light_off.png": ("gfx_animations", 24, 24), "slotmachine_light_on.png": ("gfx_animations", 24, 24),
