@@ -242,4 +242,33 @@ TEST_F(InAppPromoPopupTest, WithoutACaseNoOfferIsDueAndAnOldEndedSeriesStartsAga
     EXPECT_EQ(profile->lastSeenPromo, 8) << "only once";
 }
 
+// The bundle: the truck and the newspapers in two rows, the bundle line over the saving, the button below, all
+// inside the taller frame (486 x 530 at the window's centre, rows of GL pixels from the bottom).
+TEST_F(InAppPromoPopupTest, TheBundleShowsBothOffersInTwoRowsAboveItsButton)
+{
+    loadProducts({{4, 2.99}, {5, 1.99}, {21, 3.99}});
+    screen_test::TestScreen* screen = show(screen_test::TestScreen::create());
+    InAppPromoPopup* popup = InAppPromoPopup::create(screen, 5);
+    ASSERT_NE(popup, nullptr);
+    screen->showAsCurrentPopup(popup, screen->popupZ());
+    frames(20);
+    auto countNear = [](int x0, int x1, int y0, int y1, const det::test::Rgba& colour, int tolerance) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += det::test::near(s_gl->glPixelAt(x, y), colour, tolerance) ? 1 : 0;
+        return n;
+    };
+    const CCSprite* button = popup->getBuyButton();
+    const CCPoint2D b = button->getParent()->localToWorld(button->getPosition());
+    EXPECT_GT(countNear(static_cast<int>(b.x) - 100, static_cast<int>(b.x) + 100, static_cast<int>(b.y) - 15,
+                        static_cast<int>(b.y) + 15, det::test::Rgba{46, 120, 44, 255}, 30),
+              1500);
+    EXPECT_GT(b.y, 384 - 265) << "the button stays inside the frame";
+    // The saving and the bundle line, red on the paper, above the button.
+    EXPECT_GT(countNear(300, 724, static_cast<int>(b.y) + 30, static_cast<int>(b.y) + 110, det::test::Rgba{167, 23, 25, 255}, 40),
+              150);
+    EXPECT_EQ(popup->getSavingText(), "Save $0.99");
+}
+
 } // namespace
