@@ -30,4 +30,41 @@ TEST_F(RewardsEndToEnd, ASolvedCaseMeetsTheFirstPromotionalOfferAndBuysIt)
     EXPECT_TRUE(contains(analytics, "Promo In-App bought")) << analytics;
 }
 
+TEST_F(RewardsEndToEnd, CaseSixtySixsChipsWinTheQueuedMoneyOnTheSlotMachineAndTheRestIsSold)
+{
+    // A save that forces prize 2 (50 money) for the next spin.
+    const Outcome first = run("--headless --fixed-step --frames 5 --start-case 66 --step 0");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_TRUE(editSave({{R"(<SlotsRewardsQueue/>)", R"(<SlotsRewardsQueue><SlotsReward ID="2"/></SlotsRewardsQueue>)"}}));
+    ASSERT_TRUE(contains(saveText(), R"(<SlotsReward ID="2"/>)"));
+    const std::string script = det::test::sourceDir() + "/tests/app_game/case66_slots.txt";
+    const Outcome r = run("--headless --fixed-step --seed 3 --frames 3560 --start-case 66 --step 0 --input '" + script +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The room's two chips: the first wins the forced 50 (150 to 200) with ten symbols, the second is sold for 5;
+    // the close after the win saves, the office then counts and finishes the case.
+    EXPECT_TRUE(inOrder(trace, {"case file closed 66", "slot machine 2", "slots spin 2 queued", "slots won 2",
+                                "event 97 kAchievementSlotsMachineWin", "event 100 kAchievementGatherMoney payload=int=200",
+                                "slots prizes fly 10", "event 100 kAchievementGatherMoney payload=int=205",
+                                "slots sold 1", "event 10 kEventRequestSave", "slots close", "finish case",
+                                "event 24 kEventFinishCase"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "event 96 ")) << "no spin lost";
+    EXPECT_EQ(linesStarting(trace, "slots spin ").size(), 1u) << "one chip spun, the other sold";
+    // The machine over the office: its red cabinet, the white behind the reels.
+    for (const char* name : {"slots_idle.png", "slots_win.png"}) {
+        const Screenshot shot = screenshot(name);
+        EXPECT_GT(shot.count(120, 900, 60, 120, det::test::Rgba{176, 40, 36, 255}, 40), 5000) << name;
+        EXPECT_GT(shot.count(240, 600, 240, 470, kWhite, 8), 2000) << name;
+    }
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* root = save.RootElement();
+    EXPECT_EQ(root->FirstChildElement("Profile")->IntAttribute("Money"), 205);
+    const tinyxml2::XMLElement* queue = root->FirstChildElement("SlotsRewardsQueue");
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->FirstChildElement("SlotsReward"), nullptr) << "the forced prize is spent";
+}
+
 } // namespace

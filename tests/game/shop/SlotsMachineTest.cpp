@@ -263,6 +263,33 @@ TEST_F(SlotsMachineTest, QueuedEntriesThatPayNothingArePlayedOnceAndUnknownOnesD
     EXPECT_TRUE(profile->getSlotsRewardsQueue().empty());
 }
 
+TEST_F(SlotsMachineTest, AWinOfNoAmountStillFliesOneSymbolAndAPrizeOffTheReelsPlaysAsALoss)
+{
+    ProfileManager* manager = ProfileManager::getInstance();
+    SlotsRewardDefinition* money = manager->getSlotsReward(2);
+    SlotsRewardDefinition* first = manager->getSlotsReward(1);
+    const int amount = money->amount;
+    money->amount = 0;
+    // The first row never goes on the reels: as a money prize it cannot be shown.
+    first->kind = SlotsRewardMoney;
+    screen_test::EventCounter events({kAchievementSlotsMachineLost, kAchievementSlotsMachineWin});
+    queue({2, 1});
+    SlotsMachine* machine = open(2);
+    machine->spin();
+    for (int i = 0; i < 200 && machine->isSpinning(); ++i)
+        frame();
+    EXPECT_EQ(machine->getFlyingPrizes(), 1);
+    for (int i = 0; i < 200 && !machine->isInputEnabled(); ++i)
+        frame();
+    EXPECT_TRUE(machine->isInputEnabled()) << "the input comes back after the one symbol";
+    spinToEnd(machine);
+    EXPECT_EQ(events.counts[kAchievementSlotsMachineWin], 1);
+    EXPECT_EQ(events.counts[kAchievementSlotsMachineLost], 1);
+    EXPECT_TRUE(profile->getSlotsRewardsQueue().empty());
+    money->amount = amount;
+    first->kind = SlotsRewardNone;
+}
+
 TEST_F(SlotsMachineTest, LossesStopOnDifferentSymbols)
 {
     ProfileManager* manager = ProfileManager::getInstance();
