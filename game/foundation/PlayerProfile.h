@@ -165,7 +165,13 @@ public:
     const std::map<int, int>& getHigherResourceMaxima() const { return higherResourceMaxima; }
 
     // ---- slot machine ----
-    int nextSlotsReward() const { return slotsRewardsQueue.empty() ? -1 : slotsRewardsQueue.front(); }
+    // The front of the forced prizes, -1 when none; the machine pops what it has played.
+    int getQueuedSlotsReward() const { return slotsRewardsQueue.empty() ? -1 : slotsRewardsQueue.front(); }
+    void popQueuedSlotsReward()
+    {
+        if (!slotsRewardsQueue.empty())
+            slotsRewardsQueue.pop_front();
+    }
     void queueSlotsReward(int rewardId) { slotsRewardsQueue.push_back(rewardId); }
     const std::deque<int>& getSlotsRewardsQueue() const { return slotsRewardsQueue; }
     void addModifiedSlotsReward(SlotsRewardDefinition* reward);

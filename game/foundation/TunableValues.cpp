@@ -42,8 +42,8 @@ void TunableValues::load(const WorkbookSheet& varData)
     v.citySearchCost = row.integer(9);
     v.cityCandyChance = row.real(10);
     v.candyPerNewspaper = row.integer(11);
-    v.maxExtraStars = row.integer(12);
-    v.slotsMoneyFactor = row.integer(13);
+    v.slotsStarCap = row.integer(12);
+    v.slotsChipPrice = row.integer(13);
     v.toolLimitBase = row.integer(14);
     v.secondsPerCandy = row.integer(15);
     v.skillPriceFactor = row.real(16);

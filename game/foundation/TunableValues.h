@@ -24,8 +24,8 @@ public:
     static int citySearchCost() { return s_values.citySearchCost; }
     static float cityCandyChance() { return s_values.cityCandyChance; }
     static int candyPerNewspaper() { return s_values.candyPerNewspaper; }
-    static int maxExtraStars() { return s_values.maxExtraStars; }
-    static int slotsMoneyFactor() { return s_values.slotsMoneyFactor; }
+    static int slotsStarCap() { return s_values.slotsStarCap; }
+    static int slotsChipPrice() { return s_values.slotsChipPrice; }
     static int toolLimitBase() { return s_values.toolLimitBase; }
     static int secondsPerCandy() { return s_values.secondsPerCandy; }
     static float skillPriceFactor() { return s_values.skillPriceFactor; }
@@ -52,8 +52,8 @@ private:
         int citySearchCost = 0;
         float cityCandyChance = 0.0f;
         int candyPerNewspaper = 1;
-        int maxExtraStars = 0;
-        int slotsMoneyFactor = 0;
+        int slotsStarCap = 0;
+        int slotsChipPrice = 0;
         int toolLimitBase = 0;
         int secondsPerCandy = 0;
         float skillPriceFactor = 0.0f;

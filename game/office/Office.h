@@ -27,6 +27,8 @@ class CandiesDeliveryButton;
 class FurnitureCandyButton;
 
 class OpenShopButton;
+class SlotsMachine;
+class InAppPromoPopup;
 
 class Office : public OfficeScene, public ICountdownTimerListener {
 public:
@@ -138,8 +140,8 @@ public:
     // The result file has slid out: the cash-in, the file into the drawer, then the rest of the case's end.
     void onCaseFileClosed(Case* c);
     void afterCaseFileClosed(Case* c);
-    // The counters, then the stars' flight or "Finish Case".
-    void finishCase();
+    // The counters, then the stars' flight or "Finish Case"; a slot machine that closes hands in its prizes.
+    void finishCase(SlotsMachine* prizeSource = nullptr);
     // Each failed run is reported once: the dialogue's end already did it.
     void postCaseAchievements(Case* c);
     void flyStars();
@@ -148,6 +150,14 @@ public:
     void checkLevelAfterStars();
     void postFinishCase();
     void logCaseAnalytics(bool minor);
+    // ---- the promotional offer after a solved case (OfficePromo.cpp) ----
+    static constexpr int kStatePromo = 15;
+    // Whether a solved case earns an offer now; restarts the series once for old profiles.
+    bool isPromoDue();
+    // The next offer of the series, when the store's products are known; false when none is shown.
+    bool showPromo();
+    bool isPromoPending() const { return promoPending; }
+    InAppPromoPopup* getPromoPopup() const { return promoPopup; }
     int getStarsArrived() const { return starsArrived; }
     int getDefaultDialogueId() const { return defaultDialogueId; }
     bool isFailurePosted() const { return failurePosted; }
@@ -334,6 +344,13 @@ private:
     bool pointAtPoster = false;
     bool pointAtBackpack = false;
     bool savePending = false;
+    bool promoPending = false;
+    int keptLastSeenPromo = 0;
+    int promoCaseId = -1;
+    InAppPromoPopup* promoPopup = nullptr;
+    // The offer's popup or the purchase it started has closed; false for any other popup.
+    bool onPromoPopupClosed(OfficePopup* popup);
+    void resumeAfterPromo();
     bool soundWasOn = true;
     bool musicWasOn = true;
     OpenShopButton* shopButton = nullptr;

@@ -31,6 +31,8 @@
 #include "game/office/FurnitureItem.h"
 #include "game/office/Office.h"
 #include "game/rules/ActionManager.h"
+#include "game/shop/SlotsMachine.h"
+#include "game/shop/SlotsRewardDefinition.h"
 #include "game/ui/TopBar.h"
 #include "platform/AnalyticsEvent.h"
 #include "platform/IOSWrapper.h"
@@ -70,7 +72,11 @@ void Office::settleCaseEnd()
 {
     Case* c = caseRecord;
     PlayerProfile* p = currentProfile();
-    // The promotional offer needs the store's products, which this game does not sell yet.
+    if (isPromoDue()) {
+        IOSWrapper::requestProducts();
+        promoPending = true;
+        promoCaseId = c->id;
+    }
     if (c->id != kFirstCaseId) {
         disableFurnitureTouches();
         disableButtons();
@@ -204,17 +210,44 @@ void Office::afterCaseFileClosed(Case* c)
     enableFurnitureTouches();
     enableButtons();
     PlayerProfile* p = currentProfile();
-    if (c && c->casinoTokens > 0 && p && p->slotMachine)
-        gameLog("office: the slot machine for %d tokens is not in this game yet", c->casinoTokens);
-    finishCase();
+    SlotsMachine* machine = nullptr;
+    if (c && c->casinoTokens > 0 && p && p->slotMachine) {
+        machine = SlotsMachine::create(c->casinoTokens);
+        if (!machine)
+            gameLog("office: no slot machine for %d chips; the case goes on", c->casinoTokens);
+    }
+    if (machine) {
+        addChild(machine, 100);
+        machine->placeAboveScreen();
+        machine->slideIn();
+        writeGameTrace("slot machine " + std::to_string(c->casinoTokens));
+    } else {
+        finishCase();
+    }
     postCaseAchievements(c);
     if (isNewspaperCase(c))
         refreshBadges();
 }
 
-void Office::finishCase()
+void Office::finishCase(SlotsMachine* prizeSource)
 {
     readyForIdle = true;
+    if (prizeSource) {
+        int stars = 0;
+        for (const SlotsRewardDefinition* prize : prizeSource->getWonRewards()) {
+            bumpMoney = bumpMoney || prize->kind == SlotsRewardMoney;
+            bumpCandies = bumpCandies || prize->kind == SlotsRewardCandy;
+            if (prize->kind == SlotsRewardStars)
+                stars += prize->amount;
+        }
+        PlayerProfile* p = currentProfile();
+        if (stars > 0 && p) {
+            if (!starsChanged)
+                levelBeforeStars = p->level;
+            p->updateLevel();
+            starsChanged = true;
+        }
+    }
     std::vector<int> counters;
     if (bumpMoney)
         counters.push_back(TopBarMoney);
@@ -374,6 +407,11 @@ void Office::postFinishCase()
     writeGameTrace("finish case");
     MinigameEventBus::post(new EventFinishCase());
     starsChanged = false;
+    if (promoPending) {
+        promoPending = false;
+        if (showPromo())
+            return;
+    }
     OfficeScene::setTouchEnabled(true);
     enableButtons();
     enableFurnitureTouches();

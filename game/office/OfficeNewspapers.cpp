@@ -178,6 +178,8 @@ void Office::onPopupClosed(OfficePopup* popup)
         OfficeScene::onPopupClosed(popup);
         return;
     }
+    if (onPromoPopupClosed(popup))
+        return;
     const int type = popup->getPopupType();
     if (type == OfficePopupSummary) {
         // The case file that opened it goes on with the case's end.

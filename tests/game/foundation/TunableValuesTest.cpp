@@ -49,8 +49,8 @@ TEST_F(TunableValuesTest, ReadsEveryColumnOfTheFirstDataRowOnly)
     EXPECT_EQ(TunableValues::citySearchCost(), 3);
     EXPECT_FLOAT_EQ(TunableValues::cityCandyChance(), 0.1f);
     EXPECT_EQ(TunableValues::candyPerNewspaper(), 5);
-    EXPECT_EQ(TunableValues::maxExtraStars(), 10);
-    EXPECT_EQ(TunableValues::slotsMoneyFactor(), 7);
+    EXPECT_EQ(TunableValues::slotsStarCap(), 10);
+    EXPECT_EQ(TunableValues::slotsChipPrice(), 7);
     EXPECT_EQ(TunableValues::toolLimitBase(), 3);
     EXPECT_EQ(TunableValues::secondsPerCandy(), 60);
     EXPECT_FLOAT_EQ(TunableValues::skillPriceFactor(), 1.5f);

@@ -368,7 +368,7 @@ TEST_F(ProfileDefinitions, ShopTablesPaintsColoursAndSlotRewards)
     EXPECT_EQ(1, tool->amount);
     EXPECT_EQ("slot_6.png", tool->getName());
     EXPECT_FLOAT_EQ(0.5f, tool->getProbability());
-    EXPECT_EQ(101, tool->weight);
+    EXPECT_EQ(101, tool->toolId);
     tool->setProbability(3.0f);
     tool->resetProbability();
     EXPECT_FLOAT_EQ(0.5f, tool->getProbability());

@@ -199,6 +199,18 @@ DELIVERY_PIECES = {
 }
 SIZED_CODE_FRAMES.update(DELIVERY_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in DELIVERY_PIECES.items()})
+# The slot machine (its cabinet keeps windows for the reels and the chip counter) and the promotion popup, in
+# the kept sheet that has room (gfx_gui2 is full).
+SLOT_MACHINE_PIECES = {
+    "slotmachine_bg.png": ("gfx_animations", 800, 700), "slotmachine_bg_white.png": ("gfx_animations", 124, 230),
+    "slotmachine_chip.png": ("gfx_animations", 64, 64), "slotmachine_cover.png": ("gfx_animations", 200, 60),
+    "slotmachine_ramie.png": ("gfx_animations", 28, 200), "slotmachine_kula.png": ("gfx_animations", 60, 60),
+    "slotmachine_light_off.png": ("gfx_animations", 24, 24), "slotmachine_light_on.png": ("gfx_animations", 24, 24),
+    "promo_button.png": ("gfx_animations", 300, 70), "promo_tab_discount.png": ("gfx_animations", 170, 100),
+    "promo_price_stroke.png": ("gfx_animations", 100, 10),
+}
+SIZED_CODE_FRAMES.update(SLOT_MACHINE_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in SLOT_MACHINE_PIECES.items()})
 
 # The room search's own frames with their sizes: the notepad strips, the room markers on the map, the clock, the
 # intuition bar and the room walls (the middle piece of each room type).
@@ -272,7 +284,7 @@ CASE_SELECTOR_PIECES = _case_selector_pieces()
 CODE_FRAMES.update({name: piece[0] for name, piece in CASE_SELECTOR_PIECES.items()})
 
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
-HOLES = {"ramka_01.png", "mirror_frame_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png", "searching_screen_top.png"}
+HOLES = {"ramka_01.png", "mirror_frame_01.png", "game_flow_newspaper_frame.png", "clock.png", "searching_screen_top.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
 
 # Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
@@ -480,6 +492,9 @@ def _sized_frame(name, sheet, office):
     if sheet == "gfx_icons" and piece:
         side = PIECE_SIZES[piece.group(1) or ""]
         return Frame(name, side, side, FAMILY["board"])
+    if sheet == "gfx_icons" and name.startswith("slot_"):
+        # Drawn twice its size on a reel whose window is 116 wide.
+        return Frame(name, 56, 56, FAMILY["shop"])
     if sheet == "gfx_icons":
         family = ("rooms" if name.startswith("I_") else "shop" if name.startswith(("inapp_", "slot_"))
                   else "office" if name.startswith("mirror_") else "board")

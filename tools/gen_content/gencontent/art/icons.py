@@ -130,7 +130,8 @@ def paint_offer(frame):
 
 def paint_slot(frame):
     number = _number(frame.name)
-    choices = ["coin", "candy", "star", "bag", "ticket", "dice"]
+    # By the demo's prizes: 1 nothing, 2 money, 3 candy, 4 stars, 5 a chip, 6 a tool.
+    choices = ["question", "coin", "candy", "star", "target", "wrench"]
     return icon(frame.width, frame.height, "shop", choices[(number - 1) % len(choices)], str(number), round_=True)
 
 

@@ -4,7 +4,7 @@ or their sheet's default already suits them; add a rule (pattern, painter) when 
 A painter takes the frame (name, width, height) and returns an RGBA picture of exactly that size."""
 import re
 
-from . import faces, gui, icons, pieces, scenes, skills
+from . import faces, gui, icons, machine, pieces, scenes, skills
 
 
 def _number(name, default=1):
@@ -105,6 +105,8 @@ ROLES = skills.ROLES + [
     (r"^ability_\d+", icons.paint_ability),
     (r"^inapp_icon", icons.paint_offer),
     (r"^slot_\d+\.png$", icons.paint_slot),
+    (r"^slotmachine_", machine.paint_slot_piece),
+    (r"^promo_(button|tab_discount|price_stroke)\.png$", machine.paint_promo_piece),
     (r"^mirror_ico_", icons.paint_wardrobe_tab),
     (r"^shop_category_", icons.paint_shop_category),
     (r"^achiev_trophy_", _trophy),

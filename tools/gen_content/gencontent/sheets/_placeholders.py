@@ -47,7 +47,7 @@ HEADERS = {
     "action_conditions_def": ["id", "kind", "case", "param", "value", "action", "p1", "p2", "next", "reset"],
     "newspaper_spawns_def": ["max", "interval", "spare"],
     "levels": ["level", "threshold", "candy", "candyAgain"],
-    "slots_rewards_def": ["id", "kind", "amount", "image", "probability", "weight"],
+    "slots_rewards_def": ["id", "kind", "amount", "image", "probability", "toolId"],
     "newspaper_articles_def": ["id", "c1", "c2", "c3", "c4", "c5", "c6"],
     "det_colors": ["id", "red", "green", "blue"],
     "boss_decisions": ["id", "text1", "text2", "text3", "answer", "key"],

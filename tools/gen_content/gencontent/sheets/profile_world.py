@@ -300,7 +300,7 @@ def sheets():
         Sheet("newspaper_spawns_def", ["max", "interval", "spare"], [[5, 600, 0]]),
         Sheet("levels", ["level", "threshold", "candy", "candyAgain"],
               [[n + 1, t, c, c] for n, (t, c) in enumerate(zip(LEVEL_THRESHOLDS, LEVEL_CANDY))]),
-        Sheet("slots_rewards_def", ["id", "kind", "amount", "image", "probability", "weight"],
+        Sheet("slots_rewards_def", ["id", "kind", "amount", "image", "probability", "toolId"],
               [[sid, kind, amount, f"slot_{sid}.png", prob, weight]
                for sid, (kind, amount, prob, weight) in sorted(SLOT_REWARDS.items())]),
         Sheet("newspaper_articles_def",

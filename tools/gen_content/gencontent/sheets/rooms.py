@@ -7,21 +7,22 @@ FURNITURE = {**{fid: 0 for fid in range(1, 15)}, 9: 20, 88: 0, 135: 20, 143: 20}
 
 # item id -> (action type, parameter 1): evidence has no action; loot runs one
 EVIDENCE = list(range(1, 10)) + [50, 214]
-LOOT = {60: (65, 3), 61: (66, 1), 62: (68, 50), 63: (69, 105), 64: (67, 1), 65: (125, 147)}
+LOOT = {60: (65, 3), 61: (66, 2), 62: (68, 50), 63: (69, 105), 64: (67, 1), 65: (125, 147)}
 
 TARGET = 8   # the intuition of the set's target item (case_def column 21)
 
 # room set -> [(room, furniture, [(item, item intuition)])]; the first row of a room gives its text and value.
-# Set 5 holds every obstacle and every loot item, a room without label and an item found at once (-1000).
+# Set 5 holds every obstacle and every loot item, a room without label and an item found at once (-1000); room 4,
+# on the way to the evidence, holds a chip for the slot machine.
 CLUE_SETS = {
     1: [(1, 1, [(2, 3)]), (2, 3, []), (4, 14, [(50, TARGET)])],
     2: [(1, 1, [(1, 2)]), (2, 2, [(3, 4)]), (3, 9, [(50, TARGET)]), (5, 5, [(60, -1)]), (7, 7, [(4, 5)])],
     3: [(1, 1, [(5, 2)]), (3, 3, [(50, TARGET)])],
     4: [(1, 1, [(6, 1)]), (2, 4, [(214, TARGET)])],
-    5: [(1, 88, [(60, -1)]), (2, 135, [(61, -1), (62, -1)]), (3, 143, [(63, -1)]), (5, 9, [(64, -1), (65, -1)]),
-        (6, 6, [(7, -1000)]), (8, 8, [(50, TARGET)])],
+    5: [(1, 88, [(60, -1)]), (2, 135, [(61, -1), (62, -1)]), (3, 143, [(63, -1)]), (4, 14, [(61, -1)]),
+        (5, 9, [(64, -1), (65, -1)]), (6, 6, [(7, -1000)]), (8, 8, [(50, TARGET)])],
 }
-UNLABELLED = {(5, 1)}
+UNLABELLED = {(5, 1), (5, 4)}
 
 
 def clue_rows():

@@ -10,7 +10,7 @@ VAR_DATA = {
 VAR_DATA_HEADER = [
     "roomEnterCost", "furnitureSearchCost", "searchedFurnitureCost", "specialRoomEnterCost", "unused4", "unused5",
     "unused6", "questionsStart", "questionsPerPhoto", "citySearchCost", "cityCandyChance", "candyPerNewspaper",
-    "maxExtraStars", "slotsMoneyFactor", "toolLimitBase", "secondsPerCandy", "skillPriceFactor", "cashInFactor",
+    "SlotsStarCap", "SlotsChipPrice", "toolLimitBase", "secondsPerCandy", "skillPriceFactor", "cashInFactor",
     "boughtMoves", "movesCandyFactor", "boughtSearchTime", "searchTimeCandyPrice", "officeCandyInterval",
     "feverCoinMoney", "spawnBoost", "deliverAllFactor", "unused26", "unused27", "officeEventPeriod",
     "officeEventDelay",
