@@ -568,3 +568,14 @@ SHOP_PIECES = {
 }
 SIZED_CODE_FRAMES.update(SHOP_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in SHOP_PIECES.items()})
+
+# The office's reward popups: the daily bonus's day cards (cap and middle, plain and today's) and arrow, the
+# backpack's dotted divider, the unlocked bonus case's icon.
+REWARD_PIECES = {
+    "daily_day_01.png": ("gfx_gui", 140, 20), "daily_day_02.png": ("gfx_gui", 140, 40),
+    "daily_today_01.png": ("gfx_gui", 140, 20), "daily_today_02.png": ("gfx_gui", 140, 40),
+    "daily_arrow.png": ("gfx_gui", 40, 40), "przerywana_001.png": ("gfx_gui", 6, 16),
+    "bonus_case_icon.png": ("gfx_gui", 80, 80),
+}
+SIZED_CODE_FRAMES.update(REWARD_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in REWARD_PIECES.items()})
