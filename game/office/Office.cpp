@@ -451,6 +451,10 @@ bool Office::onFurnitureTouched(FurnitureItem* item)
         openNewspaperScreen();
     } else if (item->slotType() == kSlotMirror) {
         openCustomisation();
+    } else if (item->slotType() == kSlotBackpack) {
+        openBackpack();
+    } else if (item->slotType() == kSlotPhone) {
+        offerPhoneVideo();
     }
     return true;
 }

@@ -189,6 +189,8 @@ void Office::onPopupClosed(OfficePopup* popup)
         restoreSuspendedPopup();
         return;
     }
+    if (type == OfficePopupConsecutiveReward)
+        savePending = true;
     IBuyableObject* delivered =
         type == OfficePopupItemDelivered ? static_cast<ItemDeliveredPopup*>(popup)->getItem() : nullptr;
     officeState = kStateRest;
@@ -272,7 +274,8 @@ void Office::showNextIdlePopup()
         }
         return;
     }
-    // The end-game, daily reward and rating popups come with the office's reward popups.
+    if (showRewardPopupAtRest())
+        return;
     if (!IOSWrapper::isGameCenterLoggedIn())
         IOSWrapper::initGameCenter();
     readyForIdle = true;
