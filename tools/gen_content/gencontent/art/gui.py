@@ -135,6 +135,18 @@ def paint_bar(frame):
     return c.result()
 
 
+def paint_chain(frame):
+    """A lock chain laid over a locked icon: dark steel links on transparent, crossing the picture."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    for x0, y0, x1, y1 in ((0, h * 0.1, w, h * 0.9), (0, h * 0.9, w, h * 0.1)):
+        c.line([(x0, y0), (x1, y1)], (70, 72, 78), max(4, w * 0.09))
+        c.line([(x0, y0), (x1, y1)], (150, 152, 160), max(2, w * 0.04))
+    s = min(w, h) * 0.5
+    GLYPHS["lock"](c.pen((w - s) / 2, (h - s) / 2, (w + s) / 2, (h + s) / 2), (70, 72, 78), (200, 200, 205))
+    return c.result()
+
+
 def paint_divider(frame):
     """A dotted divider on paper: brown dashes along the long side, on transparent."""
     c = Canvas(frame.width, frame.height)
