@@ -174,6 +174,9 @@ bool ResourceBackpack::init()
             frame_->addChild(upgradeNote_, 2);
         }
 
+    // The top row reaches into the title band: the title stays readable over it.
+    if (DetLocalizedLabelTTF* title = frame_->getTitle())
+        frame_->reorderChild(title, 3);
     setTouchMode(kCCTouchesOneByOne);
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
