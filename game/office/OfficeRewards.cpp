@@ -33,6 +33,8 @@ bool Office::showRewardPopupAtRest()
         return false;
     if (p->getInt(ProfileValueShowEndGamePopup) >= 1) {
         p->setInt(ProfileValueShowEndGamePopup, 0);
+        // Saved at rest, so that the popup is not shown again on the next launch.
+        savePending = true;
         if (EndGamePopup* popup = EndGamePopup::create(this)) {
             showRewardPopup(popup, kStateEndGame);
             return true;

@@ -422,6 +422,7 @@ TEST_F(RewardPopups, TheEndGamePopupComesOnceWithConfettiAndATapClosesIt)
     auto* popup = dynamic_cast<EndGamePopup*>(office->getCurrentPopup());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(profile->getInt(ProfileValueShowEndGamePopup), 0);
+    EXPECT_TRUE(office->isSavePending()) << "the cleared mark is saved at rest";
     EXPECT_EQ(office->getOfficeState(), 13);
     EXPECT_EQ(popup->getBursts(), 0) << "the confetti starts once open";
     frames(10);
