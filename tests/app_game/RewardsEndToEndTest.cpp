@@ -70,10 +70,13 @@ TEST_F(RewardsEndToEnd, ANewDayAfterDayFourOpensTheCalendarOnDayFiveAndTwoTapsPa
                                 "event 10 kEventRequestSave"}))
         << trace;
     EXPECT_EQ(linesStarting(trace, "analytics Get bonus candy").size(), 5u) << trace;
-    const std::string save = saveText();
-    EXPECT_EQ(attribute(save, "PlayDay"), 5) << save;
-    EXPECT_EQ(attribute(save, "Sugar"), candy + 5) << save;
-    EXPECT_NE(attribute(save, "CurrDay"), day) << "today is kept";
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save));
+    const tinyxml2::XMLElement* profile = save.RootElement() ? save.RootElement()->FirstChildElement("Profile") : nullptr;
+    ASSERT_NE(profile, nullptr) << saveText();
+    EXPECT_EQ(profile->IntAttribute("PlayDay"), 5);
+    EXPECT_EQ(profile->IntAttribute("Sugar"), candy + 5);
+    EXPECT_NE(profile->IntAttribute("CurrDay"), day) << "today is kept";
 }
 
 TEST_F(RewardsEndToEnd, AFinishedStoryShowsTheEndGamePopupOnceAndATapClosesIt)
