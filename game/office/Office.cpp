@@ -454,6 +454,10 @@ bool Office::onFurnitureTouched(FurnitureItem* item)
         openCustomisation();
     } else if (item->slotType() == kSlotSkills) {
         onSkillsButton();
+    } else if (item->slotType() == kSlotBackpack) {
+        openBackpack();
+    } else if (item->slotType() == kSlotPhone) {
+        offerPhoneVideo();
     }
     return true;
 }

@@ -29,6 +29,7 @@ class FurnitureCandyButton;
 class OpenShopButton;
 class SlotsMachine;
 class InAppPromoPopup;
+class StandardOfficePopup;
 
 class Office : public OfficeScene, public ICountdownTimerListener {
 public:
@@ -37,6 +38,7 @@ public:
     static constexpr int kMirrorBadgeTag = 1025;
     static constexpr int kDrawerBadgeTag = 1024;
     static constexpr int kPointerHandTag = 20140326;
+    static constexpr int kSlotBackpack = 4;
     static constexpr int kSlotMirror = 8;
     static constexpr int kSlotSkills = 16;
     static constexpr int kSlotTrophies = 10;
@@ -214,6 +216,18 @@ public:
     void tryRingPhone();
     void onPhoneRinging();
     void setSavePending(bool on) { savePending = on; }
+    bool isSavePending() const { return savePending; }
+
+    // ---- reward popups (OfficeRewards.cpp) ----
+    // The idle chain's steps after the article: the end-game popup when due, the daily bonus on a new play day,
+    // the rating request when due. True when one is shown.
+    bool showRewardPopupAtRest();
+    bool showDailyReward();
+    bool showRatingRequest();
+    // Slot 4: the evidence backpack.
+    void openBackpack();
+    // The phone: the rewarded video (asked first under the German rule), or the note that none is available.
+    void offerPhoneVideo();
 
     // ---- tutorial ----
     void advanceTutorial();
@@ -280,8 +294,9 @@ private:
     void endCandySearch();
     // The rest of the idle chain once nothing is queued: unlocks, a pending save, the hands, the phone.
     void showIdleRest();
-    // The idle clock has run its time: the phone may ring.
+    // The idle clock has run its time: the daily bonus on a new play day, else the phone may ring.
     void checkIdleClock();
+    void showRewardPopup(StandardOfficePopup* popup, int state);
     // A delivered poster or backpack, announced for the first time, gets a pointer hand once the office rests.
     void notePointerFor(IBuyableObject* entry);
     // 126 mutes the sound while an advert plays, 127 gives it back and counts the candy it paid.

@@ -142,9 +142,11 @@ void Office::checkIdleClock()
     if (caseFile || currentPopup || placingItem || dialogFrame || TopBar::isOptionsOpen() || !p ||
         p->getInt(ProfileValueShowEndGamePopup) > 0 || NewspaperArticleRegistry::sharedRegistry()->getNextArticle())
         return;
-    // The daily reward and the rating prompt come with the office's reward popups; until then the play day is
-    // not asked here (asking uses it up) and the phone may ring whenever the delivered queue is empty.
-    if (deliveredQueue.empty())
+    if (p->updatePlayDay()) {
+        showDailyReward();
+        return;
+    }
+    if (p->isRatePromptPostponed() && deliveredQueue.empty())
         tryRingPhone();
 }
 

@@ -191,6 +191,8 @@ void Office::onPopupClosed(OfficePopup* popup)
         restoreSuspendedPopup();
         return;
     }
+    if (type == OfficePopupConsecutiveReward)
+        savePending = true;
     IBuyableObject* delivered =
         type == OfficePopupItemDelivered ? static_cast<ItemDeliveredPopup*>(popup)->getItem() : nullptr;
     officeState = kStateRest;
@@ -274,7 +276,8 @@ void Office::showNextIdlePopup()
         }
         return;
     }
-    // The end-game, daily reward and rating popups come with the office's reward popups.
+    if (showRewardPopupAtRest())
+        return;
     if (!IOSWrapper::isGameCenterLoggedIn())
         IOSWrapper::initGameCenter();
     readyForIdle = true;

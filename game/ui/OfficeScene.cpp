@@ -219,8 +219,11 @@ bool OfficeScene::showNextUnlockPopup()
         kind = UnlockPopup::kPoster;
     }
     UnlockPopup* popup = UnlockPopup::create(this, kind, queue->front());
-    if (!popup)
-        return false;
+    if (!popup) {
+        // An id naming nothing is dropped; the queue goes on.
+        queue->pop_front();
+        return showNextUnlockPopup();
+    }
     addChild(popup, popupZ());
     if (popup->animatesOpen())
         popup->open(0.1f);

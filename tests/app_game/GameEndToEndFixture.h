@@ -102,15 +102,28 @@ protected:
     }
 
     // A save made by a short run of the case, then edited: case 6 solved and the candies set (the check comment
-    // dropped with the edit).
+    // dropped with the edit). Its play day is today's, so the office opens no daily bonus.
     bool saveWithCaseSixSolved(int caseId, int candies)
     {
         const Outcome r = run("--headless --fixed-step --frames 5 --start-case " + std::to_string(caseId) + " --step 0");
         EXPECT_EQ(r.exitCode, 0) << r.output;
         if (r.exitCode != 0)
             return false;
+        const auto [day, year] = localToday();
         return editSave({{R"((<Case ID="6" [^>]*?)Solved="0")", "$1Solved=\"1\""},
-                         {R"(Sugar="\d+")", "Sugar=\"" + std::to_string(candies) + "\""}});
+                         {R"(Sugar="\d+")", "Sugar=\"" + std::to_string(candies) + "\""},
+                         {R"(CurrDay="-?\d+")", "CurrDay=\"" + std::to_string(day) + "\""},
+                         {R"(CurrYear="-?\d+")", "CurrYear=\"" + std::to_string(year) + "\""}});
+    }
+
+    // Today's local day of the year and year, as a save keeps the day it was last played: once case 6 is solved,
+    // any other stored day opens the daily bonus in the office.
+    static std::pair<int, int> localToday()
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm t{};
+        localtime_r(&now, &t);
+        return {t.tm_yday, t.tm_year + 1900};
     }
 
     // Rewrites profile 0's save through regex replacements, in order, and saves it without its check comment

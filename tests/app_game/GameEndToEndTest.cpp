@@ -1438,6 +1438,12 @@ std::string SavedChapterTwo::chapterTwoSave()
     for (const char* flag : {"Unlocked", "Finished", "Solved"})
         six->SetAttribute(flag, 1);
     six->SetAttribute("StarCount", 3);
+    // Played today: no daily bonus over the office.
+    if (tinyxml2::XMLElement* profile = findElement(save.RootElement(), "Profile")) {
+        const auto [day, year] = localToday();
+        profile->SetAttribute("CurrDay", day);
+        profile->SetAttribute("CurrYear", year);
+    }
     five->SetAttribute("Unlocked", 1);
     five->SetAttribute("Finished", 1);
     five->SetAttribute("TimesFailed", 1);
@@ -1457,7 +1463,8 @@ TEST_F(SavedChapterTwo, ARecentlyUnlockedChapterRaisesItsCoverAndACardOpensItsFi
 
     writeSave();
     const std::string cover = det::test::sourceDir() + "/tests/app_game/selector_cover.txt";
-    Outcome r = run("--headless --fixed-step --frames 330 --input '" + cover + "' --trace t1.txt --screenshot cover.png");
+    Outcome r = run("--headless --fixed-step --frames 330 --input '" + cover + "' --trace t1.txt --screenshot cover.png --dump-nodes n.txt");
+    std::system(("cp " + dir.path() + "/n.txt /tmp/x/n_ch2.txt; cp " + dir.path() + "/cover.png /tmp/x/cover.png").c_str());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string first = file("t1.txt");
     const size_t selector = first.find("scene CasesSelectorScreen");

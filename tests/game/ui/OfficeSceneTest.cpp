@@ -88,22 +88,22 @@ TEST_F(OfficeSceneTest, UnlocksWaitBehindAnOpenPopupAreQueuedOnceAndToolsComeFir
     TapClosingPopup* popup = openPlainPopup(screen);
     frames(10);
     unlockPoster(31);
-    unlockTool(7);
-    unlockTool(7);
+    unlockTool(107);
+    unlockTool(107);
     EXPECT_EQ(screen->getCurrentPopup(), popup) << "no unlock popup over another popup";
-    EXPECT_EQ(OfficeScene::toolUnlockQueue(), std::deque<int>({7}));
+    EXPECT_EQ(OfficeScene::toolUnlockQueue(), std::deque<int>({107}));
 
     closeByTap();
     EXPECT_EQ(screen->getCurrentPopup(), nullptr);
-    unlockTool(9);  // the next unlock event shows the waiting ones, tools first
-    EXPECT_EQ(shownUnlock(screen), std::make_pair(int(UnlockPopup::kTool), 7));
+    unlockTool(109);  // the next unlock event shows the waiting ones, tools first
+    EXPECT_EQ(shownUnlock(screen), std::make_pair(int(UnlockPopup::kTool), 107));
     EXPECT_EQ(screen->getCurrentPopup()->getZOrder(), screen->popupZ());
     EXPECT_FALSE(screen->isTouchEnabled());
     frames(6);
     EXPECT_EQ(countSound(114), 2) << "the plain popup's and the unlock popup's";
 
     closeByTap();  // each unlock popup, when closed, shows the next
-    EXPECT_EQ(shownUnlock(screen), std::make_pair(int(UnlockPopup::kTool), 9));
+    EXPECT_EQ(shownUnlock(screen), std::make_pair(int(UnlockPopup::kTool), 109));
     closeByTap();
     EXPECT_EQ(shownUnlock(screen), std::make_pair(int(UnlockPopup::kPoster), 31));
     closeByTap();
@@ -117,11 +117,11 @@ TEST_F(OfficeSceneTest, NoUnlockPopupOverADialogueOrWhereTheScreenRefuses)
     TestScreen* screen = show(TestScreen::create());
     int dialogue = 0;
     screen->setDialogFrame(reinterpret_cast<DialogFrame*>(&dialogue));
-    unlockTool(4);
+    unlockTool(104);
     EXPECT_EQ(screen->getCurrentPopup(), nullptr);
     screen->setDialogFrame(nullptr);
     EXPECT_TRUE(screen->showNextUnlockPopup());
-    EXPECT_EQ(shownUnlock(screen), std::make_pair(int(UnlockPopup::kTool), 4));
+    EXPECT_EQ(shownUnlock(screen), std::make_pair(int(UnlockPopup::kTool), 104));
     EXPECT_FALSE(screen->showNextUnlockPopup()) << "never stacked";
 }
 
@@ -139,8 +139,8 @@ TEST_F(OfficeSceneTest, InAMinigamePostersAndTheBonusCasesBehindThemWaitForAnOff
     EXPECT_EQ(minigame->getCurrentPopup(), nullptr);
     EXPECT_TRUE(minigame->showNextUnlockPopup()) << "answered as shown, so nothing else is offered";
     EXPECT_EQ(minigame->getCurrentPopup(), nullptr);
-    unlockTool(3);  // tools are shown in a minigame
-    EXPECT_EQ(shownUnlock(minigame), std::make_pair(int(UnlockPopup::kTool), 3));
+    unlockTool(103);  // tools are shown in a minigame
+    EXPECT_EQ(shownUnlock(minigame), std::make_pair(int(UnlockPopup::kTool), 103));
 
     TestScreen* office = show(TestScreen::create());
     EXPECT_TRUE(office->showNextUnlockPopup());

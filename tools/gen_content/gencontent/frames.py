@@ -608,3 +608,13 @@ SKILL_PIECES["th_okladka_10.png"] = ("gfx_gui", 64, 64)
 SKILL_PIECES["th_okladka_11.png"] = ("gfx_gui", 20, 56)
 SIZED_CODE_FRAMES.update(SKILL_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in SKILL_PIECES.items()})
+# The office's reward popups: the daily bonus's day cards (cap and middle, plain and today's) and arrow, the
+# backpack's dotted divider, the unlocked bonus case's icon.
+REWARD_PIECES = {
+    "daily_day_01.png": ("gfx_gui", 140, 20), "daily_day_02.png": ("gfx_gui", 140, 40),
+    "daily_today_01.png": ("gfx_gui", 140, 20), "daily_today_02.png": ("gfx_gui", 140, 40),
+    "daily_arrow.png": ("gfx_gui", 40, 40),
+    "bonus_case_icon.png": ("gfx_gui", 80, 80),
+}
+SIZED_CODE_FRAMES.update(REWARD_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in REWARD_PIECES.items()})

@@ -135,6 +135,30 @@ def paint_bar(frame):
     return c.result()
 
 
+def paint_chain(frame):
+    """A lock chain laid over a locked icon: dark steel links on transparent, crossing the picture."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    for x0, y0, x1, y1 in ((0, h * 0.1, w, h * 0.9), (0, h * 0.9, w, h * 0.1)):
+        c.line([(x0, y0), (x1, y1)], (70, 72, 78), max(4, w * 0.09))
+        c.line([(x0, y0), (x1, y1)], (150, 152, 160), max(2, w * 0.04))
+    s = min(w, h) * 0.5
+    GLYPHS["lock"](c.pen((w - s) / 2, (h - s) / 2, (w + s) / 2, (h + s) / 2), (70, 72, 78), (200, 200, 205))
+    return c.result()
+
+
+def paint_divider(frame):
+    """A dotted divider on paper: brown dashes along the long side, on transparent."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    tone = (150, 128, 100)
+    if w >= h:
+        c.line([(w * 0.2, h / 2), (w * 0.8, h / 2)], tone, max(2, h * 0.5))
+    else:
+        c.line([(w / 2, h * 0.2), (w / 2, h * 0.8)], tone, max(2, w * 0.5))
+    return c.result()
+
+
 def paint_line(frame):
     """Chalk and dashed lines: white strokes on transparent."""
     c = Canvas(frame.width, frame.height)
@@ -327,6 +351,10 @@ TILE_LAYOUTS = {
     "tab_row": ((48, 16, 48), (32,)),
     "final": ((56, 16, 56), (56,)),
     "final_on": ((56, 16, 56), (56,)),
+    # The daily bonus's day cards: a cap (mirrored for the bottom) over middles open at the bottom; today's is dark
+    # wood under light text.
+    "day_card": ((140,), (20, 40)),
+    "today_card": ((140,), (20, 40)),
 }
 TILE_NAMES = [
     (re.compile(r"^shop_popup_0([1-9])\.png$"), lambda m: ("popup", (int(m[1]) - 1) % 3, (int(m[1]) - 1) // 3)),
@@ -343,10 +371,12 @@ TILE_NAMES = [
     (re.compile(r"^th_bar_(0[4-6]|1[3-5])\.png$"), lambda m: ("tab_row", (int(m[1]) - 1) % 3, 0)),
     (re.compile(r"^th_final_ico_bg_([LMR])\.png$"), lambda m: ("final", "LMR".index(m[1]), 0)),
     (re.compile(r"^th_final_ico_02_bg_([LMR])(_bomb)?\.png$"), lambda m: ("final_on", "LMR".index(m[1]), 0)),
+    (re.compile(r"^daily_(day|today)_0([12])\.png$"),
+     lambda m: ("day_card" if m[1] == "day" else "today_card", 0, int(m[2]) - 1)),
 ]
 TILED_PATTERN = (r"^(shop_popup_0[1-9]|top_bar_[LMR]|top_bar_paper_0[1-3]|top_bar_side|top_bar_middle|"
                  r"case_file_0[1-3]_(top|middle)|case_note_0[13]|case_recomend_bg_[LMR]|case_tag_0[13]|"
-                 r"th_bar_(0[1-6]|1[0-5])|th_final_ico(_02)?_bg_[LMR](_bomb)?)\.png$")
+                 r"th_bar_(0[1-6]|1[0-5])|th_final_ico(_02)?_bg_[LMR](_bomb)?|daily_(day|today)_0[12])\.png$")
 FOLDER_TONES = {"folder_01": (214, 184, 128), "folder_02": (228, 204, 150), "folder_03": (200, 168, 110)}
 
 
@@ -379,6 +409,10 @@ def _assembled(kind):
         wood(c, 0, 0, w, h, legible_tone(WOOD), radius=6)
     elif kind in ("final", "final_on"):
         wood(c, 0, 0, w, h, WOOD_DARK if kind == "final" else darker(RED, 0.3), radius=10)
+    elif kind == "day_card":
+        paper(c, 0, 2, w, h + 24, legible_tone(PAPER), PAPER_EDGE, radius=10)
+    elif kind == "today_card":
+        wood(c, 0, 2, w, h + 24, WOOD_DARK, radius=10)
     elif kind == "tag":
         paper(c, -24, 4, w, h - 4, legible_tone(PAPER), PAPER_EDGE, radius=12)
     else:

@@ -141,6 +141,8 @@ ROLES = skills.ROLES + [
     (r"(glow|blurr)", gui.paint_glow),
     (r"(^|_)ray", gui.paint_ray),
     (r"(_bar|bar_|pasek|progress|_exp_)", gui.paint_bar),
+    (r"^przerywana_", gui.paint_divider),
+    (r"^lancuch", gui.paint_chain),
     (r"(line|linia|przerywana|kropka|underline|dots)", gui.paint_line),
     (r"(star|gwiazdka)", gui.paint_star),
     (r"stamp", gui.paint_stamp),
