@@ -65,6 +65,23 @@ def paint_off_mark(frame):
     return c.result()
 
 
+def paint_chain_over(frame):
+    """The chain laid over an ability that cannot be used now: steel links across the icon, which shows through
+    around them."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    steel, edge = (150, 154, 162), (62, 64, 70)
+    link = max(6, min(w, h) // 5)
+    thick = max(2, link // 4)
+    links = 5
+    for i in range(links):
+        t = (i + 0.5) / links
+        x, y = w * (0.08 + 0.84 * t), h * (0.92 - 0.84 * t)
+        c.ellipse(x - link * 0.6, y - link * 0.4, x + link * 0.6, y + link * 0.4, outline=edge, width=thick + 2)
+        c.ellipse(x - link * 0.6, y - link * 0.4, x + link * 0.6, y + link * 0.4, outline=steel, width=thick)
+    return c.result()
+
+
 def paint_checkbox(frame):
     c = Canvas(frame.width, frame.height)
     s = min(frame.width, frame.height)
