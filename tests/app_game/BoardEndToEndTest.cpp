@@ -1,0 +1,105 @@
+// The board end to end: the street's enemies, bonus tasks, truck and fever on recorded chain scripts, and the
+// board tools picked from the tab bar.
+#include "GameEndToEndFixture.h"
+
+namespace {
+
+class BoardEndToEnd : public GameEndToEnd {
+protected:
+    // A profile made by a short run of case 11, then the chains of kinds 1-5 opened, so that chains earn their
+    // rewards (the scripts were recorded on this profile).
+    bool chainsOpenProfile()
+    {
+        const Outcome r = run("--headless --fixed-step --frames 5 --start-case 11 --step 0");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        if (r.exitCode != 0 ||
+            !editSave({{R"(<Unlock ID="17" Unlocked="1"/>)",
+                          R"(<Unlock ID="17" Unlocked="1"/><Unlock ID="1" Unlocked="1"/><Unlock ID="2" Unlocked="1"/>)"
+                          R"(<Unlock ID="3" Unlocked="1"/><Unlock ID="4" Unlocked="1"/><Unlock ID="5" Unlocked="1"/>)"}}))
+            return false;
+        tinyxml2::XMLDocument save;
+        if (!readSave(data("profilesave0.rvk"), save))
+            return false;
+        const tinyxml2::XMLElement* chains = save.RootElement()->FirstChildElement("UnlockedChains");
+        int open = 0;
+        for (const tinyxml2::XMLElement* e = chains ? chains->FirstChildElement("Unlock") : nullptr; e;
+             e = e->NextSiblingElement("Unlock"))
+            open += e->IntAttribute("ID") <= 5 && e->IntAttribute("Unlocked") == 1 ? 1 : 0;
+        return open == 5;
+    }
+    Outcome play(const std::string& scriptName, int caseId, int seed, int frames)
+    {
+        const std::string input = det::test::sourceDir() + "/tests/app_game/" + scriptName;
+        return run("--headless --fixed-step --seed " + std::to_string(seed) + " --start-case " + std::to_string(caseId) +
+                   " --step 0 --frames " + std::to_string(frames) + " --input '" + input +
+                   "' --trace t.txt --dump-nodes n.txt");
+    }
+    static size_t count(const std::string& trace, const std::string& prefix) { return linesStarting(trace, prefix).size(); }
+};
+
+} // namespace
+
+TEST_F(BoardEndToEnd, CaseSeventyEightsPaparazzoIsCaughtAndTheBomberThrowsBombsThatBlowUp)
+{
+    ASSERT_TRUE(chainsOpenProfile());
+    const Outcome r = play("case78_enemies.txt", 78, 1, 1150);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Both enemies come into play at the start; the paparazzo's piece (kind 20), caught in a chain of its partner
+    // kind, completes his task with his done sound.
+    EXPECT_EQ(count(trace, "event 50 kEventSpawningAnEnemyPuzzle"), 2u) << trace;
+    EXPECT_TRUE(inOrder(trace, {"event 50 ", "event 50 ", "end step 1", "event 44 kEventStreetEnemyPuzzleWasCollected payload=int=20",
+                                "sound effect 145 ", "event 8 kEventTaskCompleted"}))
+        << trace;
+    // The bomber's bombs land, tick and blow up on later moves.
+    EXPECT_TRUE(inOrder(trace, {"end step 1", "sound effect 153 snd_153.aac", "sound effect 152 snd_152.aac",
+                                "sound effect 153 snd_153.aac", "sound effect 152 snd_152.aac"}))
+        << trace;
+    EXPECT_EQ(count(trace, "event 44 "), 1u) << "the bomber is still at large";
+}
+
+TEST_F(BoardEndToEnd, ANewspaperCaseWithItsTaskDoneAndMovesLeftStartsTheFeverOnce)
+{
+    ASSERT_TRUE(chainsOpenProfile());
+    const Outcome r = play("case60_fever.txt", 60, 2, 350);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"event 8 kEventTaskCompleted", "fever starts", "sound effect 88 snd_088.aac",
+                                "sound music 97 snd_097.mp3"}))
+        << trace;
+    EXPECT_EQ(count(trace, "fever starts"), 1u) << trace;
+    EXPECT_FALSE(contains(trace, "sound effect 139 ")) << "a newspaper case gets no candy truck";
+    // The banner's bouncing letters, one label each.
+    const std::string nodes = file("n.txt");
+    std::string letters;
+    const std::regex letter(R"re(CCLabelTTF tag=\d+ [^\n]* text="([A-Z!])"\n)re");
+    for (auto it = std::sregex_iterator(nodes.begin(), nodes.end(), letter); it != std::sregex_iterator(); ++it)
+        letters += (*it)[1].str();
+    EXPECT_NE(letters.find("MONEYTIME"), std::string::npos) << nodes;
+}
+
+// Case 2 solved (the tab bar's cover opens) and the pin tool in stock.
+TEST_F(BoardEndToEnd, ThePinToolCollectsTheTriangleOfItsThreePinsAndCostsOne)
+{
+    Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(editSave({{R"((<Case ID="2" [^>]*?)Solved="0")", "$1Solved=\"1\""},
+                          {R"((<Ability ID="108" [^/]*?)Quantity="0")", "$1Quantity=\"3\""},
+                          {R"((<Ability ID="108" [^/]*?)Visible="0")", "$1Visible=\"1\""}}));
+    r = play("case2_pin_tool.txt", 2, 1, 450);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Each of the first two pins sounds; the third activates the tool, and half a second later the area goes.
+    EXPECT_TRUE(inOrder(trace, {"event 5 kEventAbilitySelected", "event 7 kEventAbilityWaiting", "event 1 kEventPuzzleSelected",
+                                "sound effect 151 ", "event 1 kEventPuzzleSelected", "sound effect 151 ",
+                                "event 1 kEventPuzzleSelected", "event 6 kEventAbilityActivated",
+                                "event 82 kAchievementToolUsedOfType payload=int=108", "event 29 kEventAbilityUsed",
+                                "sound effect 151 ", "event 2 kEventPuzzlesCollected", "event 56 kEventChainCollected"}))
+        << trace;
+    EXPECT_EQ(count(trace, "event 2 kEventPuzzlesCollected"), 1u) << trace;
+    const std::string nodes = file("n.txt");
+    EXPECT_EQ(count(nodes, "      Puzzle tag="), 36u) << "refilled: " << nodes;
+    const size_t row = nodes.find("text=\"Ability 108 name\"");
+    ASSERT_NE(row, std::string::npos) << nodes;
+    EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", row) + 12, 1), "2") << nodes;
+}
