@@ -103,3 +103,22 @@ TEST_F(BoardEndToEnd, ThePinToolCollectsTheTriangleOfItsThreePinsAndCostsOne)
     ASSERT_NE(row, std::string::npos) << nodes;
     EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", row) + 12, 1), "2") << nodes;
 }
+
+TEST_F(BoardEndToEnd, OnePieceHeldStillShowsItsChainRewardAndLiftingTheFingerCancels)
+{
+    ASSERT_TRUE(chainsOpenProfile());
+    const std::string fresh = det::test::readFile(data("profilesave0.rvk"));
+    // Case 11's start dialogue skipped, then a finger on the bottom-left piece (kind 5) held still.
+    const std::string held = "85 tap 881 264\n160 down 0 482 84\n";
+    Outcome r = run("--headless --fixed-step --seed 1 --start-case 11 --step 0 --frames 240 --input '" + script(held) +
+                    "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(count(file("n.txt"), "    ChainRewardPopup "), 1u) << file("n.txt");
+
+    dir.write("data/profilesave0.rvk", fresh);
+    r = run("--headless --fixed-step --seed 1 --start-case 11 --step 0 --frames 270 --input '" + script(held + "250 up 0\n") +
+            "' --trace t.txt --dump-nodes n.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(inOrder(file("t.txt"), {"event 58 kEventPuzzleChained", "event 57 kEventCollectCancelled"})) << file("t.txt");
+    EXPECT_FALSE(contains(file("n.txt"), "ChainRewardPopup ")) << file("n.txt");
+}
