@@ -39,6 +39,28 @@ protected:
 
 } // namespace
 
+TEST_F(BoardEndToEnd, CaseElevensPoliceAndThievesComeIntoPlayAndTheirCaughtPiecesCompleteTheirTasks)
+{
+    ASSERT_TRUE(chainsOpenProfile());
+    const Outcome r = play("case11_enemies.txt", 11, 1, 1560);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The four enemy characters stand within reach at the start: each brings its piece (50), the two thieves
+    // are announced (60).
+    EXPECT_EQ(count(trace, "event 50 kEventSpawningAnEnemyPuzzle"), 4u) << trace;
+    EXPECT_EQ(count(trace, "event 60 kEventActivateThief"), 2u) << trace;
+    // Police (11), thief (12, deactivated with 61) and the second police (18) caught, each completing its task.
+    EXPECT_TRUE(inOrder(trace, {"event 60 ", "event 60 ", "end step 1",
+                                "event 44 kEventStreetEnemyPuzzleWasCollected payload=int=11", "sound effect 145 ",
+                                "event 8 kEventTaskCompleted",
+                                "event 44 kEventStreetEnemyPuzzleWasCollected payload=int=12",
+                                "event 61 kEventDeactivateThief", "sound effect 145 ", "event 8 kEventTaskCompleted",
+                                "event 44 kEventStreetEnemyPuzzleWasCollected payload=int=18", "sound effect 145 ",
+                                "event 8 kEventTaskCompleted"}))
+        << trace;
+    EXPECT_EQ(count(trace, "event 61 "), 1u) << "the second thief is still at large";
+}
+
 TEST_F(BoardEndToEnd, CaseSeventyEightsPaparazzoIsCaughtAndTheBomberThrowsBombsThatBlowUp)
 {
     ASSERT_TRUE(chainsOpenProfile());
