@@ -34,6 +34,13 @@ protected:
                    " --step 0 --frames " + std::to_string(frames) + " --input '" + input +
                    "' --trace t.txt --dump-nodes n.txt");
     }
+    // Case 2 solved, so that the tab bar's cover opens on its board.
+    bool caseTwoSolvedProfile()
+    {
+        const Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.exitCode == 0 && editSave({{R"((<Case ID="2" [^>]*?)Solved="0")", "$1Solved=\"1\""}});
+    }
     static size_t count(const std::string& trace, const std::string& prefix) { return linesStarting(trace, prefix).size(); }
 };
 
@@ -100,15 +107,12 @@ TEST_F(BoardEndToEnd, ANewspaperCaseWithItsTaskDoneAndMovesLeftStartsTheFeverOnc
     EXPECT_NE(letters.find("MONEYTIME"), std::string::npos) << nodes;
 }
 
-// Case 2 solved (the tab bar's cover opens) and the pin tool in stock.
 TEST_F(BoardEndToEnd, ThePinToolCollectsTheTriangleOfItsThreePinsAndCostsOne)
 {
-    Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(editSave({{R"((<Case ID="2" [^>]*?)Solved="0")", "$1Solved=\"1\""},
-                          {R"((<Ability ID="108" [^/]*?)Quantity="0")", "$1Quantity=\"3\""},
+    ASSERT_TRUE(caseTwoSolvedProfile());
+    ASSERT_TRUE(editSave({{R"((<Ability ID="108" [^/]*?)Quantity="0")", "$1Quantity=\"3\""},
                           {R"((<Ability ID="108" [^/]*?)Visible="0")", "$1Visible=\"1\""}}));
-    r = play("case2_pin_tool.txt", 2, 1, 450);
+    const Outcome r = play("case2_pin_tool.txt", 2, 1, 450);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     // Each of the first two pins sounds; the third activates the tool, and half a second later the area goes.
@@ -143,4 +147,24 @@ TEST_F(BoardEndToEnd, OnePieceHeldStillShowsItsChainRewardAndLiftingTheFingerCan
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(inOrder(file("t.txt"), {"event 58 kEventPuzzleChained", "event 57 kEventCollectCancelled"})) << file("t.txt");
     EXPECT_FALSE(contains(file("n.txt"), "ChainRewardPopup ")) << file("n.txt");
+}
+
+TEST_F(BoardEndToEnd, TheChainSkillWaitsForTheNextChainAndIsSpentByIt)
+{
+    ASSERT_TRUE(caseTwoSolvedProfile());
+    ASSERT_TRUE(editSave({{R"re(<SingleSkill ID="(50|51)" Unlocked="1" Bought="0"/>)re",
+                           R"(<SingleSkill ID="$1" Unlocked="1" Bought="1"/>)"}}));
+    const Outcome r = play("case2_chain_skill.txt", 2, 1, 330);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Picked, it waits; the chain drawn next is collected as any chain, and only then is the skill spent.
+    EXPECT_TRUE(inOrder(trace, {"event 5 kEventAbilitySelected", "event 7 kEventAbilityWaiting", "event 58 kEventPuzzleChained",
+                                "event 56 kEventChainCollected", "event 2 kEventPuzzlesCollected",
+                                "event 6 kEventAbilityActivated", "event 29 kEventAbilityUsed"}))
+        << trace;
+    const std::string nodes = file("n.txt");
+    const size_t row = nodes.find("text=\"Ability 139 name\"");
+    ASSERT_NE(row, std::string::npos) << nodes;
+    EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", row) + 12, 1), "0") << "one use per board: " << nodes;
+    EXPECT_EQ(count(nodes, "      Puzzle tag="), 36u) << nodes;
 }
