@@ -65,6 +65,17 @@ def paint_off_mark(frame):
     return c.result()
 
 
+def paint_red_ribbon(frame):
+    """A piece of the fever's red ribbon: a band with dark edges top and bottom and none at the sides, so that
+    pieces laid and stretched side by side join up; white letters stand out on it."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    band = (158, 47, 32)
+    c.rect(0, h * 0.08, w, h * 0.92, fill=darker(band, 0.35))
+    c.rect(0, h * 0.14, w, h * 0.86, fill=band)
+    return c.result()
+
+
 def paint_chain_over(frame):
     """The chain laid over an ability that cannot be used now: steel links across the icon, which shows through
     around them."""

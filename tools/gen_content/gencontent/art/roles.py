@@ -134,6 +134,7 @@ ROLES = [
     (r"(checkbox|_sqr_empty)", gui.paint_checkbox),
     (r"^off_\d", gui.paint_off_mark),
     (r"^lancuch", gui.paint_chain_over),
+    (r"^fever_red_bg", gui.paint_red_ribbon),
     (r"(button|_but[_.]|^but_|btn|_play\.|_replay\.)", gui.paint_button),
     (r"(bubble|cloud|dymek|balloon)", gui.paint_bubble),
     (r"(top_bar|header|shelf|nameplate|plank|_sign)", gui.paint_board),
