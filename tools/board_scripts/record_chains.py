@@ -51,7 +51,8 @@ def longest_chain(pieces, kinds, partners=None, prefer=()):
         score = (any(p[2] in prefer for p in path) and len(path) >= 3, len(path))
         if score > best_score:
             best, best_score = list(path), score
-        if len(path) >= 8:
+        # Nothing beats a chain of 8 (one holding a preferred kind, when there are preferred kinds).
+        if len(path) >= 8 or best_score == (bool(prefer), 8):
             return
         for p in pieces:
             if (p[2] in (kind, WILDCARD) or p[2] in partners.get(kind, ())) and p not in path and near(path[-1], p):
