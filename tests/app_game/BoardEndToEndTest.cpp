@@ -97,6 +97,8 @@ TEST_F(BoardEndToEnd, ANewspaperCaseWithItsTaskDoneAndMovesLeftStartsTheFeverOnc
                                 "sound music 97 snd_097.mp3"}))
         << trace;
     EXPECT_EQ(count(trace, "fever starts"), 1u) << trace;
+    // The task's passer-by plays done with the sound of its look.
+    EXPECT_TRUE(std::regex_search(trace, std::regex("event 8 kEventTaskCompleted[^\n]*\nsound effect 13[678] "))) << trace;
     EXPECT_FALSE(contains(trace, "sound effect 139 ")) << "a newspaper case gets no candy truck";
     // The banner's bouncing letters, one label each.
     const std::string nodes = file("n.txt");
