@@ -170,3 +170,47 @@ TEST_F(BoardEndToEnd, TheChainSkillWaitsForTheNextChainAndIsSpentByIt)
     EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", row) + 12, 1), "0") << "one use per board: " << nodes;
     EXPECT_EQ(count(nodes, "      Puzzle tag="), 36u) << nodes;
 }
+
+TEST_F(BoardEndToEnd, ToolsOnTheFirstToolsPageWorkFromTheTabBarAndCostOneEach)
+{
+    // The start dialogue's Skip, the tools page, then the tool's row (and for a picking tool, the piece at
+    // column 2, row 2).
+    struct Row {
+        int ability;
+        const char* taps;
+        bool picks;
+    };
+    const std::vector<Row> rows = {
+        {101, "180 tap 200 390\n", false},                // every piece of kind 3
+        {104, "180 tap 200 180\n210 tap 679 280\n", true}, // the picked piece's column
+    };
+    ASSERT_TRUE(caseTwoSolvedProfile());
+    ASSERT_TRUE(editSave({{R"re((<Ability ID="(101|104)" [^/]*?)Quantity="0")re", "$1Quantity=\"3\""}}));
+    const std::string fresh = det::test::readFile(data("profilesave0.rvk"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ability);
+        dir.write("data/profilesave0.rvk", fresh);
+        const Outcome r = run("--headless --fixed-step --seed 1 --start-case 2 --step 0 --frames 330 --input '" +
+                              script(std::string("85 tap 881 264\n150 tap 396 468\n") + row.taps) +
+                              "' --trace t.txt --dump-nodes n.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string trace = file("t.txt");
+        const std::string used = "event 82 kAchievementToolUsedOfType payload=int=" + std::to_string(row.ability);
+        if (row.picks)
+            EXPECT_TRUE(inOrder(trace, {"event 5 kEventAbilitySelected", "event 7 kEventAbilityWaiting",
+                                        "event 1 kEventPuzzleSelected", "event 6 kEventAbilityActivated", used.c_str(),
+                                        "event 2 kEventPuzzlesCollected", "event 29 kEventAbilityUsed"}))
+                << trace;
+        else
+            EXPECT_TRUE(inOrder(trace, {"event 5 kEventAbilitySelected", "event 6 kEventAbilityActivated", used.c_str(),
+                                        "event 2 kEventPuzzlesCollected", "event 29 kEventAbilityUsed"}))
+                << trace;
+        EXPECT_EQ(contains(trace, "event 7 kEventAbilityWaiting"), row.picks) << trace;
+        const std::string nodes = file("n.txt");
+        EXPECT_EQ(count(nodes, "      Puzzle tag="), 36u) << nodes;
+        // The tools page's row (ability 104 also stands on the first page).
+        const size_t at = nodes.rfind("text=\"Ability " + std::to_string(row.ability) + " name\"");
+        ASSERT_NE(at, std::string::npos) << nodes;
+        EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", at) + 12, 1), "2") << nodes;
+    }
+}
