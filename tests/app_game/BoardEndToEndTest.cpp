@@ -214,3 +214,23 @@ TEST_F(BoardEndToEnd, ToolsOnTheFirstToolsPageWorkFromTheTabBarAndCostOneEach)
         EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", at) + 12, 1), "2") << nodes;
     }
 }
+
+TEST_F(BoardEndToEnd, TheLoopSkillIsPaidInEvidenceAndTakesAClosedChain)
+{
+    ASSERT_TRUE(chainsOpenProfile());
+    // The skill bought, and five of resource 7 gathered in the current case.
+    ASSERT_TRUE(editSave({{R"(<SingleSkill ID="50" Unlocked="1" Bought="0"/>)", R"(<SingleSkill ID="50" Unlocked="1" Bought="1"/>)"},
+                          {R"(<Resource ID="7" Quantity="0"/>)", R"(<Resource ID="7" Quantity="5"/>)"}}));
+    const Outcome r = play("case11_loop_skill.txt", 11, 1, 330);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // Not a pick: it is spent (and its evidence paid) at once, then the next chain may close into a loop.
+    EXPECT_TRUE(inOrder(trace, {"event 5 kEventAbilitySelected", "event 6 kEventAbilityActivated", "event 29 kEventAbilityUsed",
+                                "event 28 kEventResourceChanged payload=int=7", "event 58 kEventPuzzleChained",
+                                "event 58 kEventPuzzleChained", "event 58 kEventPuzzleChained", "event 58 kEventPuzzleChained",
+                                "event 58 kEventPuzzleChained", "event 56 kEventChainCollected",
+                                "event 2 kEventPuzzlesCollected"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "event 57 ")) << trace;
+    EXPECT_EQ(count(file("n.txt"), "      Puzzle tag="), 36u);
+}
