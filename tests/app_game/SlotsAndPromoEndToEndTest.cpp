@@ -5,9 +5,9 @@
 namespace {
 
 // A suite of its own: the shared fixture lives in each file's own namespace.
-class RewardsEndToEnd : public GameEndToEnd {};
+class SlotsAndPromoEndToEnd : public GameEndToEnd {};
 
-TEST_F(RewardsEndToEnd, ASolvedCaseMeetsTheFirstPromotionalOfferAndBuysIt)
+TEST_F(SlotsAndPromoEndToEnd, ASolvedCaseMeetsTheFirstPromotionalOfferAndBuysIt)
 {
     ASSERT_TRUE(saveWithCaseSixSolved(47, 0));
     const std::string conf = dir.write("platform.conf", "store.outcome = pay\n");
@@ -30,7 +30,7 @@ TEST_F(RewardsEndToEnd, ASolvedCaseMeetsTheFirstPromotionalOfferAndBuysIt)
     EXPECT_TRUE(contains(analytics, "Promo In-App bought")) << analytics;
 }
 
-TEST_F(RewardsEndToEnd, CaseSixtySixsChipsWinTheQueuedMoneyOnTheSlotMachineAndTheRestIsSold)
+TEST_F(SlotsAndPromoEndToEnd, CaseSixtySixsChipsWinTheQueuedMoneyOnTheSlotMachineAndTheRestIsSold)
 {
     // A save that forces prize 2 (50 money) for the next spin.
     const Outcome first = run("--headless --fixed-step --frames 5 --start-case 66 --step 0");

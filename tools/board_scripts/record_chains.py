@@ -9,6 +9,8 @@ so a script recorded here replays the same way; re-record it when the board's dr
 --head is a script prefix (the start dialogue's Skip tap); --tail is appended after the last chain.
 --fallback-kinds K --fallback-length N: when no chain of the wanted kinds is left, a chain of kind K without
 wildcards, cut to N pieces (to play on without finishing a task that wants K).
+--partners "1:11,18;4:12" lets a kind's chains take those kinds too (enemy pieces join their partner's chains);
+--prefer 11,12 makes a chain holding one of those kinds win over a longer one without.
 --data-dir D starts every run from a fresh copy of D (an empty one when D is "fresh"), as the end-to-end tests
 do; --accept-terms passes the flag on."""
 import argparse
@@ -36,19 +38,24 @@ def board(dump):
 WILDCARD = 6
 
 
-def longest_chain(pieces, kinds):
-    best = []
+def longest_chain(pieces, kinds, partners=None, prefer=()):
+    """The longest chain (up to 8) of one of the kinds, with wildcards and the kind's partners (enemy pieces);
+    a chain that holds a preferred kind wins over a longer one without."""
+    partners = partners or {}
+    best, best_score = [], (False, 0)
     cell = max((p[3] for p in pieces), default=98.0)
     def near(a, b):
         return a != b and abs(a[0] - b[0]) < cell * 1.2 and abs(a[1] - b[1]) < cell * 1.2
     def grow(path, kind):
-        nonlocal best
-        if len(path) > len(best):
-            best = list(path)
-        if len(best) >= 8:
+        nonlocal best, best_score
+        score = (any(p[2] in prefer for p in path) and len(path) >= 3, len(path))
+        if score > best_score:
+            best, best_score = list(path), score
+        # Nothing beats a chain of 8 (one holding a preferred kind, when there are preferred kinds).
+        if len(path) >= 8 or best_score == (bool(prefer), 8):
             return
         for p in pieces:
-            if p[2] in (kind, WILDCARD) and p not in path and near(path[-1], p):
+            if (p[2] in (kind, WILDCARD) or p[2] in partners.get(kind, ())) and p not in path and near(path[-1], p):
                 path.append(p)
                 grow(path, kind)
                 path.pop()
@@ -94,10 +101,17 @@ def main():
     parser.add_argument("--accept-terms", action="store_true")
     parser.add_argument("--fallback-kinds", default="")
     parser.add_argument("--fallback-length", type=int, default=3)
+    parser.add_argument("--partners", default="", help='kinds a kind connects with besides wildcards: "1:11,18;4:12"')
+    parser.add_argument("--prefer", default="", help="kinds a chain should hold when it can (enemy pieces)")
     args = parser.parse_args()
     args.detective = os.path.abspath(args.detective)
     kinds = [int(k) for k in args.kinds.split(",")]
     fallback = [int(k) for k in args.fallback_kinds.split(",") if k]
+    partners = {}
+    for entry in filter(None, args.partners.split(";")):
+        kind, others = entry.split(":")
+        partners[int(kind)] = {int(k) for k in others.split(",")}
+    prefer = {int(k) for k in args.prefer.split(",") if k}
     script = open(args.head).read() if args.head else ""
     frame = args.start
     with tempfile.TemporaryDirectory() as workdir:
@@ -106,7 +120,7 @@ def main():
             if args.until and args.until in trace:
                 break
             pieces = board(dump)
-            chain = longest_chain(pieces, kinds)
+            chain = longest_chain(pieces, kinds, partners, prefer)
             if not chain and fallback:
                 chain = longest_chain([p for p in pieces if p[2] != WILDCARD], fallback)[:args.fallback_length]
             if not chain:

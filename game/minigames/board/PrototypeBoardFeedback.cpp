@@ -132,9 +132,6 @@ void PrototypeBoard::showTooltip(bool forEnemy, int iconKind, int count, bool co
         tooltip = NextPuzzlePopup::createWithSidePicture("resource_tooltip_info_01.png", picture, 0);
     } else {
         tooltip = NextPuzzlePopup::create("resource_tooltip.png");
-        // Sheets without the plain bubble lend the enemy one.
-        if (!tooltip)
-            tooltip = NextPuzzlePopup::create("resource_tooltip_info_01.png");
     }
     if (!tooltip)
         return;

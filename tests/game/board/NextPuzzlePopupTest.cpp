@@ -16,7 +16,7 @@ protected:
         boardCase = makeBoardCase(2);
         NextPuzzlePopup* popup = side ? NextPuzzlePopup::createWithSidePicture("resource_tooltip_info_01.png",
                                                                                engine::CCSprite::createFromFrameName("puzzle_ico_gui_001.png"), 0)
-                                      : NextPuzzlePopup::create("resource_tooltip_info_01.png");
+                                      : NextPuzzlePopup::create("resource_tooltip.png");
         scene->addChild(popup);
         return popup;
     }

@@ -51,6 +51,7 @@ CODE_FRAMES = {
     "achiev_progress_bg.png": "gfx_gui",
     "achiev_progress_fill.png": "gfx_gui",
     "checkbox_yes.png": "gfx_gui",
+    "resource_tooltip.png": "gfx_gui",
     "resource_tooltip_info_01.png": "gfx_gui",
     "resource_tooltip_info_02.png": "gfx_gui",
     # The HUD's ability rows: background, cancel icon, chain over an unusable ability, the pending-kind card,
@@ -525,6 +526,8 @@ def _sized_frame(name, sheet, office):
         return Frame(name, 32, 32, FAMILY["hud"])
     if name == "checkbox_yes.png":
         return Frame(name, 32, 32, FAMILY["hud"])
+    if name == "resource_tooltip.png":
+        return Frame(name, 150, 96, FAMILY["hud"])
     if name == "resource_tooltip_info_01.png":
         return Frame(name, 200, 96, FAMILY["hud"])
     if name == "resource_tooltip_info_02.png":

@@ -108,6 +108,25 @@ def _cat(frame):
     return c.result()
 
 
+def _taxi(frame):
+    """The end marker and the transition's taxi: a yellow cab from the side, with its roof sign."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    yellow, dark = (236, 190, 40), (40, 36, 34)
+    c.rect(w * 0.3, h * 0.3, w * 0.72, h * 0.56, fill=yellow, outline=darker(yellow, 0.5), width=3, radius=10)
+    for x0, x1 in ((0.34, 0.5), (0.53, 0.68)):
+        c.rect(w * x0, h * 0.34, w * x1, h * 0.52, fill=(170, 208, 230), radius=4)
+    c.rect(w * 0.06, h * 0.52, w * 0.94, h * 0.8, fill=yellow, outline=darker(yellow, 0.5), width=3, radius=12)
+    for x in range(8):
+        c.rect(w * (0.12 + x * 0.1), h * 0.62, w * (0.17 + x * 0.1), h * 0.68, fill=dark if x % 2 else yellow)
+    for cx in (0.24, 0.76):
+        c.ellipse(w * (cx - 0.09), h * 0.68, w * (cx + 0.09), h * 0.97, fill=dark)
+        c.ellipse(w * (cx - 0.04), h * 0.76, w * (cx + 0.04), h * 0.89, fill=(170, 170, 176))
+    c.rect(w * 0.42, h * 0.16, w * 0.6, h * 0.3, fill=dark, radius=4)
+    c.text(w * 0.51, h * 0.23, "TAXI", h * 0.1, yellow)
+    return c.result()
+
+
 def _warning(frame):
     """The last moves: a red round plate with the number left."""
     c = Canvas(frame.width, frame.height)
@@ -121,7 +140,7 @@ def _warning(frame):
 
 PAINTERS = {"story_step.png": _step, "story_bg_winieta.png": _vignette, "story_wall.png": _wall,
             "story_wall_02.png": _wall, "story_left_corner.png": _corner, "story_right_corner.png": _corner,
-            "story_cat.png": _cat, "story_badass.png": _figure, "story_cop.png": _figure}
+            "story_cat.png": _cat, "story_taxi.png": _taxi, "story_badass.png": _figure, "story_cop.png": _figure}
 PAINTERS.update({f"end_farm{n}.png": _warning for n in (1, 2, 3)})
 
 

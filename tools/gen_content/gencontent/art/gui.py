@@ -65,6 +65,34 @@ def paint_off_mark(frame):
     return c.result()
 
 
+def paint_red_ribbon(frame):
+    """A piece of the fever's red ribbon: a band with dark edges top and bottom and none at the sides, so that
+    pieces laid and stretched side by side join up; white letters stand out on it."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    band = (158, 47, 32)
+    c.rect(0, h * 0.08, w, h * 0.92, fill=darker(band, 0.35))
+    c.rect(0, h * 0.14, w, h * 0.86, fill=band)
+    return c.result()
+
+
+def paint_chain_over(frame):
+    """The chain laid over an ability that cannot be used now: steel links across the icon, which shows through
+    around them."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    steel, edge = (150, 154, 162), (62, 64, 70)
+    link = max(6, min(w, h) // 5)
+    thick = max(2, link // 4)
+    links = 5
+    for i in range(links):
+        t = (i + 0.5) / links
+        x, y = w * (0.08 + 0.84 * t), h * (0.92 - 0.84 * t)
+        c.ellipse(x - link * 0.6, y - link * 0.4, x + link * 0.6, y + link * 0.4, outline=edge, width=thick + 2)
+        c.ellipse(x - link * 0.6, y - link * 0.4, x + link * 0.6, y + link * 0.4, outline=steel, width=thick)
+    return c.result()
+
+
 def paint_checkbox(frame):
     c = Canvas(frame.width, frame.height)
     s = min(frame.width, frame.height)
@@ -132,18 +160,6 @@ def paint_bar(frame):
         c.rect(0, 0, w, h, fill=(120, 96, 70), radius=r)
         c.rect(2, 2, w - 2, h - 2, fill=(236, 226, 204), radius=r)
         c.rect(3, h * 0.55, w - 3, h - 3, fill=(222, 208, 180), radius=r)
-    return c.result()
-
-
-def paint_chain(frame):
-    """A lock chain laid over a locked icon: dark steel links on transparent, crossing the picture."""
-    c = Canvas(frame.width, frame.height)
-    w, h = frame.width, frame.height
-    for x0, y0, x1, y1 in ((0, h * 0.1, w, h * 0.9), (0, h * 0.9, w, h * 0.1)):
-        c.line([(x0, y0), (x1, y1)], (70, 72, 78), max(4, w * 0.09))
-        c.line([(x0, y0), (x1, y1)], (150, 152, 160), max(2, w * 0.04))
-    s = min(w, h) * 0.5
-    GLYPHS["lock"](c.pen((w - s) / 2, (h - s) / 2, (w + s) / 2, (h + s) / 2), (70, 72, 78), (200, 200, 205))
     return c.result()
 
 

@@ -28,7 +28,8 @@ ABILITIES = {
     212: (TOOL, BOARD, [(112, 1, N)], None), 223: (TOOL, BOARD, [(123, N, N)], None),
     110: (SKILL, BOARD, [(10, N, N)], [2]),
     111: (SKILL, BOARD, [(11, N, N)], [-1, 7, 1]),
-    139: (SKILL, BOARD, [(39, N, N)], [1]),
+    # the next chain may be one piece shorter
+    139: (SKILL, BOARD, [(39, N, 1)], [1]),
     140: (SKILL, BOARD, [(40, N, N)], [1]),
     217: (SKILL, BOARD, [(117, N, N), (116, N, N), (40, N, N)], [1]),
     199: (PASSIVE, BOARD, [(99, N, N)], None),
