@@ -1,6 +1,7 @@
 #include "game/frontend/TutorialManager.h"
 
 #include "game/foundation/DefinitionsWorkbook.h"
+#include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/frontend/TutorialNote.h"
@@ -195,6 +196,7 @@ bool TutorialManager::trigger(int stepId)
         return false;
     presentStep(*it->second);
     currentStep = stepId;
+    writeGameTrace("tutorial step " + std::to_string(stepId));
     return true;
 }
 

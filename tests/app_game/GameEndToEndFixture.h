@@ -146,13 +146,13 @@ protected:
     bool tutorial = false;
 };
 
-bool contains(const std::string& text, const std::string& part)
+inline bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
 
 // Lines of the trace that start with the prefix, in order.
-std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix)
+inline std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix)
 {
     std::vector<std::string> out;
     size_t start = 0;
@@ -169,7 +169,7 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
 }
 
 // Whether every mark appears in the text, each after the one before.
-bool inOrder(const std::string& text, std::initializer_list<const char*> marks)
+inline bool inOrder(const std::string& text, std::initializer_list<const char*> marks)
 {
     size_t at = 0;
     for (const char* mark : marks) {
@@ -183,7 +183,7 @@ bool inOrder(const std::string& text, std::initializer_list<const char*> marks)
 }
 
 // The save document of a profile file (scrambled on disk; its checksum comment parses as a comment).
-bool readSave(const std::string& path, tinyxml2::XMLDocument& document)
+inline bool readSave(const std::string& path, tinyxml2::XMLDocument& document)
 {
     std::string text = det::test::readFile(path);
     unscrambleSaveText(text);

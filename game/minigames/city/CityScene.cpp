@@ -754,8 +754,8 @@ bool CityScene::isTutorialCase() const
 
 bool CityScene::offerStep(int step)
 {
-    if (status(step) == 0 && tutorial()->trigger(step))
-        writeGameTrace("tutorial step " + std::to_string(step));
+    if (status(step) == 0)
+        tutorial()->trigger(step);
     return isShownNow(step);
 }
 

@@ -1,5 +1,7 @@
 // The room search's obstacles and tools: locked doors, windows and secret passages, safes, fire and quick search,
 // the operations the actions call, and the case-5 tutorial's walk and its support operations.
+#include <algorithm>
+
 #include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
@@ -11,6 +13,7 @@
 #include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/frontend/TutorialArrow.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/minigames/rooms/ClockWidget.h"
 #include "game/minigames/rooms/FurnitureRepresentationNode.h"
@@ -23,6 +26,7 @@
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/rules/Ability.h"
 #include "game/ui/TabbedGUI.h"
+#include "game/ui/TopBar.h"
 
 using namespace engine;
 
@@ -294,12 +298,13 @@ void RoomScene::updateTutorial()
         for (int step : {401, 402, 403, 404})
             if (status(step) == kStepNotShown && manager->trigger(step))
                 return;
+        // 404 is shown on entering the first room, whose entry was held back: tell it now. The walk goes on
+        // to the next room at once, or the player would stand in that room with nothing to follow.
         if (status(404) == kStepShown) {
             manager->setStepStatus(404, kStepDone);
             for (int tag : {80001, 7999, 8000, kHandTag})
                 removeAllTagged(this, tag);
             postRoomEntered();
-            return;
         }
         for (int step : {405, 413, 414, 415})
             if (status(step) == kStepNotShown && manager->trigger(step))
@@ -350,11 +355,26 @@ void RoomScene::onTutorialItemFound(RoomItem* item)
         return;
     tutorialItemAfter408_ = true;
     if (item->getId() == 50) {
+        // The right item moves the walk on as well: nothing else would call it again.
         tutorialItem50_ = true;
+        updateTutorial();
     } else if (status(416) == kStepNotShown) {
         tutorialItem50_ = false;
         updateTutorial();
     }
+}
+
+bool RoomScene::tutorialStepsWaitOnEntry() const
+{
+    return status(405) == kStepNotShown || status(413) == kStepNotShown || status(414) == kStepNotShown;
+}
+
+void RoomScene::afterTutorialRoomEntry()
+{
+    postRoomEntered();
+    // Room 4's steps come on entering a room after the three walking steps.
+    if (status(415) == kStepNotShown || status(406) == kStepNotShown)
+        updateTutorial();
 }
 
 CCRect2D RoomScene::getClockHighlightRect() const
@@ -372,9 +392,11 @@ CCRect2D RoomScene::getRoomRect(int index) const
         gameLog("rooms: the tutorial names room %d of %zu", index, rooms_.size());
         return CCRect2D();
     }
-    CCRect2D rect = rooms_[static_cast<size_t>(index - 1)]->getRect();
-    rect.origin = map_->localToWorld(rect.origin);
-    return rect;
+    const CCRect2D rect = rooms_[static_cast<size_t>(index - 1)]->getRect();
+    // Both corners, so that a scaled map gives the room's size on screen too.
+    const CCPoint2D low = map_->localToWorld(rect.origin);
+    const CCPoint2D high = map_->localToWorld(CCPoint2D(rect.getMaxX(), rect.getMaxY()));
+    return CCRect2D(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 CCRect2D RoomScene::getIntuitionHighlightRect() const
@@ -427,11 +449,22 @@ void RoomScene::highlightRoomViewPart(int part)
         parent->reorderChild(nodes[static_cast<size_t>(part)], 20);
 }
 
-CCRect2D RoomScene::getFurnitureRect(int index) const
+// A piece's rectangle in the room view, on screen.
+CCRect2D RoomScene::furnitureRectOnScreen(int index) const
 {
     if (!roomView_)
         return CCRect2D();
     const CCRect2D rect = roomView_->getFurnitureRect(index);
+    const CCPoint2D low = roomView_->localToWorld(rect.origin);
+    const CCPoint2D high = roomView_->localToWorld(CCPoint2D(rect.getMaxX(), rect.getMaxY()));
+    return CCRect2D(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+CCRect2D RoomScene::getFurnitureRect(int index) const
+{
+    if (!roomView_)
+        return CCRect2D();
+    const CCRect2D rect = furnitureRectOnScreen(index);
     const float width = rect.size.width * 1.1f;
     const float height = rect.size.height * 1.1f;
     return CCRect2D(rect.getMidX() - width / 2, rect.getMidY() - height / 2, width, height);
@@ -450,7 +483,7 @@ void RoomScene::showTutorialPointers(int step)
     if (step == 408) {
         disableAllRoomTouches();
         for (int i = 0; i < roomView_->countFurniture(); ++i)
-            targets.push_back(roomView_->getFurnitureRect(i));
+            targets.push_back(furnitureRectOnScreen(i));
     } else {
         for (int i = 0; i < roomView_->countPanelItems(); ++i)
             targets.push_back(roomView_->getItemCellRect(i));
@@ -469,5 +502,105 @@ void RoomScene::showTutorialPointers(int step)
         // Each hand starts at its own point of the pulse.
         const float phase = (ccRandomMinus1To1() + 1.0f) / 2.0f * 0.6f;
         hand->startAction(CCSequence::createFromPair(CCDelayTime::create(phase), CCRepeatForever::create(pulse)));
+    }
+}
+
+void RoomScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
+{
+    const auto roomHand = [this, &pieces](int index) { pieces.windowAndHand(getRoomRect(index), 1); };
+    const auto mark = [this](int unmarked, int marked) {
+        disableRoomTouch(unmarked);
+        enableRoomTouch(marked);
+    };
+    // The GUI's highlighted entry, with the hand moved right by its height.
+    const auto guiHand = [this, &pieces](bool window) {
+        const CCRect2D entry = getGuiHighlightRect();
+        if (window)
+            pieces.windowAndHand(entry, 2);
+        else
+            pieces.hand(entry, 2);
+        if (pieces.pointer)
+            pieces.pointer->setPositionX(pieces.pointer->getPositionX() + pieces.pointer->getContentSize().height);
+    };
+    if (stepId != 410 && stepId != 416)
+        setGuiTouchEnabled(false);
+    switch (stepId) {
+    case 401:
+        disableInput();
+        TopBar::disableMenu();
+        TopBar::setCounterVisible(TopBarPauseButton, false);
+        tutorialFlag_ = false;
+        break;
+    case 402:
+        pieces.windowAndArrow(getClockHighlightRect(), 1);
+        break;
+    case 403:
+        enableInput();
+        roomHand(8);
+        break;
+    case 404:
+        pieces.windowAndArrow(getIntuitionHighlightRect(), 2);
+        break;
+    case 405:
+        disableAllRoomTouches();
+        enableRoomTouch(7);
+        roomHand(7);
+        break;
+    case 406: {
+        tutorialFlag_ = true;
+        // Every piece of the room, with the hand on the first.
+        const int count = roomView_ ? roomView_->countFurniture() : 0;
+        float left = 0, bottom = 0, right = 0, top = 0;
+        for (int i = 0; i < count; ++i) {
+            const CCRect2D rect = getFurnitureRect(i);
+            left = i == 0 ? rect.origin.x : std::min(left, rect.origin.x);
+            bottom = i == 0 ? rect.origin.y : std::min(bottom, rect.origin.y);
+            right = i == 0 ? rect.getMaxX() : std::max(right, rect.getMaxX());
+            top = i == 0 ? rect.getMaxY() : std::max(top, rect.getMaxY());
+        }
+        pieces.window(CCRect2D(left, bottom, right - left, top - bottom));
+        if (count > 0)
+            pieces.hand(getFurnitureRect(0), 1);
+        break;
+    }
+    case 408:
+        showTutorialPointers(408);
+        break;
+    case 410:
+        setGuiTouchEnabled(true);
+        guiHand(true);
+        break;
+    case 411: {
+        tutorialFlag_ = false;
+        const CCRect2D item = getItemRect(0);
+        const float width = 1.1f * item.size.width;
+        const float height = 1.1f * item.size.height;
+        pieces.windowAndHand(CCRect2D(item.getMidX() - width / 2, item.getMidY() - height / 2, width, height), 1);
+        break;
+    }
+    case 413:
+        enableInput();
+        mark(7, 6);
+        roomHand(6);
+        break;
+    case 414:
+        enableInput();
+        mark(6, 8);
+        roomHand(8);
+        break;
+    case 415:
+        mark(8, 4);
+        roomHand(4);
+        break;
+    case 416:
+        tutorialFlag_ = false;
+        setGuiTouchEnabled(true);
+        guiHand(false);
+        break;
+    case 417:
+        showTutorialPointers(417);
+        break;
+    default:
+        break;
     }
 }

@@ -53,6 +53,7 @@ constexpr int kOverlayTagBase = 40000;
 constexpr int kPassageHighlightTagA = 20000;
 constexpr int kPassageHighlightTagB = 30000;
 constexpr int kBombCase = 47;
+constexpr int kTutorialCaseId = 5;
 constexpr float kEntryDelay = 0.9f;
 const CCColorRGB8 kLabelGrey(73, 71, 71);
 const CCColorRGB8 kLabelRed(176, 43, 65);
@@ -538,7 +539,15 @@ void RoomScene::onRoomPicked(LogicalRoom* room, bool soundOnly)
     if (room->alarmArmed && roomView_)
         roomView_->setFurnitureTouchEnabled(false);
     disableInput();
-    afterDelay(kEntryDelay, static_cast<CCCallFuncCallback>(&RoomScene::postRoomEntered));
+    auto next = static_cast<CCCallFuncCallback>(&RoomScene::postRoomEntered);
+    if (getCase()->id == kTutorialCaseId && !getCase()->finished) {
+        removeOverlays();
+        if (tutorialStepsWaitOnEntry())
+            next = static_cast<CCCallFuncCallback>(&RoomScene::updateTutorial);
+        else
+            next = static_cast<CCCallFuncCallback>(&RoomScene::afterTutorialRoomEntry);
+    }
+    afterDelay(kEntryDelay, next);
 }
 
 void RoomScene::setCurrentRoom(LogicalRoom* room)

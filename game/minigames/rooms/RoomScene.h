@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/CCActionInstant.h"
+#include "game/frontend/TutorialPresentation.h"
 #include "game/rules/RoomActions.h"
 #include "game/ui/MinigameScene.h"
 #include "game/ui/ProgressRadial.h"
@@ -36,7 +37,10 @@ namespace SamAnim {
 class SamAnimNode;
 } // namespace SamAnim
 
-class RoomScene : public MinigameScene, public IProgressBarListener, public RoomSearchOperations {
+class RoomScene : public MinigameScene,
+                  public IProgressBarListener,
+                  public RoomSearchOperations,
+                  public TutorialScreen {
 public:
     // Null when the set-up fails (no map, no start room, no clock).
     static RoomScene* create(Case* caseRecord, bool fill);
@@ -165,6 +169,9 @@ public:
     void showTutorialPointers(int step);
     void onTutorialFurnitureSearched(RoomFurniture* furniture);
     void onTutorialItemFound(RoomItem* item);
+    // What a room-search step prepares and shows besides its note.
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
+    bool isTutorialFlagOn() const { return tutorialFlag_; }
 
     // ---- alarms and the bomb ----
     void toggleAlarmPanel();
@@ -376,4 +383,11 @@ private:
     bool tutorialFurniture4_ = false;
     bool tutorialItem50_ = false;
     bool tutorialItemAfter408_ = false;
+    bool tutorialFlag_ = false;
+    // The search is ready once the tokens have landed; the tutorial walk starts then.
+    void onSearchReady();
+    // A tutorial room entry past the first three walking steps: told as usual, then the walk goes on.
+    void afterTutorialRoomEntry();
+    bool tutorialStepsWaitOnEntry() const;
+    engine::CCRect2D furnitureRectOnScreen(int index) const;
 };

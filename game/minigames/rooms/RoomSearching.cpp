@@ -184,12 +184,18 @@ void RoomScene::beginSearch()
     for (int i = 0; i < tokens; ++i)
         flyToken(i, tokens);
     const float delay = tokens > 0 ? 0.2f * (tokens - 1) + 0.5f : 0.0f;
-    auto ready = static_cast<CCCallFuncCallback>(&RoomScene::enableInputUnlessBlocked);
+    auto ready = static_cast<CCCallFuncCallback>(&RoomScene::onSearchReady);
     if (delay > 0)
         afterDelay(delay, ready);
     else
-        enableInputUnlessBlocked();
+        onSearchReady();
+}
+
+void RoomScene::onSearchReady()
+{
+    enableInputUnlessBlocked();
     searchReady_ = true;
+    updateTutorial();
 }
 
 void RoomScene::flyToken(int index, int)

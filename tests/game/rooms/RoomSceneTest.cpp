@@ -1980,19 +1980,22 @@ TEST_F(RoomTutorialTest, TheWalkShowsOneStepAtATimeAndWaitsForRoomFour)
 {
     ASSERT_NE(start(Case::getCase(5)), nullptr);
     ASSERT_TRUE(room->isSearchReady());
-    for (int step : {401, 402, 403, 404})
+    EXPECT_EQ(TutorialManager::sharedManager()->currentStep, 401) << "the search's start shows the first step";
+    for (int step : {402, 403, 404})
         EXPECT_EQ(walk(), step);
-    EXPECT_EQ(walk(), 0) << "404 shown: it is done and the room entry is told again";
+    EXPECT_EQ(walk(), 405) << "404 shown: it is done, the held-back entry is told and the walk goes on";
     EXPECT_EQ(status(404), 2);
-    for (int step : {405, 413, 414, 415, 417})
+    for (int step : {413, 414, 415, 417})
         EXPECT_EQ(walk(), step) << "406 waits until room 4 has been entered";
     EXPECT_EQ(walk(), 0);
     EXPECT_EQ(status(406), 0);
-    // The last note shown would take the press.
-    room->removeOverlays();
-    moveTo(4);
+    // Entering room 4 after the walking steps goes on with the walk by itself.
+    TutorialManager::sharedManager()->currentStep = 0;
+    room->onRoomPicked(room->findRoom(4), false);
+    wait(1.0f);
     ASSERT_EQ(room->getCurrentRoom()->getId(), 4);
-    EXPECT_EQ(walk(), 406);
+    EXPECT_EQ(TutorialManager::sharedManager()->currentStep, 406);
+    EXPECT_TRUE(room->isTutorialFlagOn());
     // Nothing more until a piece of room 4 is searched; then 408 for piece 4, 407 for another.
     EXPECT_EQ(walk(), 0);
     RoomFurniture* piece = room->getCurrentRoom()->getFurniture().empty() ? nullptr
@@ -2000,6 +2003,62 @@ TEST_F(RoomTutorialTest, TheWalkShowsOneStepAtATimeAndWaitsForRoomFour)
     ASSERT_NE(piece, nullptr);
     room->onTutorialFurnitureSearched(piece);
     EXPECT_EQ(walk(), piece->getId() == 4 ? 408 : 407);
+    // The right item found after 408 shows 409 at once; the walk then points at the solution (416).
+    ASSERT_EQ(status(408), 1);
+    RoomItem* target = nullptr;
+    for (RoomItem* item : piece->getItems())
+        if (item->getId() == 50)
+            target = item;
+    ASSERT_NE(target, nullptr) << "piece 4 holds item 50";
+    TutorialManager::sharedManager()->currentStep = 0;
+    room->onTutorialItemFound(target);
+    EXPECT_EQ(TutorialManager::sharedManager()->currentStep, 409);
+    EXPECT_EQ(walk(), 416);
+    EXPECT_FALSE(room->isTutorialFlagOn());
+}
+
+TEST_F(RoomTutorialTest, EachStepPreparesTheSearchAndPointsAtItsRoom)
+{
+    ASSERT_NE(start(Case::getCase(5)), nullptr);
+    EXPECT_FALSE(room->isInputEnabled()) << "401 holds the search still";
+    struct Row {
+        int step;
+        bool window, pointer;
+        int onlyRoom;   // the one room that takes touches; 0 when the step leaves the rooms alone
+        bool input;
+    };
+    // In the walk's order: each walking step hands the touch on from the last room to its own.
+    const Row rows[] = {{402, true, true, 0, false}, {403, true, true, 0, true}, {404, true, true, 0, true},
+                        {405, true, true, 7, true},  {413, true, true, 6, true}, {414, true, true, 8, true},
+                        {415, true, true, 4, true},  {407, false, false, 4, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        ASSERT_TRUE(TutorialManager::sharedManager()->trigger(row.step));
+        EXPECT_EQ(room->findChildByTag(TutorialManager::kWindowsTag) != nullptr, row.window);
+        CCNode* pointer = room->findChildByTag(TutorialManager::kPointerTag);
+        EXPECT_EQ(pointer != nullptr, row.pointer);
+        EXPECT_NE(room->findChildByTag(TutorialManager::kNoteTag), nullptr);
+        EXPECT_EQ(room->isInputEnabled(), row.input);
+        if (row.onlyRoom == 0)
+            continue;
+        for (LogicalRoom* each : room->getRooms())
+            EXPECT_EQ(each->touchEnabled, each->getId() == row.onlyRoom) << "room " << each->getId();
+        if (!pointer)
+            continue;
+        // The hand stands on the room's picture on screen.
+        const CCPoint2D centre = centreOf(row.onlyRoom);
+        const CCSize2D size = pointer->getContentSize();
+        EXPECT_LT(std::abs(pointer->getPositionX() - centre.x), size.width) << pointer->getPositionX();
+        EXPECT_LT(std::abs(pointer->getPositionY() - centre.y), size.height) << pointer->getPositionY();
+    }
+    // The solution's hand goes to the tab bar's solve button, with no window.
+    ASSERT_TRUE(TutorialManager::sharedManager()->trigger(416));
+    EXPECT_EQ(room->findChildByTag(TutorialManager::kWindowsTag), nullptr);
+    CCNode* hand = room->findChildByTag(TutorialManager::kPointerTag);
+    ASSERT_NE(hand, nullptr);
+    const CCRect2D button = room->getGuiHighlightRect();
+    EXPECT_GT(hand->getPositionX(), button.origin.x);
+    EXPECT_LT(std::abs(hand->getPositionY() - button.getMidY()), hand->getContentSize().height);
 }
 
 TEST_F(RoomTutorialTest, ASkippedTutorialShowsNothingAndOtherCasesAreLeftAlone)
@@ -2042,10 +2101,13 @@ TEST_F(RoomTutorialTest, SupportOperationsCheckTheirIndexesAndPointAtThePieces)
     EXPECT_FLOAT_EQ(lit.origin.x, clock.origin.x - 0.05f * lit.size.width);
     EXPECT_GT(room->getIntuitionHighlightRect().size.width, 0.0f);
 
+    // Pieces are measured on screen, where the hands and windows go.
     const CCRect2D piece = room->getRoomView()->getFurnitureRect(0);
+    const CCPoint2D centre = room->getRoomView()->localToWorld(CCPoint2D(piece.getMidX(), piece.getMidY()));
     const CCRect2D grown = room->getFurnitureRect(0);
     EXPECT_FLOAT_EQ(grown.size.width, 1.1f * piece.size.width);
-    EXPECT_FLOAT_EQ(grown.getMidX(), piece.getMidX());
+    EXPECT_FLOAT_EQ(grown.getMidX(), centre.x);
+    EXPECT_FLOAT_EQ(grown.getMidY(), centre.y);
 
     room->enableRoomTouch(1);
     room->showTutorialPointers(408);

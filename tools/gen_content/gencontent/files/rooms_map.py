@@ -34,8 +34,24 @@ LINKS = {
 }
 
 
-def room_at(x, y):
-    for room, (rx, ry) in ROOMS.items():
+# Case 5's tutorial plan: the walk goes from the start room to 8, 7, 6, back to 8 and on to 4, whose pieces hold
+# the target item; rooms take the ids of their places in the plan's list. The plan's left column stays empty: the
+# tab bar covers it.
+TUTORIAL_ROOMS = {1: (3, 0), 2: (6, 0), 3: (9, 0), 8: (3, 3), 7: (6, 3), 6: (9, 3), 4: (3, 6), 5: (6, 6)}
+TUTORIAL_LINKS = {
+    1: {"Neighbors": "2,8"},
+    2: {"Neighbors": "1,3"},
+    3: {"Neighbors": "2"},
+    4: {"Neighbors": "8,5"},
+    5: {"Neighbors": "4"},
+    6: {"Neighbors": "7,8"},
+    7: {"Neighbors": "8,6"},
+    8: {"Neighbors": "1,7,6,4"},
+}
+
+
+def room_at(x, y, rooms=None):
+    for room, (rx, ry) in (rooms or ROOMS).items():
         if rx <= x < rx + ROOM_SIDE and ry <= y < ry + ROOM_SIDE:
             return room
     return None
@@ -53,11 +69,12 @@ def _tiles():
     return sheet
 
 
-def tmx():
+def tmx(rooms=None, links=None):
+    rooms, links = rooms or ROOMS, links or LINKS
     objects = []
-    for room in sorted(ROOMS):
-        x, y = ROOMS[room]
-        properties = {"ID": str(room), "Type": str(room), **LINKS[room]}
+    for room in sorted(rooms):
+        x, y = rooms[room]
+        properties = {"ID": str(room), "Type": str(room), **links[room]}
         objects.append(MapObject(f"Room {room}", x * TILE, y * TILE, ROOM_SIDE * TILE, ROOM_SIDE * TILE,
                                  "StartLocation" if room == START else "", properties))
 
@@ -66,7 +83,7 @@ def tmx():
 
     tilesets = [Tileset("rooms_tiles", 1, "rooms_tiles.png", COLUMNS * TILE, ROWS * TILE, TILE, TILE)]
     layers = [
-        Layer("Floor", grid(lambda x, y: room_at(x, y) or 0)),
+        Layer("Floor", grid(lambda x, y: room_at(x, y, rooms) or 0)),
         Layer("Background", grid(lambda x, y: BACKGROUND_CELL)),
     ]
     return tmx_map("orthogonal", WIDTH, HEIGHT, TILE, TILE, tilesets, layers, [ObjectGroup("LogicalRooms", objects)])
@@ -75,5 +92,6 @@ def tmx():
 def files(context):
     return {
         FOLDER + "rooms_demo.tmx": tmx(),
+        FOLDER + "rooms_tutorial.tmx": tmx(TUTORIAL_ROOMS, TUTORIAL_LINKS),
         FOLDER + "rooms_tiles.png": png_bytes(_tiles()),
     }

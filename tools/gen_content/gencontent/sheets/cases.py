@@ -15,6 +15,7 @@ ROW = {type_id: index for index, (type_id, _, _) in enumerate(CASE_TYPES)}
 
 MAP_FILE = "Maps/city_demo"
 ROOM_FILE = "Maps/rooms_demo"
+TUTORIAL_ROOM_FILE = "Maps/rooms_tutorial"   # case 5, the room search's tutorial
 POLICE_PRICE = 5
 THIEF_PRICE = 50
 INTUITION = 8
@@ -79,7 +80,7 @@ def case_row(c):
     row = [c["id"], case_number(c), f"CASE_{c['id']}_TITLE", f"CASE_{c['id']}_ARTICLE", ROW[c["type"]], c["tier"],
            ";".join(str(u) for u in c["unlocks"]) or "-1", c["n"], c["r"], c["cash_cap"], c["p"], POLICE_PRICE,
            THIEF_PRICE, dialogue_file(c["id"]), c["moves"], c["set"], "1.0", MAP_FILE, c["city"], c["lineup"],
-           ROOM_FILE, INTUITION, c["room_set"], ROOM_TIME, c["targets"][0], c["targets"][1], c["targets"][2],
+           TUTORIAL_ROOM_FILE if c["id"] == 5 else ROOM_FILE, INTUITION, c["room_set"], ROOM_TIME, c["targets"][0], c["targets"][1], c["targets"][2],
            c["truck"]]
     for minigame, location in c["steps"]:
         row += [minigame, location]

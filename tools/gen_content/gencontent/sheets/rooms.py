@@ -15,7 +15,8 @@ TARGET = 8   # the intuition of the set's target item (case_def column 21)
 # Set 5 holds every obstacle and every loot item, a room without label and an item found at once (-1000); room 4,
 # on the way to the evidence, holds a chip for the slot machine.
 CLUE_SETS = {
-    1: [(1, 1, [(2, 3)]), (2, 3, []), (4, 14, [(50, TARGET)])],
+    # Case 5's tutorial: room 4's piece 4 holds the target, piece 14 nothing.
+    1: [(1, 1, [(2, 3)]), (2, 3, []), (8, 2, [(3, 2)]), (4, 4, [(50, TARGET)]), (4, 14, [])],
     2: [(1, 1, [(1, 2)]), (2, 2, [(3, 4)]), (3, 9, [(50, TARGET)]), (5, 5, [(60, -1)]), (7, 7, [(4, 5)])],
     3: [(1, 1, [(5, 2)]), (3, 3, [(50, TARGET)])],
     4: [(1, 1, [(6, 1)]), (2, 4, [(214, TARGET)])],
