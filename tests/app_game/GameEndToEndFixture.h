@@ -170,7 +170,7 @@ bool inOrder(const std::string& text, std::initializer_list<const char*> marks)
 }
 
 // The save document of a profile file (scrambled on disk; its checksum comment parses as a comment).
-bool readSave(const std::string& path, tinyxml2::XMLDocument& document)
+[[maybe_unused]] bool readSave(const std::string& path, tinyxml2::XMLDocument& document)
 {
     std::string text = det::test::readFile(path);
     unscrambleSaveText(text);
