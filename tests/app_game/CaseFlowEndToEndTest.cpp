@@ -1,5 +1,5 @@
-// End-to-end runs of a whole case's flow: Continue with a case left in each of its saved states, and case 6
-// played from the office through its four minigames to its finish.
+// End-to-end runs of a case's flow: Continue with a case left in each of its saved states, and case 6's room
+// search, whose evidence only a tool opens.
 #include "GameEndToEndFixture.h"
 
 namespace {
@@ -15,6 +15,8 @@ std::string from(const std::string& trace, const std::string& mark)
     const size_t at = trace.find(mark);
     return at == std::string::npos ? std::string() : trace.substr(at);
 }
+
+class CaseFlowEndToEnd : public GameEndToEnd {};
 
 class ContinueFromSave : public GameEndToEnd {
 protected:
@@ -101,4 +103,30 @@ TEST_F(ContinueFromSave, AnUnsolvedTutorialCaseOffersNoGivingUp)
         EXPECT_TRUE(contains(nodes, "ContinueMinigamePopup")) << nodes;
         EXPECT_EQ(contains(nodes, "text=\"Give up\""), row.canGiveUp) << nodes;
     }
+}
+
+// The room step of case 6 hides its evidence behind a lock: only a tool opens the cupboard.
+TEST_F(CaseFlowEndToEnd, CaseSixsRoomSearchOpensTheLockedCupboardWithAToolAndNamesTheEvidence)
+{
+    const Outcome r = run("--headless --fixed-step --seed 6 --frames 1480 --start-case 6 --step 3 --input '" +
+                          scriptPath("case6_room.txt") + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"scene RoomScene", "event 30 kEventRoomEntered payload=pointer=(nil) condition=3,1",
+                                "analytics Buy tool Tool name=229", "event 6 kEventAbilityActivated",
+                                "event 32 kEventRoomsFurnitureSearched payload=pointer=(nil) condition=9,-1",
+                                "event 33 kEventRoomsItemSearched payload=pointer=(nil) condition=50,-1",
+                                "final solution right item 50", "event 87 kAchievementRoomsSolved", "dialogue SearchSuccess",
+                                "end step 8", "minigame leaves for -333 mode 2 style 3", "event 26 kEventNextMinigame",
+                                "event 10 kEventRequestSave", "scene DetectiveTransition"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "SearchFail")) << trace;
+    tinyxml2::XMLDocument save;
+    ASSERT_TRUE(readSave(data("profilesave0.rvk"), save)) << r.output;
+    const tinyxml2::XMLElement* current = save.RootElement()->FirstChildElement("CurrentCase");
+    ASSERT_NE(current, nullptr);
+    const tinyxml2::XMLElement* info = current->FirstChildElement("CaseInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->IntAttribute("ID"), 6);
+    EXPECT_EQ(info->IntAttribute("Failed"), 0);
 }
