@@ -8,6 +8,7 @@
 #include "game/foundation/StringDatabase.h"
 #include "game/office/InAppFrame.h"
 #include "game/shop/InAppPurchaseObject.h"
+#include "game/shop/ShopScreen.h"
 #include "game/ui/MinigameScene.h"
 #include "host/dispatch/MainQueue.h"
 #include "host/settings/PlatformSettings.h"
@@ -123,6 +124,15 @@ void finishFrame(int frameState, const std::string& icon, const std::string& tex
         frame->setState(frameState, icon, text);
 }
 
+// Prices and availability shown on the shop's in-app page come from the offers: redraw it when they change.
+void refreshOpenInAppPage()
+{
+    PlayerProfile* profile = currentPlayerProfile();
+    ShopScreen* shop = profile ? profile->shopScreen : nullptr;
+    if (shop && shop->getPage() == 6)
+        shop->refresh();
+}
+
 void grantHeldPurchases();
 
 void retryHeldOnNextFrame()
@@ -219,6 +229,7 @@ void IOSWrapper::onProductsLoaded(bool success, const std::vector<Product>& prod
         offer->priceText = formatted(currency, product.price);
         offer->setPriceKnown(true);
     }
+    refreshOpenInAppPage();
 }
 
 void IOSWrapper::buyProduct(const char* productId, InAppFrame* frame)
@@ -317,6 +328,8 @@ void IOSWrapper::onPurchaseFinished(bool success, const std::string& productId, 
         profile->setInt(ProfileValueEverBoughtIAPs, 1);
     }
     logAnalyticsEvent(AnalyticsEvent::makeBuyIapAny(new AnalyticsEvent, offer->getName(), level));
+    if (isDurableKind(offer->kind))
+        refreshOpenInAppPage();
 }
 
 void IOSWrapper::onRestoreFinished(bool success, const std::vector<Transaction>& transactions,
@@ -326,6 +339,7 @@ void IOSWrapper::onRestoreFinished(bool success, const std::vector<Transaction>&
         finishFrame(InAppFrameError, std::string(), errorText);
         return;
     }
+    bool durableGranted = false;
     for (const Transaction& transaction : transactions) {
         if (transaction.state != host::store::TransactionRestored)
             continue;
@@ -344,8 +358,11 @@ void IOSWrapper::onRestoreFinished(bool success, const std::vector<Transaction>&
             markUnavailable(kNewspaperOffer);
         }
         offer->available = false;
+        durableGranted = true;
     }
     finishFrame(InAppFrameSuccess, "inapp_restore_icon.png", localised("INAPP_TEXT_SUCCESS_RESTORE"));
+    if (durableGranted)
+        refreshOpenInAppPage();
 }
 
 void IOSWrapper::grantUnclaimedPurchase(const std::string& transactionId, const std::string& productId)

@@ -25,6 +25,7 @@
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/FontNames.h"
 #include "game/foundation/GameResources.h"
+#include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/StringDatabase.h"
@@ -162,6 +163,8 @@ bool DetectiveTransition::init(int destinationCode, bool save, Case* c, bool fil
     state = kTransitionEntering;
     frameCounter = 0;
     quick = style < kTransitionWalk || style > kTransitionTaxiRide || IOSWrapper::getSkipTransitions();
+    writeGameTrace("transition to " + std::to_string(destination) + " mode " + std::to_string(officeMode) + " style " +
+                   std::to_string(style));
     if (!CCScene::init())
         return false;
     CCDirector* director = CCDirector::instance();

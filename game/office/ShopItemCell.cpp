@@ -680,6 +680,9 @@ void ShopItemCell::buyOffer()
         IOSWrapper::logAnalyticsEvent(AnalyticsEvent::makeBuyCoinsAny(new AnalyticsEvent, offer->nameKey, profile->level));
         IOSWrapper::logAnalyticsEvent(
             AnalyticsEvent::makeBuyCoins(new AnalyticsEvent, offer->coinPackNumber(), profile->level));
+        // The candy is paid: the trade is kept at once, or quitting now would lose the money.
+        if (!MinigameScene::current())
+            saveProfile();
         return;
     }
     if (kind == 13) {

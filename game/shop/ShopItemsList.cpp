@@ -1,6 +1,8 @@
 #include "game/shop/ShopItemsList.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "engine/extensions/CCModTableView.h"
 #include "engine/extensions/CCTableViewCell.h"
@@ -9,6 +11,8 @@
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/FontNames.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/foundation/StringDatabase.h"
+#include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/OfficePaint.h"
 #include "game/office/ShopItemCell.h"
 #include "game/office/SingleFurnitureItemDescription.h"
@@ -26,6 +30,26 @@ const CCColorRGB8 kHeaderBeige{195, 168, 129};
 constexpr float kPaintRow = 60;
 constexpr float kItemRow = 134;
 constexpr float kHeaderRow = 60;
+constexpr float kBonusHeaderRow = 90;
+
+// The office slot whose candy bonus a subgroup's header shows (-1: none).
+int officeSlotOfSubgroup(int subgroup)
+{
+    static const std::pair<int, int> kSlots[] = {{4, 6},   {5, 12},  {6, 24},  {7, 9},   {9, 23}, {12, 2},
+                                                 {14, 25}, {15, 26}, {16, 28}, {17, 29}, {18, 27}};
+    for (const auto& [group, slot] : kSlots)
+        if (group == subgroup)
+            return slot;
+    return -1;
+}
+
+// The slot of the subgroup when it carries a candy bonus, else null.
+OfficeFurnitureSlot* bonusSlotOf(const ShopSubgroup* subgroup)
+{
+    const int id = subgroup ? officeSlotOfSubgroup(subgroup->id) : -1;
+    OfficeFurnitureSlot* slot = id == -1 ? nullptr : ProfileManager::getInstance()->getOfficeCategory(id);
+    return slot && slot->candyBonusPerDelivery != -1.0f ? slot : nullptr;
+}
 
 ShopSubgroup* subgroupOf(IBuyableObject* item)
 {
@@ -149,7 +173,36 @@ float ShopItemsList::rowHeight(int row) const
 {
     if (paintList)
         return kPaintRow;
-    return isHeaderRow(row) ? kHeaderRow : kItemRow;
+    if (!isHeaderRow(row))
+        return kItemRow;
+    const size_t k = static_cast<size_t>(std::find(headerRows.begin(), headerRows.end(), row) - headerRows.begin());
+    return k < subgroups.size() && bonusSlotOf(subgroups[k]) ? kBonusHeaderRow : kHeaderRow;
+}
+
+std::string ShopItemsList::bonusLine(const ShopSubgroup* subgroup)
+{
+    OfficeFurnitureSlot* slot = bonusSlotOf(subgroup);
+    if (!slot)
+        return "";
+    const float base = slot->candyBonusPerDelivery;
+    std::vector<SingleFurnitureItemDescription*> bought;
+    for (SingleFurnitureItemDescription* variant : slot->unlockedItems())
+        if (variant->delivered)
+            bought.push_back(variant);
+    const int delivered = static_cast<int>(bought.size());
+    // The variant chosen last (the slot keeps them in order of choice) among the delivered ones.
+    float chosen = base;
+    for (SingleFurnitureItemDescription* variant : slot->chosenItems())
+        if (std::find(bought.begin(), bought.end(), variant) != bought.end())
+            chosen = variant->candyChance;
+    if (delivered == 0)
+        return "";
+    StringDatabase* texts = StringDatabase::getInstance();
+    char line[256];
+    std::snprintf(line, sizeof line, "%s %i%%. %s %i%%.", texts->getText("OFC_F_BONUS_1").c_str(),
+                  static_cast<int>(base * 100), texts->getText("OFC_F_BONUS_2").c_str(),
+                  static_cast<int>((chosen + base * static_cast<float>(delivered)) * 100));
+    return line;
 }
 
 CCSize2D ShopItemsList::cellSize(CCModTableView*)
@@ -186,6 +239,14 @@ CCTableViewCell* ShopItemsList::cellAtIndex(CCModTableView* table, uint32_t inde
                 name->setColor(kHeaderBeige);
                 name->setPosition(CCPoint2D(width / 2, h - name->getContentSize().height));
                 cell->addChild(name);
+                const std::string bonus = bonusLine(subgroups[k]);
+                if (!bonus.empty())
+                    if (CCLabelTTF* line = CCLabelTTF::create(bonus.c_str(), getRegularFontName(), 18)) {
+                        line->setColor(kHeaderBeige);
+                        line->setAnchorPoint(CCPoint2D(0, 0.5f));
+                        line->setPosition(CCPoint2D(0, name->getPositionY() - name->getContentSize().height));
+                        cell->addChild(line, 0, kBonusLineTag);
+                    }
                 DetSprite* probe = DetSprite::createFromFrameName("header_line_tile.png");
                 const float tile = probe ? probe->getContentSize().width : 0;
                 if (tile > 0) {

@@ -1,6 +1,7 @@
 // One shop category's items as a table of two per row, grouped under subgroup headers. A row's touch goes to
 // the cell of its half.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/ui/DetectiveTableNode.h"
@@ -14,6 +15,7 @@ class ShopItemsList : public DetectiveTableNode {
 public:
     static constexpr int kLeftTag = 666;
     static constexpr int kRightTag = 777;
+    static constexpr int kBonusLineTag = 888;
 
     static ShopItemsList* create(OfficeScene* owner, OfficePopup* screen, const engine::CCPoint2D& position,
                                  const std::vector<IBuyableObject*>& objects, float width, float height);
@@ -44,6 +46,9 @@ public:
     bool isPaintList() const { return paintList; }
     // Whether the row holds a subgroup header.
     bool isHeaderRow(int row) const;
+    // The header's candy-bonus line for a subgroup whose office slot has a bonus and a delivered variant
+    // (the slot's bonus, then what the chosen variant and the deliveries add up to); empty otherwise.
+    static std::string bonusLine(const ShopSubgroup* subgroup);
 
 private:
     ShopItemsList() : DetectiveTableNode(true) {}

@@ -12,7 +12,8 @@ wildcards, cut to N pieces (to play on without finishing a task that wants K).
 --partners "1:11,18;4:12" lets a kind's chains take those kinds too (enemy pieces join their partner's chains);
 --prefer 11,12 makes a chain holding one of those kinds win over a longer one without.
 --data-dir D starts every run from a fresh copy of D (an empty one when D is "fresh"), as the end-to-end tests
-do; --accept-terms passes the flag on."""
+do; --accept-terms passes the flag on. --from-menu starts the program at its main menu instead of at the case (the
+--head script then leads to the board, as a whole case's script does; --case is not needed)."""
 import argparse
 import os
 import re
@@ -70,7 +71,9 @@ def run(args, script, frames, workdir):
     with open(os.path.join(workdir, "s.txt"), "w") as f:
         f.write(script)
     cmd = [args.detective, "--accept-terms", "--headless", "--fixed-step", "--frames", str(frames), "--seed", str(args.seed),
-           "--start-case", str(args.case), "--step", "0", "--skip-tutorial", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+           "--skip-tutorial", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+    if not args.from_menu:
+        cmd += ["--start-case", str(args.case), "--step", "0"]
     if args.data_dir:
         data = os.path.join(workdir, "data")
         shutil.rmtree(data, ignore_errors=True)
@@ -89,7 +92,8 @@ def run(args, script, frames, workdir):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--detective", required=True)
-    parser.add_argument("--case", type=int, required=True)
+    parser.add_argument("--case", type=int, default=0)
+    parser.add_argument("--from-menu", action="store_true")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--start", type=int, default=100)
     parser.add_argument("--gap", type=int, default=70)
@@ -104,6 +108,8 @@ def main():
     parser.add_argument("--partners", default="", help='kinds a kind connects with besides wildcards: "1:11,18;4:12"')
     parser.add_argument("--prefer", default="", help="kinds a chain should hold when it can (enemy pieces)")
     args = parser.parse_args()
+    if not args.case and not args.from_menu:
+        parser.error("--case is needed unless --from-menu")
     args.detective = os.path.abspath(args.detective)
     kinds = [int(k) for k in args.kinds.split(",")]
     fallback = [int(k) for k in args.fallback_kinds.split(",") if k]

@@ -15,6 +15,7 @@
 #include "game/office/CountdownTimerManager.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/Office.h"
+#include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/OfficePaint.h"
 #include "game/office/ShopItemCell.h"
 #include "game/office/SingleFurnitureItemDescription.h"
@@ -24,6 +25,10 @@
 #include "game/shop/ShopCategory.h"
 #include "game/shop/ShopItemsList.h"
 #include "game/shop/ShopScreen.h"
+#include "game/shop/ShopSubgroup.h"
+#include "engine/render/CCLabelTTF.h"
+#include "host/store/Store.h"
+#include "platform/IOSWrapper.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 using namespace engine;
@@ -169,6 +174,123 @@ TEST_F(ShopScreenTest, PaintListHasNoHeadersAndShortRows)
     EXPECT_TRUE(list->isPaintList());
     EXPECT_TRUE(list->getHeaderRows().empty());
     EXPECT_EQ(60.0f, list->cellSizeAt(list->getTable(), 0).height);
+}
+
+// No demo slot listed under a subgroup has a candy bonus: slot 9 (under subgroup 7) is given one here.
+TEST_F(ShopScreenTest, ASubgroupWhoseSlotHasACandyBonusShowsItInATallerHeader)
+{
+    ProfileManager* manager = ProfileManager::getInstance();
+    OfficeFurnitureSlot* slot = manager->getOfficeCategory(9);
+    ShopSubgroup* subgroup = manager->getShopSubgroup(7);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(subgroup, nullptr);
+    ASSERT_GE(slot->getVariants().size(), 2u);
+    SingleFurnitureItemDescription* first = slot->getVariants()[0];
+    SingleFurnitureItemDescription* second = slot->getVariants()[1];
+    // The records live for the whole run: put them back as they were.
+    struct Restore {
+        OfficeFurnitureSlot* slot;
+        SingleFurnitureItemDescription *first, *second;
+        float bonus = slot->candyBonusPerDelivery, firstChance = first->candyChance, secondChance = second->candyChance;
+        bool firstUnlocked = first->unlocked, secondUnlocked = second->unlocked;
+        ~Restore()
+        {
+            slot->candyBonusPerDelivery = bonus;
+            slot->clearChoice();
+            first->candyChance = firstChance;
+            second->candyChance = secondChance;
+            first->unlocked = firstUnlocked;
+            second->unlocked = secondUnlocked;
+            first->delivered = second->delivered = false;
+        }
+    } restore{slot, first, second};
+    slot->candyBonusPerDelivery = 0.25f;
+    first->candyChance = 0.75f;
+    second->candyChance = 0.5f;
+    first->unlocked = second->unlocked = true;
+    first->delivered = second->delivered = false;
+    slot->clearChoice();
+
+    // Nothing delivered: no line; else the base, plus the chosen delivered variant's chance (the base when none
+    // is chosen, or the chosen one is not delivered) and the base once per delivered variant.
+    struct Row {
+        bool firstDelivered, secondDelivered;
+        SingleFurnitureItemDescription* chosen;
+        const char* line;
+    };
+    for (const Row& c : {Row{false, false, nullptr, ""},
+                         Row{true, false, nullptr, "Base bonus: 25%. Your bonus: 50%."},
+                         Row{true, true, second, "Base bonus: 25%. Your bonus: 100%."},
+                         Row{false, true, first, "Base bonus: 25%. Your bonus: 50%."}}) {
+        first->delivered = c.firstDelivered;
+        second->delivered = c.secondDelivered;
+        slot->clearChoice();
+        if (c.chosen)
+            slot->select(c.chosen);
+        EXPECT_EQ(c.line, ShopItemsList::bonusLine(subgroup)) << c.firstDelivered << c.secondDelivered;
+    }
+
+    // On the furniture page the subgroup's header row is taller and carries the line.
+    ShopScreen* shop = openShop(3);
+    ShopItemsList* list = shop->getList();
+    ASSERT_NE(list, nullptr);
+    int bonusRows = 0;
+    for (int row : list->getHeaderRows()) {
+        CCTableViewCell* cell = list->cellAtIndex(list->getTable(), static_cast<uint32_t>(row));
+        ASSERT_NE(cell, nullptr);
+        auto* line = dynamic_cast<CCLabelTTF*>(cell->findChildByTag(ShopItemsList::kBonusLineTag));
+        const float height = list->cellSizeAt(list->getTable(), static_cast<uint32_t>(row)).height;
+        if (line) {
+            ++bonusRows;
+            EXPECT_EQ(90.0f, height);
+            EXPECT_EQ(std::string("Base bonus: 25%. Your bonus: 50%."), line->getString());
+        } else {
+            EXPECT_EQ(60.0f, height);
+        }
+    }
+    EXPECT_EQ(1, bonusRows);
+}
+
+// The texts of every label under the node.
+void collectTexts(CCNode* node, std::vector<std::string>& out)
+{
+    if (auto* label = dynamic_cast<CCLabelTTF*>(node))
+        out.push_back(label->getString());
+    if (CCArray* children = node->getChildren())
+        for (uint32_t i = 0; i < children->count(); ++i)
+            collectTexts(static_cast<CCNode*>(children->objectAtIndex(i)), out);
+}
+
+TEST_F(ShopScreenTest, TheInAppPageShowsThePricesOnceTheStoresProductListArrives)
+{
+    IOSWrapper::resetStoreForTests();
+    InAppPurchaseObject* pack = ProfileManager::getInstance()->getInAppProduct(1);
+    ASSERT_NE(pack, nullptr);
+    ASSERT_FALSE(pack->productId.empty());
+    pack->setPriceKnown(false);
+    ShopScreen* shop = openShop(6);
+    ShopItemCell* row = rowOf(shop, pack);
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> texts;
+    collectTexts(row, texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Loading..."), texts.end());
+
+    // A failed answer changes nothing; the list that comes later redraws the page.
+    IOSWrapper::onProductsLoaded(false, {});
+    EXPECT_FALSE(pack->priceKnown);
+    host::store::Product product;
+    product.id = pack->productId;
+    product.price = 1.99;
+    IOSWrapper::onProductsLoaded(true, {product});
+    frames(2);
+    row = rowOf(shop, pack);
+    ASSERT_NE(row, nullptr);
+    texts.clear();
+    collectTexts(row, texts);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Loading..."), texts.end());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("1.99") != std::string::npos; }));
+    IOSWrapper::resetStoreForTests();
 }
 
 TEST_F(ShopScreenTest, ToolBoughtToItsLimitThenTouchesDoNothing)
