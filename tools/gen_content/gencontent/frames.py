@@ -271,8 +271,10 @@ CODE_FRAMES.update({name: piece[0] for name, piece in CASE_SELECTOR_PIECES.items
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
 HOLES = {"ramka_01.png", "mirror_frame_01.png", "slotmachine_bg.png", "game_flow_newspaper_frame.png", "clock.png", "searching_screen_top.png"}
 HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 02a, 03a, 04a and _light
-# The achievement cards' paper under their frames: text sits on it, so it stays whole.
-SOLID_UNDERLAYS = {"Achiev_frame_01b.png", "Achiev_frame_02b.png"}
+# The achievement cards' paper under their frames stays whole (text sits on it); the half frames open their own
+# inner side (they are drawn twice, the second mirrored).
+SOLID_UNDERLAYS = {"Achiev_frame_01b.png", "Achiev_frame_02b.png", "Achiev_frame_02a.png", "Achiev_frame_03a.png",
+                   "Achiev_frame_04a.png"}
 
 # Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
 # the top left). The case drawer's box takes the case-file drop points.

@@ -5,6 +5,8 @@ A painter takes the frame (name, width, height) and returns an RGBA picture of e
 import re
 import types
 
+from PIL import ImageDraw
+
 from . import faces, gui, icons, pieces, scenes
 
 
@@ -34,6 +36,13 @@ def _furniture(frame):
 def _tutorial_arrow(frame):
     """The tutorial's arrow, pointing down (the code turns it to the other sides)."""
     return gui.paint_down_arrow(frame)
+
+
+def _half_card_frame(frame):
+    # Half of a card's frame: the code sets its mirror image beside it, so its inner (right) side stays open.
+    image = gui.paint_frame(frame)
+    ImageDraw.Draw(image).rectangle((4, 4, frame.width - 1, frame.height - 5), fill=(0, 0, 0, 0))
+    return image
 
 
 def _secret(frame):
@@ -129,6 +138,7 @@ ROLES = [
     (r"^achiev_frame_secret", _secret),
     (r"^office_exp_bar_star", gui.paint_star),
     (r"^Achiev_frame_0[12]b", gui.paint_panel),
+    (r"^Achiev_frame_0[234]a", _half_card_frame),
     # The top bar's counter icons and the plates that numbers sit on.
     (r"^(plus|top_bar_solved|office_lvl_icon)\.png$", icons.paint_family_icon("hud")),
     # Before the panels: "newspaper" holds "paper".
