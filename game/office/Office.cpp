@@ -258,6 +258,7 @@ void Office::refreshBadges()
     PlayerProfile* p = profile();
     if (!p)
         return;
+    updateStarReminder();
     updateBadge(kMirrorBadgeTag, p->countAffordableBodyParts(), "game_flow_notification_bg_4.png", kSlotMirror);
     SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(kDrawerItem);
     if (drawer && drawer->slot && drawer->slot->hasChoice())
@@ -451,6 +452,8 @@ bool Office::onFurnitureTouched(FurnitureItem* item)
         openNewspaperScreen();
     } else if (item->slotType() == kSlotMirror) {
         openCustomisation();
+    } else if (item->slotType() == kSlotAchievementsBoard) {
+        openAchievements();
     }
     return true;
 }

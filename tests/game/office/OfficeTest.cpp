@@ -4,6 +4,8 @@
 // the office at 1024 x 768, 960 x 640 and 1136 x 640.
 #include <gtest/gtest.h>
 
+#include "tests/game/AchievementsPaused.h"
+
 #include <string>
 #include <vector>
 
@@ -462,6 +464,7 @@ TEST_F(OfficeTest, EntryModesWithACase)
 
 TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
 {
+    AchievementsPaused paused;
     Case* six = Case::getCase(6);
     ASSERT_NE(six, nullptr);
     const int lastStep = six->getMinigameSequence().back();
@@ -528,6 +531,7 @@ TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
 
 TEST_F(OfficeTest, TheEndOfTheCaseDialoguePaysAFirstSolveOnceAndCountsAFailure)
 {
+    AchievementsPaused paused;
     Case* six = Case::getCase(6);
     ASSERT_NE(six, nullptr);
     auto endDialogue = [this](Office* office) {

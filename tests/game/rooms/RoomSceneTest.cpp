@@ -2,6 +2,8 @@
 // the clock and the more-time offer; and the time widgets, overlays, notepad and intuition bar on their own.
 #include <gtest/gtest.h>
 
+#include "tests/game/AchievementsPaused.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -1235,6 +1237,7 @@ TEST_F(RoomSolvingTest, TheSolveAbilityWaitsForACellThatWobblesAndAWrongItemFail
 
 TEST_F(RoomSolvingTest, TheRightItemPostsItsAchievementsByTheBarAndTheClock)
 {
+    AchievementsPaused paused;
     struct Row {
         bool capAtTarget;
         bool timeLeft;
