@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/AchievementsPaused.h"
+#include "game/shop/LevelUpPopup.h"
 
 #include <string>
 #include <vector>
@@ -786,6 +787,7 @@ protected:
 
 TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStarsAndFinishes)
 {
+    AchievementsPaused paused;
     profile->setCashIn(true);
     screen_test::EventCounter events({kEventCaseSuccess, kEventFinishCase, kAchievementCaseFinished,
                                       kEventCaseCompletedWithClothesON, kEventRewardPopupClosed});
@@ -827,6 +829,14 @@ TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStar
     frames(60);
     EXPECT_EQ(office->getStarsArrived(), office->getStarsGained());
     EXPECT_EQ(countSound(101), office->getStarsGained());
+    // The stars raise the level: its popup comes before the finish.
+    auto* levelUp = dynamic_cast<LevelUpPopup*>(office->getCurrentPopup());
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(events.counts[kEventFinishCase], 0);
+    for (int i = 0; i < 120 && !levelUp->isClosable(); ++i)
+        frame();
+    levelUp->close();
+    frames(15);
     EXPECT_EQ(events.counts[kEventFinishCase], 1);
     EXPECT_EQ(events.counts[kAchievementCaseFinished], 1);
     EXPECT_FALSE(office->getStarsChanged());
@@ -837,6 +847,7 @@ TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStar
 
 TEST_F(OfficeCaseEndTest, AFailedRunIsReportedOnceStampedAndReplayedStraightIntoItsFirstStep)
 {
+    AchievementsPaused paused;
     screen_test::EventCounter events({kEventCaseFailed, kAchievementCaseFailed, kEventCaseSuccess, kEventStartCase});
     Case* six = runCaseSix(false);
     six->replayPrice = 100;
