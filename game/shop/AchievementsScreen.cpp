@@ -1,7 +1,9 @@
 #include "game/shop/AchievementsScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"

@@ -1,5 +1,6 @@
 #include "game/shop/LevelUpPopup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/CCActionEase.h"
