@@ -222,6 +222,8 @@ void PlayerProfile::resetOfficeAndAchievements()
         definition->progress = 0;
         definition->rewardTaken = false;
     }
+    // The unlocked level belongs to the profile too: a new or another profile starts from level 0.
+    achievements->setLevelUnlocked(0);
 
     ProfileManager* manager = ProfileManager::getInstance();
     unlockedItems.clear();

@@ -668,15 +668,13 @@ void PlayerProfile::readOwnElements(const XMLElement* root)
 
     if (const XMLElement* achievements = root->FirstChildElement("Achievements")) {
         AchievementManager* achievementManager = AchievementManager::sharedManager();
-        const XMLElement* first = achievements->FirstChildElement();
-        if (first && achievementManager->findAchievement(readInt(first, "ID"))) {
-            for (const XMLElement* e = first; e; e = e->NextSiblingElement()) {
-                AchievementDefinition* definition = achievementManager->findAchievement(readInt(e, "ID"));
-                if (!definition)
-                    continue;
-                definition->progress = readInt(e, "CurrentProgress");
-                definition->rewardTaken = readFlag(e, "RewardTaken");
-            }
+        // Ids the workbook no longer has are skipped; the others keep their progress.
+        for (const XMLElement* e = achievements->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            AchievementDefinition* definition = achievementManager->findAchievement(readInt(e, "ID"));
+            if (!definition)
+                continue;
+            definition->progress = readInt(e, "CurrentProgress");
+            definition->rewardTaken = readFlag(e, "RewardTaken");
         }
     }
 

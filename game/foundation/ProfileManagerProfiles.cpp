@@ -316,9 +316,11 @@ void ProfileManager::checkAchievement(AchievementDefinition* definition)
     AchievementManager* achievements = AchievementManager::sharedManager();
     switch (definition->eventType) {
     case 71:
+        // Counted into this definition only: posting the case events again would also advance achievements
+        // that were not reset.
         for (Case* c : getCasesOfType(definition->eventParameter))
-            if (c->solved)
-                MinigameEventBus::post(new AchievementEventCaseFinished(new EventData<int>(c->id)));
+            if (c->solved && !definition->isCompleted() && definition->addProgress(1))
+                achievements->onAchievementGained(definition);
         break;
     case 72:
         for (const auto& entry : getCaseRegistry()) {
@@ -331,8 +333,8 @@ void ProfileManager::checkAchievement(AchievementDefinition* definition)
         break;
     case 73:
         for (Case* c : getCasesOfType(definition->eventParameter))
-            if (c->starCount == 3)
-                MinigameEventBus::post(new AchievementEventCaseMaxed(new EventData<int>(definition->eventParameter)));
+            if (c->starCount == 3 && !definition->isCompleted() && definition->addProgress(1))
+                achievements->onAchievementGained(definition);
         break;
     case 75:
         if (currentProfile && definition->setProgress(currentProfile->solvedCases))

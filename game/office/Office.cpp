@@ -259,6 +259,7 @@ void Office::refreshBadges()
     PlayerProfile* p = profile();
     if (!p)
         return;
+    updateStarReminder();
     updateBadge(kMirrorBadgeTag, p->countAffordableBodyParts(), "game_flow_notification_bg_4.png", kSlotMirror);
     SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(kDrawerItem);
     if (drawer && drawer->slot && drawer->slot->hasChoice())
@@ -458,6 +459,8 @@ bool Office::onFurnitureTouched(FurnitureItem* item)
         openBackpack();
     } else if (item->slotType() == kSlotPhone) {
         offerPhoneVideo();
+    } else if (item->slotType() == kSlotAchievementsBoard) {
+        openAchievements();
     }
     return true;
 }

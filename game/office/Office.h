@@ -128,6 +128,12 @@ public:
     // The touch rectangle of the first item of the slot type; empty when none.
     engine::CCRect2D getFurnitureRect(int slotType) const;
     void refreshBadges();
+    // The bubble over the skills board: added for affordable skills, gone when there are none.
+    void updateStarReminder();
+    static constexpr int kStarReminderTag = 78216;
+    static constexpr int kSlotAchievementsBoard = 14;
+    // Replaces the office with the achievements screen.
+    void openAchievements();
     void updateFloorLight();
     void startHighlightWave();
     void stopHighlightWave();
@@ -148,8 +154,11 @@ public:
     void postCaseAchievements(Case* c);
     void flyStars();
     void onStarArrived(engine::CCNode* star);
-    // Where the experience bar's level check leads: the level-up popup (not in this game yet) or the finish.
+    // Where the experience bar's level check leads: the level-up popup or the finish.
     void checkLevelAfterStars();
+    // The level-up popup as the current popup; its close leads on to the finish (or to more experience).
+    void showLevelUpPopup(bool moreToShow);
+    void onLevelUpPopupClosed(OfficePopup* popup);
     void postFinishCase();
     void logCaseAnalytics(bool minor);
     // ---- the promotional offer after a solved case (OfficePromo.cpp) ----
@@ -322,6 +331,7 @@ private:
     bool bumpSolved = false;
     int starsArrived = 0;
     int levelBeforeStars = -1;
+    bool levelUpMoreToShow = false;
     Case* closedCase = nullptr;
     GameFlowFile* caseFile = nullptr;
     std::vector<FurnitureItem*> furnitureItems;

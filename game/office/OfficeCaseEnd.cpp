@@ -396,8 +396,10 @@ void Office::onStarArrived(CCNode* star)
 void Office::checkLevelAfterStars()
 {
     PlayerProfile* p = currentProfile();
-    if (p && levelBeforeStars >= 0 && p->level > levelBeforeStars)
-        gameLog("office: level %d reached; the level-up popup is not in this game yet", p->level);
+    if (p && levelBeforeStars >= 0 && p->level > levelBeforeStars) {
+        showLevelUpPopup(false);
+        return;
+    }
     postFinishCase();
 }
 

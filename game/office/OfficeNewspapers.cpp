@@ -186,6 +186,10 @@ void Office::onPopupClosed(OfficePopup* popup)
         OfficeScene::onPopupClosed(popup);
         return;
     }
+    if (type == OfficePopupLevelUp) {
+        onLevelUpPopupClosed(popup);
+        return;
+    }
     if (type == OfficePopupBoostDelivery && suspendedPopup) {
         // A paid boost: what it covered comes back, as when it is closed.
         restoreSuspendedPopup();

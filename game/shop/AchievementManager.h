@@ -22,9 +22,14 @@ public:
     AchievementDefinition* findAchievement(int id) const;
     bool isAvailable(const AchievementDefinition* definition) const;
 
-    // An achievement reached its target: queued for its popup ("MinigameEventQueueAchievementPopup", 113).
-    // Least form: no Game Center report on this host yet.
+    // Some available achievement is complete and its reward not yet claimed.
+    bool hasUnclaimedReward() const;
+
+    // An achievement reached its target: logged ("Achievement gained"), reported to Game Center and queued for
+    // its notice ("MinigameEventQueueAchievementPopup", 113).
     void onAchievementGained(AchievementDefinition* definition);
+    // Adds one to every candidate of the type (incomplete, its level unlocked), reporting each gain.
+    void advanceAll(int type);
 
     int getLevelUnlocked() const { return levelUnlocked; }
     // Raises the unlocked level (never lowers it) and has the achievements it opens that count from the
@@ -32,7 +37,8 @@ public:
     void unlockLevel(int level);
     void setLevelUnlocked(int level) { levelUnlocked = level; }
 
-    // Keeps "LevelUnlocked" on the save's "Achievements" element.
+    // Counts the achievement events; keeps "LevelUnlocked" on the save's "Achievements" element. Achievement
+    // events are consumed; the save and load requests are not.
     bool handleEvent(MinigameEvent* event) override;
     void registerEvents() override;
 
@@ -41,6 +47,14 @@ public:
 
 private:
     AchievementManager();
+
+    // Incomplete definitions of the type whose level is unlocked, in list order.
+    std::vector<AchievementDefinition*> candidates(int type) const;
+    // Adds n; reports the gain when this step completes it.
+    void advance(AchievementDefinition* definition, int n);
+    void handleSaveOrLoad(MinigameEvent* event);
+    void handleCaseFinished(int caseId);
+    void handleOutfit(MinigameEvent* event);
 
     std::vector<AchievementDefinition*> achievements;
     int levelUnlocked = 0;

@@ -17,7 +17,9 @@
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/foundation/GameTrace.h"
 #include "game/office/AchievementUnlockedPopup.h"
+#include "game/shop/AchievementDefinition.h"
 #include "game/office/UnlockPopup.h"
 #include "game/rules/ChallengeCompletedWindow.h"
 #include "game/rules/Task.h"
@@ -393,6 +395,7 @@ void OfficeScene::showAchievementToast(AchievementDefinition* achievement)
     AchievementUnlockedPopup* notice = AchievementUnlockedPopup::create(achievement);
     if (!notice)
         return;
+    writeGameTrace("achievement notice " + std::to_string(achievement->id));
     const CCSize2D win = CCDirector::instance()->getWinSize();
     const float height = notice->getContentSize().height;
     addChild(notice, kAchievementNoticeZ, kAchievementNoticeTag);

@@ -338,7 +338,7 @@ void TopBar::buildLevelGroup()
         experienceProgress_->setPercentage(fill * 100);
     }
     PlayerProfile* p = profile();
-    starsCounter_ = StarsOnTopBarCounter::create(fill, p ? p->level : 0);
+    starsCounter_ = StarsOnTopBarCounter::create(p ? p->level : 0, fill);
 
     const float iconWidth = levelIcon_->getContentSize().width;
     const float labelWidth = parts.label ? parts.label->getContentSize().width : 0.0f;
@@ -640,7 +640,7 @@ void TopBar::experienceStep()
                                                                     CCScaleTo::create(0.06f, 1.0f)));
     }
     if (starsCounter_)
-        starsCounter_->updateProgress(fraction);
+        starsCounter_->update(fraction);
 }
 
 void TopBar::checkLevel()

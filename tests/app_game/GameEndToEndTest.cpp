@@ -1800,7 +1800,7 @@ TEST_F(GameEndToEnd, CaseFortySevenArmsTheBombWithItsItemAndTheYellowWireSolvesT
 TEST_F(GameEndToEnd, CaseNinetyTwosEndInTheOfficeShowsItsResultFileFliesItsStarsAndIsSavedSolved)
 {
     const std::string script = det::test::sourceDir() + "/tests/app_game/case92_result.txt";
-    const Outcome r = run("--headless --fixed-step --seed 1 --frames 950 --start-case 92 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 1000 --start-case 92 --step 0 --input '" + script +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");

@@ -1,3 +1,4 @@
+#include "tests/game/AchievementsPaused.h"
 #include "BoardFixture.h"
 
 #include "engine/core/CCLayer.h"
@@ -131,6 +132,7 @@ TEST_F(PhoneBoardTest, PhoneCellsAreSmallerAndShifted)
 
 TEST_F(BoardTest, AcceptedChainPostsItsEventsAndThePiecesLeave)
 {
+    AchievementsPaused paused;
     makeBoard(2);
     EventLog log;
     std::vector<std::string> lines;

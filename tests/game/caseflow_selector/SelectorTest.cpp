@@ -138,9 +138,12 @@ TEST_F(CaseSelectorTest, TheDescriptionCountsSolvedAndMasteredCases)
     unlock({5});
     CaseCategoryDescNode* plate = CaseCategoryDescNode::create(3);
     EXPECT_FALSE(plate->showsUpdateNote());
+    // Over every case of the category, unlocked or not.
     EXPECT_EQ(plate->getSolved(), 2);
     EXPECT_EQ(plate->getMastered(), 1);
-    EXPECT_EQ(plate->getTotal(), 3);
+    EXPECT_EQ(plate->getTotal(), static_cast<int>(getCasesOfType(3).size()));
+    EXPECT_EQ(plate->getStars(), 5);
+    EXPECT_EQ(plate->getMaxStars(), 3 * plate->getTotal());
     EXPECT_TRUE(CaseCategoryDescNode::create(4)->showsUpdateNote());  // nothing unlocked there
     unlock({10});
     EXPECT_FALSE(CaseCategoryDescNode::create(4)->showsUpdateNote());

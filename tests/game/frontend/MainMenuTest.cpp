@@ -3,6 +3,7 @@
 // the language for a Chinese or German device, a damaged save offers a new game again. The items ride the
 // foreground animation into their clipping bands on every screen shape; the cross-promotion button; the
 // options popup; a language change relabels the items; the credits roll; the update notes' one candy.
+#include "tests/game/AchievementsPaused.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "engine/animation/SamAnimNode.h"
@@ -488,6 +489,7 @@ TEST_F(MainMenuTest, TheCreditsRollOnceOverTheMenuAndTheFirstTapClosesThem)
 
 TEST_F(MainMenuTest, TheUpdateNotesGiveExactlyOneCandyAndLetNothingUnderThemReact)
 {
+    AchievementsPaused paused;
     saveProfile(3);
     MainMenu* menu = runMenu();
     const int candies = ProfileManager::getInstance()->getCurrentProfile()->getInt(8);

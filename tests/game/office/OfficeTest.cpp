@@ -4,6 +4,9 @@
 // the office at 1024 x 768, 960 x 640 and 1136 x 640.
 #include <gtest/gtest.h>
 
+#include "tests/game/AchievementsPaused.h"
+#include "game/shop/LevelUpPopup.h"
+
 #include <string>
 #include <vector>
 
@@ -462,6 +465,7 @@ TEST_F(OfficeTest, EntryModesWithACase)
 
 TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
 {
+    AchievementsPaused paused;
     Case* six = Case::getCase(6);
     ASSERT_NE(six, nullptr);
     const int lastStep = six->getMinigameSequence().back();
@@ -528,6 +532,7 @@ TEST_F(OfficeTest, TheJudgementSetsTheRunsStarsAndImprovesTheCaseOnlyUpwards)
 
 TEST_F(OfficeTest, TheEndOfTheCaseDialoguePaysAFirstSolveOnceAndCountsAFailure)
 {
+    AchievementsPaused paused;
     Case* six = Case::getCase(6);
     ASSERT_NE(six, nullptr);
     auto endDialogue = [this](Office* office) {
@@ -782,6 +787,7 @@ protected:
 
 TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStarsAndFinishes)
 {
+    AchievementsPaused paused;
     profile->setCashIn(true);
     screen_test::EventCounter events({kEventCaseSuccess, kEventFinishCase, kAchievementCaseFinished,
                                       kEventCaseCompletedWithClothesON, kEventRewardPopupClosed});
@@ -823,6 +829,14 @@ TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStar
     frames(60);
     EXPECT_EQ(office->getStarsArrived(), office->getStarsGained());
     EXPECT_EQ(countSound(101), office->getStarsGained());
+    // The stars raise the level: its popup comes before the finish.
+    auto* levelUp = dynamic_cast<LevelUpPopup*>(office->getCurrentPopup());
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(events.counts[kEventFinishCase], 0);
+    for (int i = 0; i < 120 && !levelUp->isClosable(); ++i)
+        frame();
+    levelUp->close();
+    frames(15);
     EXPECT_EQ(events.counts[kEventFinishCase], 1);
     EXPECT_EQ(events.counts[kAchievementCaseFinished], 1);
     EXPECT_FALSE(office->getStarsChanged());
@@ -833,6 +847,7 @@ TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStar
 
 TEST_F(OfficeCaseEndTest, AFailedRunIsReportedOnceStampedAndReplayedStraightIntoItsFirstStep)
 {
+    AchievementsPaused paused;
     screen_test::EventCounter events({kEventCaseFailed, kAchievementCaseFailed, kEventCaseSuccess, kEventStartCase});
     Case* six = runCaseSix(false);
     six->replayPrice = 100;

@@ -1,6 +1,7 @@
 // The detective's wardrobe over the demo content: the catalogue's filters, viewed and new marks, the body's
 // layout, layers and moves, the mirror's widgets, the mirror screen with its items table, the profile creation
 // popup and the detective's portrait.
+#include "tests/game/AchievementsPaused.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,6 +419,7 @@ TEST_F(WardrobeTest, TheMirrorShowsTabsByOrderTheShelfInTheFloorsTintAndTheWornI
 
 TEST_F(WardrobeTest, BuyingWithExactlyTheCandiesPaysAndSelectsWithoutTheButtonSound)
 {
+    AchievementsPaused paused;
     profile->setInt(ProfileValueSugar, 10);
     CustomizationScreen* screen = showMirror();
     tapTabOf(screen, 7);

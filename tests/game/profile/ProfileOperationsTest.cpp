@@ -1,6 +1,7 @@
 // The profile's operations on the demo game's definitions: values and their achievements, level, calendar,
 // rate prompt, contacts, body parts, office unlocks and pending-free shop lists.
 #include "tests/game/profile/ProfileFixture.h"
+#include "tests/game/AchievementsPaused.h"
 
 #include "game/foundation/Case.h"
 #include "game/office/CustomizationItem.h"
@@ -100,6 +101,7 @@ TEST_F(ProfileOperations, NewProfileStartsFromTheDefinitions)
 
 TEST_F(ProfileOperations, MoneyAndCandiesPostTheirAchievementsBeforeTheValueChanges)
 {
+    AchievementsPaused paused;
     struct Watcher : MinigameEventListener {
         PlayerProfile* profile;
         std::vector<std::pair<int, int>> seen;  // event id, the profile's value at that moment

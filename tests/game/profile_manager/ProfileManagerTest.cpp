@@ -1,5 +1,6 @@
 // The profile manager over the demo game's definitions, with a documents folder of the test's own.
 #include "tests/game/profile/ProfileFixture.h"
+#include "tests/game/AchievementsPaused.h"
 
 #include "game/foundation/Case.h"
 #include "game/office/OfficeFurnitureSlot.h"
@@ -139,6 +140,7 @@ TEST_F(ProfileManagerTest, ADamagedOrMissingListReadsAsEmptyAndTheFirstEntryOfAn
 
 TEST_F(ProfileManagerTest, SwitchingLoadsTheSaveOrReportsThatNoneCouldBeLoaded)
 {
+    AchievementsPaused paused;
     EventRecorder recorder({kAchievementGatherMoney, kAchievementGatherSweets, kEventNewProfileCreated});
     EXPECT_EQ(manager->switchProfile(5), 129);
     EXPECT_EQ(manager->getCurrentProfile(), nullptr);

@@ -2,6 +2,8 @@
 // the clock and the more-time offer; and the time widgets, overlays, notepad and intuition bar on their own.
 #include <gtest/gtest.h>
 
+#include "tests/game/AchievementsPaused.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -819,6 +821,7 @@ TEST_F(RoomSearchTest, EachRoomTypeLooksAsStored)
 
 TEST_F(RoomSearchTest, HoldingFurnitureThenItsItemSearchesPaysAndCollectsTheCandy)
 {
+    AchievementsPaused paused;
     ASSERT_NE(start(), nullptr);
     EventRecorder recorder({32, 33, 89});
     FurnitureRepresentationNode* bookcase = pieceOf(88);
@@ -1025,6 +1028,7 @@ TEST_F(RoomSearchTest, TokensFlyIntoTheBarOneByOne)
 
 TEST_F(RoomSearchTest, LootOperationsPayOnceAndRefuseWhatIsNotThere)
 {
+    AchievementsPaused paused;
     ASSERT_NE(start(), nullptr);
     // Room 2's safe holds tokens (61) and cash (62); room 3's a tool (63, tool 105).
     LogicalRoom* second = room->findRoom(2);
@@ -1235,6 +1239,7 @@ TEST_F(RoomSolvingTest, TheSolveAbilityWaitsForACellThatWobblesAndAWrongItemFail
 
 TEST_F(RoomSolvingTest, TheRightItemPostsItsAchievementsByTheBarAndTheClock)
 {
+    AchievementsPaused paused;
     struct Row {
         bool capAtTarget;
         bool timeLeft;
@@ -1843,6 +1848,7 @@ TEST_F(RoomAlarmTest, ShowAllAlarmsTurnsTheArmedRoomsRed)
 
 TEST_F(RoomAlarmTest, TheBombIsCutOnceAndSolvesOnce)
 {
+    AchievementsPaused paused;
     ASSERT_NE(start(), nullptr);
     sounds.clear();
     EventRecorder recorder({87});

@@ -3,6 +3,7 @@
 #include "EffectFixture.h"
 
 #include "RulesFixture.h"
+#include "tests/game/AchievementsPaused.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/CaseDefinitions.h"
 #include "game/foundation/TunableValues.h"
@@ -36,6 +37,7 @@ protected:
 
 TEST_F(ResourceActions, MoneyAndCandyGrowWithTheirAchievementEvents)
 {
+    AchievementsPaused paused;
     EventRecorder gathered({kAchievementGatherMoney, kAchievementGatherSweets});
     current->setInt(ProfileValueMoney, 10);
     current->setInt(ProfileValueSugar, 2);

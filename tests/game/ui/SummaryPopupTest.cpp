@@ -1,5 +1,6 @@
 // The summary at a newspaper case's end: its figures by outcome, the cash-in cap shared with the office's payout,
 // the skip and the close, and the frame's two heights.
+#include "tests/game/AchievementsPaused.h"
 #include "engine/core/CCDirector.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/CaseDefinitions.h"
@@ -185,6 +186,7 @@ TEST_F(SummaryPopupTest, TheBonusPercentIsAddedToTheRewardOnlyWhenThePlayerHasOn
 
 TEST_F(SummaryPopupTest, AReplayIsGreyAndSilentWithTheSameFigures)
 {
+    AchievementsPaused paused;
     newspaper->cashInCap = 1;
     Recorder events;
     SummaryPopup* popup = SummaryPopup::create(scene, newspaper, {1}, true);
@@ -226,6 +228,7 @@ TEST_F(SummaryPopupTest, OnlyAWholeNumberAboveTheCapIsCut)
 
 TEST_F(SummaryPopupTest, ATapShowsTheEndWithTheSameFiguresAndNoSecondMaxEventAndTheNextTapCloses)
 {
+    AchievementsPaused paused;
     newspaper->cashInCap = 1;
     Recorder events;
     SummaryPopup* popup = summary(newspaper);

@@ -28,9 +28,6 @@ CROSSPROMO_SIZE = (220, 100)
 # Frame names written in the game's code, with their sheet.
 CODE_FRAMES = {
     "I_EMPTY.png": "gfx_icons",
-    "achiev_trophy_01.png": "gfx_achievements",
-    "achiev_trophy_02.png": "gfx_achievements",
-    "achiev_trophy_03.png": "gfx_achievements",
     # The loading scene's logos are files (ipad/Loadings/); as pictures named without saying frame or file
     # they are frames too.
     "main_interface_logotype_pellmarrow.png": "gfx_animations_menu",
@@ -286,7 +283,11 @@ CODE_FRAMES.update({name: piece[0] for name, piece in CASE_SELECTOR_PIECES.items
 
 # Frames drawn over another picture keep a transparent window inside a 4-px rim.
 HOLES = {"ramka_01.png", "mirror_frame_01.png", "game_flow_newspaper_frame.png", "clock.png", "searching_screen_top.png"}
-HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 01b, 02a, 02b, 03a, 04a and their _light
+HOLE_PREFIXES = ("Achiev_frame_",)  # 01a, 02a, 03a, 04a and _light
+# The achievement cards' paper under their frames stays whole (text sits on it); the half frames open their own
+# inner side (they are drawn twice, the second mirrored).
+SOLID_UNDERLAYS = {"Achiev_frame_01b.png", "Achiev_frame_02b.png", "Achiev_frame_02a.png", "Achiev_frame_03a.png",
+                   "Achiev_frame_04a.png"}
 
 # Office pieces are trimmed out of a 1136x768 picture; each slot has one fixed box (x, y, width, height from
 # the top left). The case drawer's box takes the case-file drop points.
@@ -438,7 +439,7 @@ def sheet_for(name, office):
 
 def make_frame(name, sheet, office):
     frame = _sized_frame(name, sheet, office)
-    frame.hole = name in HOLES or name.startswith(HOLE_PREFIXES)
+    frame.hole = (name in HOLES or name.startswith(HOLE_PREFIXES)) and name not in SOLID_UNDERLAYS
     frame.painter = flat_painter(name) or street_painter(name) or painter_for(name, sheet)
     return frame
 
@@ -621,3 +622,25 @@ REWARD_PIECES = {
 }
 SIZED_CODE_FRAMES.update(REWARD_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in REWARD_PIECES.items()})
+# Achievements: the screen's cards (gfx_achievements; the screen loads and drops that sheet), and what shows
+# outside it (gfx_gui, as gfx_gui2 is full): the trophies, the reward badge, the level-up page's letters and underline, the star
+# reminder's bubble, the top bar's star and the case category plate.
+ACHIEVEMENT_PIECES = {
+    "Achiev_frame_01a.png": ("gfx_achievements", 560, 360), "Achiev_frame_01b.png": ("gfx_achievements", 560, 360),
+    "Achiev_frame_02a.png": ("gfx_achievements", 220, 186), "Achiev_frame_03a.png": ("gfx_achievements", 220, 186),
+    "Achiev_frame_04a.png": ("gfx_achievements", 220, 186), "Achiev_frame_02b.png": ("gfx_achievements", 440, 186),
+    "Achiev_frame_light.png": ("gfx_achievements", 440, 186),
+    "achiev_frame_secret.png": ("gfx_achievements", 440, 186),
+    "achiev_GC_icon_01.png": ("gfx_achievements", 72, 72), "achiev_GC_icon_02.png": ("gfx_achievements", 72, 72),
+    "achiev_icon_done_candy_01.png": ("gfx_achievements", 40, 40),
+    "achiev_trophy_01.png": ("gfx_gui", 110, 130), "achiev_trophy_02.png": ("gfx_gui", 110, 130),
+    "achiev_trophy_03.png": ("gfx_gui", 110, 130), "achiev_trophy_04.png": ("gfx_gui", 110, 130),
+    "achiev_icon_done.png": ("gfx_gui", 96, 96),
+    "game_flow_L.png": ("gfx_gui", 80, 100), "game_flow_E.png": ("gfx_gui", 80, 100),
+    "game_flow_V.png": ("gfx_gui", 80, 100), "game_flow_underline.png": ("gfx_gui", 420, 14),
+    "game_flow_notification_bg_3.png": ("gfx_gui", 48, 48), "office_exp_bar_star.png": ("gfx_gui", 28, 28),
+    "case_description_bg_L.png": ("gfx_gui", 24, 48), "case_description_bg_M.png": ("gfx_gui", 16, 48),
+    "case_description_bg_R.png": ("gfx_gui", 24, 48), "case_description_bg_dots.png": ("gfx_gui", 8, 40),
+}
+SIZED_CODE_FRAMES.update(ACHIEVEMENT_PIECES)
+CODE_FRAMES.update({name: piece[0] for name, piece in ACHIEVEMENT_PIECES.items()})

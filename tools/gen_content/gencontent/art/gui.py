@@ -380,7 +380,7 @@ TILE_NAMES = [
     (re.compile(r"^case_file_0([1-3])_(top|middle)\.png$"),
      lambda m: (f"folder_0{m[1]}", 0, 0 if m[2] == "top" else 1)),
     (re.compile(r"^case_note_0([13])\.png$"), lambda m: ("note", 0, 0 if m[1] == "1" else 1)),
-    (re.compile(r"^case_recomend_bg_([LMR])\.png$"), lambda m: ("recommend", "LMR".index(m[1]), 0)),
+    (re.compile(r"^case_(?:recomend|description)_bg_([LMR])\.png$"), lambda m: ("recommend", "LMR".index(m[1]), 0)),
     (re.compile(r"^case_tag_0([13])\.png$"), lambda m: ("tag", 1 if m[1] == "1" else 0, 0)),
     (re.compile(r"^th_bar_0([1-3])\.png$"), lambda m: ("tab_frame", int(m[1]) - 1, 0)),
     (re.compile(r"^th_bar_1([0-2])\.png$"), lambda m: ("tab_strip", int(m[1]), 0)),
@@ -391,7 +391,7 @@ TILE_NAMES = [
      lambda m: ("day_card" if m[1] == "day" else "today_card", 0, int(m[2]) - 1)),
 ]
 TILED_PATTERN = (r"^(shop_popup_0[1-9]|top_bar_[LMR]|top_bar_paper_0[1-3]|top_bar_side|top_bar_middle|"
-                 r"case_file_0[1-3]_(top|middle)|case_note_0[13]|case_recomend_bg_[LMR]|case_tag_0[13]|"
+                 r"case_file_0[1-3]_(top|middle)|case_note_0[13]|case_(recomend|description)_bg_[LMR]|case_tag_0[13]|"
                  r"th_bar_(0[1-6]|1[0-5])|th_final_ico(_02)?_bg_[LMR](_bomb)?|daily_(day|today)_0[12])\.png$")
 FOLDER_TONES = {"folder_01": (214, 184, 128), "folder_02": (228, 204, 150), "folder_03": (200, 168, 110)}
 

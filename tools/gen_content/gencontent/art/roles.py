@@ -3,6 +3,9 @@ it; a name no rule matches gets the default drawing of its sheet. New frames nee
 or their sheet's default already suits them; add a rule (pattern, painter) when they need a look of their own.
 A painter takes the frame (name, width, height) and returns an RGBA picture of exactly that size."""
 import re
+import types
+
+from PIL import ImageDraw
 
 from . import faces, gui, icons, machine, pieces, scenes, skills
 
@@ -33,6 +36,18 @@ def _furniture(frame):
 def _tutorial_arrow(frame):
     """The tutorial's arrow, pointing down (the code turns it to the other sides)."""
     return gui.paint_down_arrow(frame)
+
+
+def _half_card_frame(frame):
+    # Half of a card's frame: the code sets its mirror image beside it, so its inner (right) side stays open.
+    image = gui.paint_frame(frame)
+    ImageDraw.Draw(image).rectangle((4, 4, frame.width - 1, frame.height - 5), fill=(0, 0, 0, 0))
+    return image
+
+
+def _secret(frame):
+    # A card whose achievement is hidden: a question mark, not the trophy its name suggests.
+    return gui.paint_picture(types.SimpleNamespace(name="question", width=frame.width, height=frame.height))
 
 
 def _trophy(frame):
@@ -119,7 +134,13 @@ ROLES = skills.ROLES + [
     (gui.TILED_PATTERN, gui.paint_tiled),
     (r"^th_bar_button", gui.paint_page_button),
     (r"^th_page_ico_", gui.paint_page_dot),
-    (r"^game_flow_\d\.png$", gui.paint_digit),
+    (r"^game_flow_(\d|[LEV])\.png$", gui.paint_digit),
+    # The achievements' reward badge, a secret card, the top bar's level star.
+    (r"^achiev_icon_done\.png$", gui.paint_badge),
+    (r"^achiev_frame_secret", _secret),
+    (r"^office_exp_bar_star", gui.paint_star),
+    (r"^Achiev_frame_0[12]b", gui.paint_panel),
+    (r"^Achiev_frame_0[234]a", _half_card_frame),
     # The top bar's counter icons and the plates that numbers sit on.
     (r"^(plus|top_bar_solved|office_lvl_icon)\.png$", icons.paint_family_icon("hud")),
     # Before the panels: "newspaper" holds "paper".
