@@ -10,7 +10,7 @@ STEP_IDS = (list(range(1, 49)) + list(range(100, 140)) + list(range(201, 218)) +
 # Steps that a game action ends (a chain, a hold, a purchase, a tap on an object) rather than a tap on the note.
 # A tap note takes every touch, so a step that waits for a game action must not have one. In the city chapter
 # only 301, 307 and 310 move on when their note closes.
-ACTION_STEPS = {1, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 104, 105, 107, 109, 126, 131, 203, 205, 403,
+ACTION_STEPS = {1, 2, 3, 4, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 105, 107, 109, 126, 131, 203, 205, 403,
                 406} | (set(range(302, 319)) - {307, 310})
 
 # step -> (pictures, scales, counters)
