@@ -1,6 +1,7 @@
 #include "game/frontend/TutorialManager.h"
 
 #include "game/foundation/DefinitionsWorkbook.h"
+#include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/frontend/TutorialNote.h"
@@ -193,6 +194,7 @@ bool TutorialManager::trigger(int stepId)
     auto it = steps.find(stepId);
     if (it == steps.end() || it->second->status != 0)
         return false;
+    writeGameTrace("tutorial shows " + std::to_string(stepId));
     presentStep(*it->second);
     currentStep = stepId;
     return true;
