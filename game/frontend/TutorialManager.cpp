@@ -194,6 +194,7 @@ bool TutorialManager::trigger(int stepId)
     auto it = steps.find(stepId);
     if (it == steps.end() || it->second->status != 0)
         return false;
+    writeGameTrace("tutorial shows " + std::to_string(stepId));
     presentStep(*it->second);
     currentStep = stepId;
     writeGameTrace("tutorial step " + std::to_string(stepId));

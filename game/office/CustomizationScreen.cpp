@@ -16,6 +16,7 @@
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/foundation/StringDatabase.h"
+#include "game/frontend/TutorialArrow.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/office/CustomizationCategory.h"
 #include "game/office/CustomizationItem.h"
@@ -552,8 +553,59 @@ void CustomizationScreen::removeTutorialNodes(float)
 {
     while (CCNode* dimmer = findChildByTag(kTutorialDimmerTag))
         dimmer->removeFromParent(true);
-    if (pendingTutorialStep == 5)
-        CCLog("CustomizationScreen: the pause button's tutorial arrow is not drawn yet");
+    if (pendingTutorialStep != 5)
+        return;
+    // The last mirror step points the way out: the pause button.
+    TutorialPieces::removeAllWithTag(this, TutorialManager::kPointerTag);
+    if (TutorialArrow* arrow = TutorialArrow::create(1)) {
+        arrow->setPosition(TopBar::getPauseButtonPosition());
+        addChild(arrow, TutorialManager::kPointerZ, TutorialManager::kPointerTag);
+    }
+}
+
+void CustomizationScreen::prepareTutorialStep(int stepId, TutorialPieces& pieces)
+{
+    constexpr int kFirstTab = 1;
+    constexpr int kFirstItem = 13;
+    switch (stepId) {
+    case 2:
+        TopBar::disableMenu();
+        setAllTabsEnabled(false);
+        setTabEnabled(kFirstTab, true);
+        setItemCellsEnabled(false);
+        setTableScrollEnabled(false);
+        pieces.windowAndHand(tabRect(kFirstTab), 1);
+        break;
+    case 3:
+        setAllTabsEnabled(false);
+        setItemCellsEnabled(false);
+        setTutorialItemIndex(kFirstItem);
+        setTableScrollEnabled(false);
+        setArrowsEnabled(false);
+        pieces.windowAndHand(itemCellRect(kFirstItem), 1);
+        break;
+    case 4: {
+        setAllTabsEnabled(false);
+        setItemCellsEnabled(false);
+        setTableScrollEnabled(false);
+        setArrowsEnabled(true);
+        const CCRect2D area = mirrorRect();
+        pieces.windowAndHand(area, 1);
+        if (pieces.pointer)
+            pieces.pointer->setPositionY(pieces.pointer->getPositionY() - 0.4f * area.size.height);
+        break;
+    }
+    case 5:
+        setAllTabsEnabled(true);
+        setItemCellsEnabled(true);
+        setTableScrollEnabled(true);
+        setArrowsEnabled(true);
+        TopBar::enableMenu();
+        removeTutorialNodesAfter(30.0f, 5);
+        break;
+    default:
+        break;
+    }
 }
 
 CCRect2D CustomizationScreen::mirrorRect()

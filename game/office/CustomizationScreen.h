@@ -6,6 +6,7 @@
 
 #include "engine/extensions/CCEditBox.h"
 #include "game/ui/OfficeScene.h"
+#include "game/frontend/TutorialPresentation.h"
 
 namespace engine {
 class CCSprite;
@@ -22,7 +23,7 @@ class DetectiveBody;
 class NotepadGUI;
 class RVKLabelTTF;
 
-class CustomizationScreen : public OfficeScene, public engine::extension::CCEditBoxDelegate {
+class CustomizationScreen : public OfficeScene, public engine::extension::CCEditBoxDelegate, public TutorialScreen {
 public:
     // Null when building fails; the office passes its wall paint's colour.
     static CustomizationScreen* create(const engine::CCColorRGB8& colour);
@@ -46,6 +47,8 @@ public:
     void showColourTabs(CustomizationItem* item);
     // Moves the mirror tutorial on (steps 1 to 5).
     void advanceTutorial();
+    // The mirror steps' switches and highlights.
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
     // Selects the tab of a category as a touch on it would.
     void chooseTab(CustomizationCategoryTab* tab);
 

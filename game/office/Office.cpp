@@ -764,7 +764,17 @@ bool Office::handleEvent(MinigameEvent* event)
     if (event && (event->getId() == kEventAdOpen || event->getId() == kEventAdClosed))
         return handleAdEvent(event);
     if (event && event->getId() == kEventGameResumed) {
+        advanceTutorial();
         showNextIdlePopup();
+        return false;
+    }
+    if (event && event->getId() == kEventTutorialNoteClosed) {
+        advanceTutorial();
+        return false;
+    }
+    if (event && event->getId() == kEventFurnitureBought) {
+        if (TutorialManager::sharedManager()->stepStatus(13) == 1)
+            advanceTutorial();
         return false;
     }
     if (event && event->getId() == kEventNewspapersMaxCountChanged) {

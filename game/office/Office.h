@@ -8,6 +8,7 @@
 
 #include "engine/core/CCGeometry.h"
 #include "game/office/CountdownTimerManager.h"
+#include "game/frontend/TutorialPresentation.h"
 #include "game/ui/OfficeScene.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class SlotsMachine;
 class InAppPromoPopup;
 class StandardOfficePopup;
 
-class Office : public OfficeScene, public ICountdownTimerListener {
+class Office : public OfficeScene, public ICountdownTimerListener, public TutorialScreen {
 public:
     enum Mode { kModePlain = 0, kModeCaseStart = 1, kModeCaseEnd = 2, kModeNewspaperCaseEnd = 4, kModeNewspapers = 5 };
     static constexpr int kMusic = 32;
@@ -243,6 +244,8 @@ public:
     void scheduleTutorialHighlight(int step, float delay);
     void cancelTutorialHighlights();
     void placeTutorialHighlight(int step);
+    // The office rows' delayed highlights and the case drawer's highlight.
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
 
     // The colour of the profile's current wall paint (white without one).
     static engine::CCColorRGB8 paintColour();

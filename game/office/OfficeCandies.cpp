@@ -1,6 +1,8 @@
 // The office's candy delivery: its corner button and the hunt that a ready delivery starts, with hidden candies
 // on the furniture, their flights to the candy counter and the next delivery once the last one is used.
 #include "game/office/Office.h"
+#include "game/foundation/Case.h"
+#include "game/shop/ShopScreen.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,6 +119,8 @@ void Office::startCandySearch()
             badge->setVisible(false);
     if (timerButton)
         timerButton->setVisible(false);
+    if (shopButton)
+        shopButton->setVisible(false);
     TopBar::setCounterVisible(TopBarBackButton, false);
 
     for (const Spot& spot : spots) {
@@ -252,6 +256,10 @@ void Office::endCandySearch()
     if (timerButton) {
         SingleFurnitureItemDescription* timersItem = ProfileManager::getInstance()->getOfficeItem(45);
         timerButton->setVisible(timersItem && timersItem->isOwned());
+    }
+    if (shopButton) {
+        Case* second = Case::getCase(2);
+        shopButton->setVisible(second && second->finished);
     }
     TopBar::setCounterVisible(TopBarBackButton, true);
     removeCountdownTickers();

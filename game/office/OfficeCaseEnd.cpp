@@ -128,6 +128,7 @@ void Office::settleCaseEnd()
         finishCase();
         ProfileManager::getInstance()->saveCurrentProfile(false);
     }
+    advanceTutorial();
     logCaseAnalytics(false);
     caseRecord = nullptr;
     ActionManager::getInstance()->setCurrentCase(nullptr);

@@ -7,6 +7,9 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/ProfileManager.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/frontend/TutorialNote.h"
+#include "game/office/BoostDeliveryPopup.h"
+#include "game/office/CountdownTimerManager.h"
 #include "game/office/ItemDeliveredPopup.h"
 #include "game/office/Office.h"
 #include "game/office/OfficeFurnitureSlot.h"
@@ -18,6 +21,8 @@ using namespace engine;
 namespace {
 
 constexpr int kHighlightActionTag = 107;
+constexpr int kTimedItem = 45;
+constexpr int kCaseDrawerSlot = 15;
 
 TutorialManager* tutorial()
 {
@@ -116,9 +121,38 @@ void Office::advanceTutorial()
     for (int step : {22, 25, 26, 27})
         if (status(step) == 0 && manager->trigger(step))
             return;
+    if (status(48) == 0) {
+        // Looked up, not made: a lookup must not start a countdown for an item never ordered.
+        SingleFurnitureItemDescription* truck = ProfileManager::getInstance()->getOfficeItem(kTimedItem);
+        CountdownTimer* countdown = truck ? CountdownTimerManager::sharedManager()->findTimer(truck) : nullptr;
+        if (!countdown || countdown->getRemaining() <= 0) {
+            manager->setStepStatus(27, 2);
+            manager->setStepStatus(30, 2);
+        }
+        if (countdown && countdown->getRemaining() <= 0) {
+            if (officeState == 5 || officeState == 2) {
+                if (manager->currentStep != 48)
+                    return;
+            } else if (currentPopup && manager->trigger(31)) {
+                return;
+            }
+        }
+    }
     if (status(27) == 1) {
         manager->setStepStatus(27, 2);
         if (manager->trigger(29))
+            return;
+    }
+    if (status(30) == 0) {
+        SingleFurnitureItemDescription* truck = ProfileManager::getInstance()->getOfficeItem(kTimedItem);
+        if (!currentPopup) {
+            if (BoostDeliveryPopup* boost = truck ? BoostDeliveryPopup::create(this, truck) : nullptr) {
+                showPopup(boost);
+                officeState = 6;
+            }
+            return;
+        }
+        if (manager->trigger(30))
             return;
     }
     if (status(31) == 0) {
@@ -156,7 +190,54 @@ void Office::advanceTutorial()
         ProfileManager::getInstance()->saveCurrentProfile(false);
         return;
     }
-    finish();
+    if (last)
+        return finish();
+    if (status(42) == 1) {
+        if (!caseSolved(3)) {
+            if (dialogFrame || currentPopup)
+                return;
+            manager->setStepStatus(42, 2);
+            manager->trigger(48);
+            return;
+        }
+        manager->setStepStatus(42, 2);
+        manager->setStepStatus(45, 2);
+    }
+    if (status(48) != 2 && status(19) == 0 && !dialogFrame) {
+        if (currentPopup)
+            return;
+        manager->setStepStatus(48, 0);
+        scheduleTutorialHighlight(48, 0.0f);
+        return;
+    }
+    if (status(19) == 0) {
+        if (dialogFrame)
+            return;
+        manager->trigger(19);
+        return;
+    }
+    // The newspaper steps (32 and on) wait for level 3; they are not scripted yet.
+}
+
+void Office::prepareTutorialStep(int stepId, TutorialPieces&)
+{
+    // Rows whose highlight the office places itself, after a delay.
+    switch (stepId) {
+    case 13: case 19: case 47:
+        scheduleTutorialHighlight(stepId, 0.0f);
+        break;
+    case 27:
+        scheduleTutorialHighlight(stepId, 0.002f);
+        break;
+    case 32: case 48:
+        scheduleTutorialHighlight(stepId, 10.5f);
+        break;
+    case 33:
+        scheduleTutorialHighlight(stepId, 0.5f);
+        break;
+    default:
+        break;
+    }
 }
 
 void Office::startFirstCase()
@@ -196,6 +277,33 @@ void Office::onTutorialHighlightDue(CCNode*, void* data)
 void Office::placeTutorialHighlight(int step)
 {
     removeChildByTag(TutorialManager::kWindowsTag, true);
+    if (step == 19 || step == 47) {
+        // Only the case drawer answers while the step shows.
+        tutorial()->setStepStatus(step, 1);
+        disableFurnitureTouches();
+        disableButtons();
+        setFurnitureTouchEnabled(kCaseDrawerSlot, true);
+        TopBar::disableMenu();
+        CCRect2D rect = getFurnitureRect(kCaseDrawerSlot);
+        rect.origin.x -= 15;
+        rect.origin.y -= 15;
+        rect.size.width += 25;
+        rect.size.height += 25;
+        TutorialPieces pieces;
+        pieces.windowAndHand(rect, 1);
+        TutorialPieces::removeAllWithTag(this, TutorialManager::kPointerTag);
+        if (pieces.windows)
+            addChild(pieces.windows, TutorialManager::kWindowsZ, TutorialManager::kWindowsTag);
+        if (pieces.pointer)
+            addChild(pieces.pointer, TutorialManager::kPointerZ, TutorialManager::kPointerTag);
+        if (const TutorialStep* row = tutorial()->findStep(step))
+            if (row->hasNote && !findChildByTag(TutorialManager::kNoteTag))
+                if (TutorialNote* note = TutorialNote::create(const_cast<TutorialStep*>(row))) {
+                    TutorialNote::popIn(note);
+                    addChild(note, TutorialManager::kNoteZ, TutorialManager::kNoteTag);
+                }
+        return;
+    }
     if (step == 48) {
         showDefaultDialogue("Office3", 3);
         tutorial()->setStepStatus(48, 2);

@@ -719,7 +719,7 @@ int PrototypeBoard::piecesPerReward(int kind) const
 int PrototypeBoard::chainPiecesPerReward() const
 {
     const int kind = singleChainKind(chain_);
-    if (kind <= 0 || !chainUnlocked(kind))
+    if (kind <= 0 || !chainUnlocked(kind) || tutorialMode_)
         return -1;
     return piecesPerReward(kind);
 }
@@ -755,8 +755,10 @@ bool PrototypeBoard::releaseChain(bool free)
 
 void PrototypeBoard::queueRewardPieces()
 {
+    // The tutorial's boards count on every new piece being of the kind its next step wants: its chains earn
+    // no reward pieces.
     const int kind = singleChainKind(chain_);
-    if (kind <= 0 || !chainUnlocked(kind))
+    if (kind <= 0 || !chainUnlocked(kind) || tutorialMode_)
         return;
     PuzzleDefinition* definition = currentCase_ ? currentCase_->findPuzzleDefinition(kind) : nullptr;
     if (!definition || link()->isEnemyActive(1) || link()->isEnemyActive(3))

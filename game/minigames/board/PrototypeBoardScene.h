@@ -111,6 +111,8 @@ public:
     // ---- tutorial ----
     void updateTutorial() override;
     void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
+    // Queues the pieces a case 3 step refills the board with.
+    void queueScriptedPieces(int stepId);
     void showTutorialHand();
     bool isAbilityTutorialPending() const { return abilityTutorialPending; }
     // Tests set the play state the driver reads.

@@ -19,6 +19,10 @@
 #include "game/ui/TabbedGUI.h"
 #include "game/ui/TopBar.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -260,11 +264,93 @@ void PrototypeBoardScene::updateBoardScript(int caseId)
     }
 }
 
-void PrototypeBoardScene::prepareTutorialStep(int stepId, TutorialPieces&)
+namespace {
+
+// The pieces case 3's steps queue, in order: (count, kind) pairs. Unshuffled, they refill the board exactly as
+// the step's note and finger show.
+const std::map<int, std::vector<std::pair<int, int>>>& scriptedSpawns()
+{
+    static const std::map<int, std::vector<std::pair<int, int>>> table = {
+        {108, {{1, 2}, {1, 8}, {1, 2}, {2, 5}, {2, 2}, {1, 2}, {1, 5}, {1, 8}}},
+        {111, {{3, 3}, {1, 2}, {1, 8}}},
+        {112, {{1, 3}, {1, 5}, {3, 2}, {1, 2}, {1, 5}, {1, 2}, {1, 5}, {1, 2}, {2, 3}, {1, 2}, {1, 3}}},
+        {113, {{1, 5}, {3, 2}, {2, 2}, {1, 5}, {1, 3}, {1, 2}, {1, 3}, {1, 2}, {1, 2}}},
+        {114, {{1, 2}, {1, 8}, {1, 2}, {1, 3}, {1, 8}, {2, 2}, {1, 2}, {1, 5}, {1, 2}, {2, 3}, {1, 2}, {3, 3}, {1, 2},
+               {1, 8}, {1, 8}, {1, 5}}},
+        {115, {{1, 3}, {1, 2}, {1, 5}, {1, 2}, {2, 8}, {1, 5}, {1, 3}, {1, 2}, {1, 3}}},
+        {117, {{2, 3}}},
+        {121, {{1, 5}, {1, 3}, {1, 2}, {1, 3}, {2, 2}, {1, 3}, {2, 2}, {3, 3}, {1, 3}, {3, 2}, {1, 5}, {1, 2}, {1, 2},
+               {1, 3}, {4, 2}, {2, 2}, {1, 5}, {3, 2}, {1, 3}, {1, 2}, {2, 3}, {2, 2}}},
+    };
+    return table;
+}
+
+} // namespace
+
+void PrototypeBoardScene::queueScriptedPieces(int stepId)
+{
+    BoardSpawner* spawner = board ? board->getSpawner() : nullptr;
+    const auto it = scriptedSpawns().find(stepId);
+    if (!spawner || it == scriptedSpawns().end())
+        return;
+    for (const auto& [count, kind] : it->second)
+        spawner->spawn(count, kind);
+}
+
+void PrototypeBoardScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
 {
     if (stepId < 100 || stepId > 139 || !board)
         return;
     BoardSpawner* spawner = board->getSpawner();
+    TabbedGUI* gui = getTabBar();
+    // Case 3's steps: input switches, the spawner's shuffle and the scripted pieces.
+    switch (stepId) {
+    case 107:
+        TopBar::disableMenu();
+        TopBar::hidePauseButton();
+        setGuiTouchEnabled(false);
+        disableInput();
+        if (gui) {
+            CCRect2D rect = gui->getTopPartRect();
+            pieces.windowAndHand(rect, 1);
+            if (pieces.pointer)
+                pieces.pointer->setPositionY(pieces.pointer->getPositionY() + rect.size.height / 4);
+        }
+        return;
+    case 108: case 111: case 112: case 113: case 114: case 115:
+        if (stepId == 108 || stepId == 111)
+            enableInput();
+        if (spawner)
+            spawner->setShuffleQueue(false);
+        queueScriptedPieces(stepId);
+        break;
+    case 117:
+        queueScriptedPieces(stepId);
+        break;
+    case 118: case 122:
+        if (spawner)
+            spawner->setShuffleQueue(true);
+        if (stepId == 122)
+            setGuiTouchEnabled(false);
+        break;
+    case 119: case 124: case 133:
+        setGuiTouchEnabled(true);
+        if (stepId == 124)
+            board->setTouchEnabled(true);
+        break;
+    case 120:
+        TopBar::hidePauseButton();
+        break;
+    case 121:
+        if (spawner)
+            spawner->setShuffleQueue(false);
+        setGuiTouchEnabled(false);
+        board->setTouchEnabled(false);
+        queueScriptedPieces(stepId);
+        break;
+    default:
+        break;
+    }
     switch (stepId) {
     case 100:
         if (spawner)
@@ -276,6 +362,8 @@ void PrototypeBoardScene::prepareTutorialStep(int stepId, TutorialPieces&)
         break;
     case 110:
         board->setTutorialShuffle(110);
+        disableInput();
+        setGuiTouchEnabled(false);
         return;
     case 126:
         showTutorialHand();

@@ -5,6 +5,7 @@
 #include "game/minigames/board/BoardSpawner.h"
 #include "game/minigames/board/PrototypeBoard.h"
 #include "game/minigames/board/PrototypeBoardScene.h"
+#include "game/minigames/board/Puzzle.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Task.h"
 #include "game/ui/TopBar.h"
@@ -130,4 +131,22 @@ TEST_F(BoardTutorialDriverTest, CaseSixtyWithNoOpenTaskAndNoMovesShowsHundredThi
     size_t i = 0;
     for (Task* task : scene->getJudgedTasks())
         task->done = was[i++];
+}
+
+TEST_F(BoardTutorialDriverTest, CaseThreesStepsRefillTheBoardFromTheirScriptedPiecesInOrder)
+{
+    // Play begins with step 108 once 107 is done.
+    PrototypeBoardScene* scene = playing(3, {126, 139, 107}, 10);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(tutorial->stepStatus(108), 1);
+    BoardSpawner* spawner = scene->getBoard()->getSpawner();
+    const std::vector<Puzzle*>& queue = spawner->getQueue();
+    ASSERT_GE(queue.size(), 10u);
+    std::vector<int> kinds;
+    for (size_t i = queue.size() - 10; i < queue.size(); ++i)
+        kinds.push_back(queue[i]->getKind());
+    // Unshuffled: 1x2, 1x8, 1x2, 2x5, 2x2, 1x2, 1x5, 1x8.
+    EXPECT_EQ(kinds, (std::vector<int>{2, 8, 2, 5, 5, 2, 2, 2, 5, 8}));
+    EXPECT_TRUE(scene->getBoard()->isTutorialMode());
+    EXPECT_EQ(scene->getBoard()->getTutorialStep(), 108);
 }

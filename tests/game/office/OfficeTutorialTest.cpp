@@ -6,7 +6,11 @@
 #include "game/foundation/Case.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/foundation/ProfileManager.h"
+#include "game/office/CountdownTimerManager.h"
 #include "game/office/FurnitureDeliveryManager.h"
+#include "game/office/SingleFurnitureItemDescription.h"
+#include "game/caseflow/DialogFrame.h"
 #include "game/office/NewspaperManager.h"
 #include "game/office/Office.h"
 #include "tests/game/ui/ScreenFixture.h"
@@ -101,4 +105,31 @@ TEST_F(OfficeTutorialTest, NothingAfterStepFortySevenWhileTheLevelIsOne)
     Office* next = showOffice();
     next->advanceTutorial();
     EXPECT_EQ(tutorial->stepStatus(22), 1) << "level 2 lets the shop steps go on";
+}
+
+TEST_F(OfficeTutorialTest, AfterStepFortyTwoOfficeThreeFollowsAndThenTheCaseDrawer)
+{
+    pastTheFirstCase(2);
+    for (int step : {22, 25, 26, 27, 29, 30, 31, 39, 40, 41})
+        tutorial->setStepStatus(step, 2);
+    tutorial->setStepStatus(31, 4);
+    tutorial->setStepStatus(42, 1);
+    Office* office = showOffice();
+    // The item 45 lookup makes no countdown of its own.
+    ASSERT_NE(ProfileManager::getInstance()->getOfficeItem(45), nullptr);
+    EXPECT_EQ(CountdownTimerManager::sharedManager()->findTimer(ProfileManager::getInstance()->getOfficeItem(45)),
+              nullptr);
+    EXPECT_EQ(tutorial->stepStatus(42), 2) << "case 3 unsolved: 42 ends on the entry's pass";
+    EXPECT_EQ(tutorial->stepStatus(48), 1);
+    // The next rest puts Office3 up at once instead of waiting for the note's delay.
+    office->advanceTutorial();
+    frames(2);
+    EXPECT_EQ(tutorial->stepStatus(48), 2);
+    ASSERT_NE(office->getDialogFrame(), nullptr);
+    office->removeChild(office->getDialogFrame(), true);
+    office->setDialogFrame(nullptr);
+    office->advanceTutorial();
+    frames(2);
+    EXPECT_EQ(tutorial->stepStatus(19), 1);
+    EXPECT_NE(office->findChildByTag(TutorialManager::kPointerTag), nullptr) << "the hand on the case drawer";
 }

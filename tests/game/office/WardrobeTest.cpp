@@ -145,8 +145,8 @@ TEST_F(WardrobeTest, FiltersBySexHeadAndColourInLoadOrder)
     };
     const Case cases[] = {
         {1, 2, 0, -1, {101, 103, 105}},   // one per colour group, its first
-        {1, 1, 1, -1, {101}},             // head type 1, no woman's hair
-        {1, 1, 1, 2, {102}},              // the group's black one replaces its first
+        {1, 1, 1, -1, {13, 101}},         // head type 1 and the man's any-head hair, no woman's hair
+        {1, 1, 1, 2, {13, 102}},          // the group's black one replaces its first
         {1, 2, 0, 3, {101, 103, 105}},    // no blond in the groups: their first ones stay
         {8, 0, 0, -1, {801, 802}},        // the unlisted hat never shows
         {0, 1, 2, -1, {1, 3}},            // heads are never filtered by head type
@@ -404,7 +404,7 @@ TEST_F(WardrobeTest, TheMirrorShowsTabsByOrderTheShelfInTheFloorsTintAndTheWornI
     tapIn(black, CCPoint2D(0, 0));
     EXPECT_EQ(DetectiveBody::previewPartOf(profile, 1), item(102));
     EXPECT_FLOAT_EQ(screen->getItemsTable()->getTable()->getContentOffset().y, initial + 20);
-    EXPECT_EQ(ids(screen->getItemsTable()->getItems()), (std::vector<int>{102}));
+    EXPECT_EQ(ids(screen->getItemsTable()->getItems()), (std::vector<int>{102, 13}));
     tapTabOf(screen, 2);
     EXPECT_FLOAT_EQ(screen->getItemsTable()->getTable()->getContentOffset().y, initial);
 

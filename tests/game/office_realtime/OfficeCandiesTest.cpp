@@ -24,6 +24,7 @@
 #include "game/office/NewspaperArticleRegistry.h"
 #include "game/office/NewspaperManager.h"
 #include "game/office/Office.h"
+#include "game/shop/ShopScreen.h"
 #include "game/office/OfficeFurnitureSlot.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/ui/OfficePopup.h"
@@ -280,13 +281,21 @@ TEST_F(OfficeCandies, AHuntFromTheReadyButtonToTheNextCountdown)
 {
     placeVase(kVase, 0.3f);
     candyDue();
+    // Case 2 finished: the shop button stands in the office, but not during the hunt.
+    Case* second = Case::getCase(2);
+    ASSERT_NE(second, nullptr);
+    const bool wasFinished = second->finished;
+    second->finished = true;
     Office* office = showOffice();
+    ASSERT_NE(office->getShopButton(), nullptr);
+    EXPECT_TRUE(office->getShopButton()->isVisible());
     const int before = candies();
     tapNode(office->getCandiesButton());
     EXPECT_EQ(office->getOfficeState(), Office::kStateCandySearch);
     ASSERT_EQ(office->getCandyButtons().size(), 1u);
     EXPECT_TRUE(office->getCandyButtons()[0]->isGuaranteed()) << "the only candy is the sure one";
     EXPECT_FALSE(office->getCandiesButton()->isVisible());
+    EXPECT_FALSE(office->getShopButton()->isVisible());
     // Furniture does not answer during the hunt.
     FurnitureItem* drawer = office->getCaseDrawer();
     if (drawer) {
@@ -305,6 +314,8 @@ TEST_F(OfficeCandies, AHuntFromTheReadyButtonToTheNextCountdown)
     CandiesInOfficeManager* manager = CandiesInOfficeManager::sharedManager();
     EXPECT_EQ(manager->requestTime, now) << "the next delivery starts now";
     EXPECT_TRUE(office->getCandiesButton()->isVisible());
+    EXPECT_TRUE(office->getShopButton()->isVisible());
+    second->finished = wasFinished;
     EXPECT_FALSE(office->getCandiesButton()->isReady());
     EXPECT_NE(office->getCandiesButton()->getCountdown(), nullptr);
     run(1.0f);

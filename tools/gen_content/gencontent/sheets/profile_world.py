@@ -143,7 +143,11 @@ WARDROBE_ITEMS = {
     801: ("brak_08", 0, 1, 0, 0, 0, 0, 1, NONE),
     802: ("kapelusz_01", 30, 1, 0, 0, 0, 0, 0, NONE),
     803: ("kapelusz_02", 0, 1, 1, 0, 0, 0, 0, NONE),
+    # The hair the mirror's tutorial has the player pick (any head, the man's list; drawn as 102).
+    13: ("wlos_01_black", 0, 1, 0, 0, 1, 0, 0, NONE),
 }
+# Items whose category is not their id's hundreds.
+WARDROBE_CATEGORY_OF = {13: 1}
 
 
 def wardrobe_layout_path(name):
@@ -164,7 +168,7 @@ def det_configurator():
     rows = []
     for item, (name, price, currency, unlisted, head, sex, variant, none_item, colour) in sorted(
             WARDROBE_ITEMS.items()):
-        category = item // 100
+        category = WARDROBE_CATEGORY_OF.get(item, item // 100)
         rows.append([item, item % 100, category, price, currency, wardrobe_layout_path(name), unlisted, head, sex,
                      variant, none_item, 0, 0, 0, 0, colour, 1.0])
     return Sheet("det_configurator",

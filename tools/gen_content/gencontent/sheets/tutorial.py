@@ -12,7 +12,7 @@ STEP_IDS = (list(range(1, 49)) + list(range(100, 140)) + list(range(201, 218)) +
 # only 301, 307 and 310 move on when their note closes.
 # In the room search 401, 402, 404, 407, 409, 412 and 417 inform; the others wait for a move, a search, a found item
 # or the solution.
-ACTION_STEPS = ({1, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 104, 105, 107, 109, 126, 131, 203, 205}
+ACTION_STEPS = ({1, 2, 3, 4, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 105, 107, 109, 126, 131, 203, 205}
                 | (set(range(302, 319)) - {307, 310}) | (set(range(401, 418)) - {401, 402, 404, 407, 409, 412, 417}))
 
 # step -> (pictures, scales, counters)
