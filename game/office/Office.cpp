@@ -688,7 +688,9 @@ void Office::checkEndOfGame(PlayerProfile* profile)
         return;
     int state = 0;
     const std::vector<Case*> unlocked = getUnlockedCasesOfType(last, &state);
-    const bool allSolved = std::all_of(unlocked.begin(), unlocked.end(), [](const Case* u) { return u->solved; });
+    // A last chapter with nothing unlocked yet is not finished: the story's end is not reached by any first solve.
+    const bool allSolved = !unlocked.empty() &&
+                           std::all_of(unlocked.begin(), unlocked.end(), [](const Case* u) { return u->solved; });
     profile->setInt(ProfileValueShowEndGamePopup, allSolved ? 1 : 0);
 }
 

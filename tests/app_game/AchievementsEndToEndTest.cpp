@@ -77,7 +77,8 @@ TEST_F(GameEndToEndAchievements, AnAchievementEarnedInTheCaseIsAnnouncedAndItsRe
                                 "analytics Achievement gained Achievement ID=5, Candies earned=3",
                                 "event 113 kEventQueueAchievementPopup", "achievement notice 5", "level up closed",
                                 "office touch 14", "scene AchievementsScreen", "achievement 5 reward 3",
-                                "sound effect 15 "}));
+                                "sound effect 15 "}))
+        << trace;
     EXPECT_EQ(linesStarting(trace, "analytics Achievement gained").size(), 1u) << trace;
     EXPECT_EQ(linesStarting(trace, "achievement notice").size(), 1u) << trace;
     const std::string save = saveText();

@@ -12,11 +12,12 @@ TEST_F(SlotsAndPromoEndToEnd, ASolvedCaseMeetsTheFirstPromotionalOfferAndBuysIt)
     ASSERT_TRUE(saveWithCaseSixSolved(47, 0));
     const std::string conf = dir.write("platform.conf", "store.outcome = pay\n");
     const std::string script = det::test::sourceDir() + "/tests/app_game/case47_promo.txt";
-    const Outcome r = run("--headless --fixed-step --seed 1 --frames 2100 --start-case 47 --step 0 --platform-config '" +
+    const Outcome r = run("--headless --fixed-step --seed 1 --frames 2160 --start-case 47 --step 0 --platform-config '" +
                           conf + "' --input '" + script + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
-    EXPECT_TRUE(inOrder(trace, {"dialogue CaseSuccess", "case file closed 47", "event 24 kEventFinishCase",
+    EXPECT_TRUE(inOrder(trace, {"dialogue CaseSuccess", "case file closed 47", "level up closed",
+                                "event 24 kEventFinishCase",
                                 "promo 1", "promo bought 17"}))
         << trace;
     // The offer before the tap: the green buy button under the red saving line, on the popup's paper.
@@ -38,7 +39,7 @@ TEST_F(SlotsAndPromoEndToEnd, CaseSixtySixsChipsWinTheQueuedMoneyOnTheSlotMachin
     ASSERT_TRUE(editSave({{R"(<SlotsRewardsQueue/>)", R"(<SlotsRewardsQueue><SlotsReward ID="2"/></SlotsRewardsQueue>)"}}));
     ASSERT_TRUE(contains(saveText(), R"(<SlotsReward ID="2"/>)"));
     const std::string script = det::test::sourceDir() + "/tests/app_game/case66_slots.txt";
-    const Outcome r = run("--headless --fixed-step --seed 3 --frames 3560 --start-case 66 --step 0 --input '" + script +
+    const Outcome r = run("--headless --fixed-step --seed 3 --frames 3660 --start-case 66 --step 0 --input '" + script +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
@@ -47,7 +48,7 @@ TEST_F(SlotsAndPromoEndToEnd, CaseSixtySixsChipsWinTheQueuedMoneyOnTheSlotMachin
     EXPECT_TRUE(inOrder(trace, {"case file closed 66", "slot machine 2", "slots spin 2 queued", "slots won 2",
                                 "event 97 kAchievementSlotsMachineWin", "event 100 kAchievementGatherMoney payload=int=200",
                                 "slots prizes fly 10", "event 100 kAchievementGatherMoney payload=int=205",
-                                "slots sold 1", "event 10 kEventRequestSave", "slots close", "finish case",
+                                "slots sold 1", "event 10 kEventRequestSave", "slots close", "level up closed", "finish case",
                                 "event 24 kEventFinishCase"}))
         << trace;
     EXPECT_FALSE(contains(trace, "event 96 ")) << "no spin lost";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "engine/core/CCDirector.h"
@@ -23,6 +24,7 @@
 #include "game/ui/RVKLabelTTF.h"
 #include "game/ui/TextButton.h"
 #include "engine/render/CCSprite.h"
+#include "tests/game/AchievementsPaused.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 using namespace engine;
@@ -34,6 +36,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The machine's win and loss events are counted here, not by the achievements.
+        paused.emplace();
         ccRandomSeed(7);
         CCSpriteFrameCache::instance()->addFramesFromFile("ipad/gfx_animations.plist");
         TutorialManager::sharedManager()->skip = true;
@@ -41,10 +45,12 @@ protected:
     }
     void TearDown() override
     {
+        paused.reset();
         FurnitureDeliveryManager::purge();
         ScreenTest::TearDown();
         CountdownTimerManager::purge();
     }
+    std::optional<AchievementsPaused> paused;
     SlotsMachine* open(int chips)
     {
         SlotsMachine* machine = SlotsMachine::create(chips);
