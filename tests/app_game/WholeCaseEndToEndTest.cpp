@@ -7,8 +7,8 @@ namespace {
 class WholeCaseEndToEnd : public GameEndToEnd {
 protected:
     // A player who has solved chapter 1 up to case 6 (3, 4, 5 and 150 with two stars, case 2 without), has case 6
-    // unlocked and two newspapers; the tutorial is skipped by the runs' flag. Its stored play day is none, so the
-    // office at rest after the case meets the daily bonus.
+    // unlocked and two newspapers; the tutorial is skipped by the runs' flag. It has played today already, so
+    // the office at rest after the case opens no daily bonus.
     bool saveBeforeCaseSix()
     {
         const Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
@@ -16,7 +16,10 @@ protected:
         if (r.exitCode != 0)
             return false;
         const std::string flags = R"( Unlocked="\d" Finished="\d" StarCount="\d" Solved="\d")";
-        return editSave({{R"x(<Case ID="(3|4|5|150)")x" + flags, R"(<Case ID="$1" Unlocked="1" Finished="1" StarCount="2" Solved="1")"},
+        const auto [day, year] = localToday();
+        return editSave({{R"(CurrDay="-?\d+")", "CurrDay=\"" + std::to_string(day) + "\""},
+                         {R"(CurrYear="-?\d+")", "CurrYear=\"" + std::to_string(year) + "\""},
+                         {R"x(<Case ID="(3|4|5|150)")x" + flags, R"(<Case ID="$1" Unlocked="1" Finished="1" StarCount="2" Solved="1")"},
                          {R"(<Case ID="2")" + flags, R"(<Case ID="2" Unlocked="1" Finished="1" StarCount="0" Solved="1")"},
                          {R"(<Case ID="6" Unlocked="\d")", R"(<Case ID="6" Unlocked="1")"},
                          {R"(NewspapersCount="\d+")", R"(NewspapersCount="2")"}});
@@ -41,14 +44,14 @@ const tinyxml2::XMLElement* caseOf(const tinyxml2::XMLDocument& save, int id)
 // The board's two tasks are met with tool 104 and the skill that turns one kind of piece into another (kind 1's
 // collection then takes long chains), its leftover moves played out and the offer of more declined; the city, the
 // line-up and the room are solved with their solve abilities; the file's reward is cashed in, and the office at
-// rest then shows the first promotion (closed) and the daily bonus (stamped, paid).
+// rest then shows the level-up popup and the first promotion (both closed).
 TEST_F(WholeCaseEndToEnd, CaseSixIsPlayedFromTheOfficeThroughItsFourMinigamesToItsFinishAndSaved)
 {
     ASSERT_TRUE(saveBeforeCaseSix());
     const std::string before = saveText();
     ASSERT_TRUE(contains(before, R"(<Case ID="150" Unlocked="1" Finished="1" StarCount="2" Solved="1")")) << before;
     ASSERT_TRUE(contains(before, R"(<Case ID="6" Unlocked="1" Finished="0" StarCount="0" Solved="0")")) << before;
-    const Outcome r = run("--headless --fixed-step --seed 6 --frames 6226 --input '" + input("case6_whole.txt") + "' --trace t.txt");
+    const Outcome r = run("--headless --fixed-step --seed 6 --frames 6000 --input '" + input("case6_whole.txt") + "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     EXPECT_TRUE(inOrder(trace, {"scene Office", "office touch 15", "scene CasesSelectorScreen",
@@ -66,9 +69,9 @@ TEST_F(WholeCaseEndToEnd, CaseSixIsPlayedFromTheOfficeThroughItsFourMinigamesToI
                                 "event 100 kAchievementGatherMoney payload=int=285", "event 75 kAchievementCaseSolved",
                                 "case file result solved", "event 100 kAchievementGatherMoney payload=int=335",
                                 "case file closed 6",
-                                "stars fly 2", "event 72 kAchievementCaseFinished payload=int=6", "finish case",
-                                "event 24 kEventFinishCase", "event 10 kEventRequestSave", "promo 1", "promo closed",
-                                "event 100 kAchievementGatherMoney payload=int=385", "sound effect 81 "}))
+                                "stars fly 2", "event 72 kAchievementCaseFinished payload=int=6", "level up closed",
+                                "finish case",
+                                "event 24 kEventFinishCase", "event 10 kEventRequestSave", "promo 1", "promo closed"}))
         << trace;
     EXPECT_FALSE(contains(trace, "event 41 ")) << "no minigame failed";
     EXPECT_EQ(linesStarting(trace, "event 24 ").size(), 1u) << trace;
