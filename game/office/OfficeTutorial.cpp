@@ -1,5 +1,7 @@
 // The office's part of the tutorial: every time the office comes to rest it looks at the office steps in a
 // fixed order and shows at most one.
+#include <cstdint>
+
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCDirector.h"
@@ -253,9 +255,12 @@ void Office::startFirstCase()
 
 void Office::scheduleTutorialHighlight(int step, float delay)
 {
+    // The step rides in the callback's pointer itself: a highlight cancelled or outlived by the office leaves
+    // nothing allocated behind.
+    void* data = reinterpret_cast<void*>(static_cast<intptr_t>(step));
     CCAction* later = CCSequence::createFromPair(
-        CCDelayTime::create(delay), CCCallFuncND::create(this, static_cast<CCCallFuncNDCallback>(&Office::onTutorialHighlightDue),
-                                                         new int(step)));
+        CCDelayTime::create(delay),
+        CCCallFuncND::create(this, static_cast<CCCallFuncNDCallback>(&Office::onTutorialHighlightDue), data));
     later->setTag(kHighlightActionTag);
     startAction(later);
 }
@@ -268,10 +273,7 @@ void Office::cancelTutorialHighlights()
 
 void Office::onTutorialHighlightDue(CCNode*, void* data)
 {
-    int* step = static_cast<int*>(data);
-    const int id = step ? *step : 0;
-    delete step;
-    placeTutorialHighlight(id);
+    placeTutorialHighlight(static_cast<int>(reinterpret_cast<intptr_t>(data)));
 }
 
 void Office::placeTutorialHighlight(int step)
