@@ -25,13 +25,16 @@ ABILITIES = {
     105: (TOOL, BOARD, [(5, N, N)], None), 106: (TOOL, BOARD, [(6, N, N)], None),
     107: (TOOL, BOARD, [(7, N, N)], None), 108: (TOOL, BOARD, [(8, N, N)], None),
     109: (TOOL, BOARD, [(9, N, N)], None), 160: (TOOL, BOARD, [(60, N, N)], None),
-    212: (TOOL, BOARD, [(112, 1, N)], None), 223: (TOOL, BOARD, [(123, N, N)], None),
+    # type 123 is never picked: the tool names the two kinds it collects
+    212: (TOOL, BOARD, [(112, 1, N)], None), 223: (TOOL, BOARD, [(123, 2, 5)], None),
     110: (SKILL, BOARD, [(10, N, N)], [2]),
     111: (SKILL, BOARD, [(11, N, N)], [-1, 7, 1]),
     # the next chain may be one piece shorter
     139: (SKILL, BOARD, [(39, N, 1)], [1]),
     140: (SKILL, BOARD, [(40, N, N)], [1]),
-    217: (SKILL, BOARD, [(117, N, N), (116, N, N), (40, N, N)], [1]),
+    # every enemy's chain one piece shorter (kind -1 with an amount after it names all kinds, not a pick) and
+    # bonus tasks open three steps ahead
+    217: (SKILL, BOARD, [(117, N, 1), (116, 3, N), (40, N, N)], [1]),
     199: (PASSIVE, BOARD, [(99, N, N)], None),
     216: (PASSIVE, BOARD, [(116, N, N)], None),
     # city
