@@ -256,3 +256,35 @@ TEST_F(HudIconsTest, HoldingAnUnlockedChainShowsItsRewardUntilRelease)
     EXPECT_EQ(probe.ids, std::vector<int>{70}) << "a release without a tooltip posts nothing";
     top->releaseTouch();
 }
+
+TEST_F(HudIconsTest, TheTooltipsTailNarrowsDownToTheFinger)
+{
+    MinigameScene* scene = showBoardScene();
+    ChainRewardPopup* popup = ChainRewardPopup::create(3, 13, kWidth / 2.0f);
+    ASSERT_NE(popup, nullptr);
+    popup->setPosition(CCPoint2D(kWidth / 2.0f, 300));
+    scene->addChild(popup, 10);
+    frame();
+    CCSprite* tail = popup->getArrow();
+    const CCSize2D size = tail->getContentSize();
+    const CCPoint2D low = tail->localToWorld(CCPoint2D(0, 0));
+    const int left = static_cast<int>(low.x), right = static_cast<int>(low.x + size.width);
+    const int bottom = static_cast<int>(low.y);
+    auto paper = [&](int x, int y) {
+        const det::test::Rgba p = view.presentedAt(x, y);
+        return p.r + p.g + p.b > 3 * 170;
+    };
+    auto paperSpan = [&](int y) {
+        int n = 0;
+        for (int x = left; x < right; ++x)
+            n += paper(x, y) ? 1 : 0;
+        return n;
+    };
+    // Below the bubble: paper down the middle, narrowing, with the scene showing in the lower corners.
+    const int high = bottom + static_cast<int>(size.height * 0.6f), lowRow = bottom + static_cast<int>(size.height * 0.25f);
+    EXPECT_TRUE(paper((left + right) / 2, lowRow));
+    EXPECT_FALSE(paper(left + 1, bottom + 1));
+    EXPECT_FALSE(paper(right - 2, bottom + 1));
+    EXPECT_GT(paperSpan(high), paperSpan(lowRow) + 4);
+    EXPECT_GT(paperSpan(lowRow), 0);
+}

@@ -114,6 +114,19 @@ def paint_panel(frame):
     return c.result()
 
 
+def paint_tooltip_tail(frame):
+    """The tail under a paper tooltip, pointing down at the finger: the bubble's lower shade with its edge on the
+    two slanted sides. Its top 30 % lies over the bubble, so there it only hides the bubble's lower border."""
+    c = Canvas(frame.width, frame.height)
+    w, h = frame.width, frame.height
+    shade = darker(legible_tone(PAPER), 0.12)
+    join = h * 0.3
+    c.poly([(0, join), (w, join), (w / 2, h)], PAPER_EDGE)
+    c.poly([(2.5, join), (w - 2.5, join), (w / 2, h - 3.5)], shade)
+    c.rect(2.5, join - 3, w - 2.5, join + 1, fill=shade)
+    return c.result()
+
+
 def paint_patch(frame):
     """A blank patch that is stretched over a printed page: the page's paper, flat, without a border."""
     c = Canvas(frame.width, frame.height)

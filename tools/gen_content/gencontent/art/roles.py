@@ -173,6 +173,7 @@ ROLES = skills.ROLES + [
     (r"(arrow|strzalka|^case_tag_02_)", gui.paint_arrow),
     (r"(^|/|_)(bg|background|wall|outside|inside|street|alley|transition)(_|/|\.|\d)", _backdrop),
     (r"zaslepka", gui.paint_patch),
+    (r"^resource_tooltip_info_02", gui.paint_tooltip_tail),
     (r"(popup|kartka|tooltip|note|paper|sheet|notification|card|panel|file|list|page)", gui.paint_panel),
     (r"(^|_)(ico|icon)(_|\.|\d)", icons.paint_family_icon("hud")),
 ]
