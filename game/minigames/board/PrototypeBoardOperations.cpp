@@ -149,7 +149,9 @@ void PrototypeBoard::collectSquare(Puzzle* piece, int radius)
                     occupied.emplace_back(column, row);
         if (occupied.empty())
             return;
-        const auto& cell = occupied[static_cast<size_t>(ccRandom()) % occupied.size()];
+        SharedRandom random;
+        std::uniform_int_distribution<size_t> pick(0, occupied.size() - 1);
+        const auto& cell = occupied[pick(random)];
         centreColumn = cell.first;
         centreRow = cell.second;
     }

@@ -199,6 +199,37 @@ TEST_F(OperationsTest, RandomSquareCentreComesFromOccupiedCells)
     EXPECT_LE(taken, 9u);
 }
 
+TEST_F(OperationsTest, ARandomSquareOnAShortRefillCentresOnTheOneOccupiedCellOrTakesNothing)
+{
+    makeReady();
+    // Rows and columns 0-4 emptied but for (1, 1), as a short refill may leave them.
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            if (c != 1 || r != 1)
+                board->removePiece(board->pieceAtCell(c, r), true, 0, false, false);
+    Puzzle* lone = board->pieceAtCell(1, 1);
+    ASSERT_NE(lone, nullptr);
+    auto standing = [this] {
+        std::vector<Puzzle*> pieces = gridPieces();
+        pieces.erase(std::remove(pieces.begin(), pieces.end(), nullptr), pieces.end());
+        return pieces;
+    };
+    const std::vector<Puzzle*> before = standing();
+    board->collectSquare(nullptr, 1);
+    EXPECT_EQ(gone(before), std::vector<Puzzle*>{lone}) << "its neighbours are all empty";
+    EXPECT_EQ(log.collections, 1);
+
+    // None left there at all (the collection has refilled them: emptied again): nothing drawn, nothing taken
+    // (the draw used to loop for ever).
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            board->removePiece(board->pieceAtCell(c, r), true, 0, false, false);
+    const std::vector<Puzzle*> rest = standing();
+    board->collectSquare(nullptr, 1);
+    EXPECT_TRUE(gone(rest).empty());
+    EXPECT_EQ(log.collections, 1);
+}
+
 TEST_F(OperationsTest, ShuffleKeepsEveryPieceAndIsRefusedWhileRunning)
 {
     makeReady();
