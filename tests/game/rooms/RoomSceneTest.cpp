@@ -1704,6 +1704,15 @@ TEST_F(RoomSolvingTest, BuyTimeRunRoomCheckRoomAndTheIntuitionCaps)
     EXPECT_EQ(room->getCurrentRoom()->getId(), 10) << "any room, at once";
     EXPECT_EQ(room->getTimeLeft(), left + 30);
 
+    // Checking the room judges it once: one mark on the map, however often the tool runs.
+    const uint32_t marks = room->getMap()->getChildren()->count();
+    std::unique_ptr<Action> check(Action::createByTypeId(50, false));
+    ASSERT_TRUE(check->canExecute());
+    check->execute();
+    check->execute();
+    EXPECT_EQ(room->getMap()->getChildren()->count(), marks + 1);
+    EXPECT_TRUE(room->getCurrentRoom()->judged);
+
     IntuitionBar* bar = room->getIntuitionBar();
     const int cap = bar->getCap();
     std::unique_ptr<Action> higher(Action::createByTypeId(48, false));
@@ -1743,6 +1752,27 @@ TEST_F(RoomSolvingTest, DetectLootIsNotSpentWhereNoLootLiesAndUnlockingACaseRefr
         stillLoot = stillLoot || each->hasLoot();
     EXPECT_EQ(room->isLootAvailable(), stillLoot);
     EXPECT_EQ(detect->canExecute(), stillLoot);
+}
+
+TEST_F(RoomSolvingTest, UnlockingTheCaseALootItemWaitsForTakesItsMarkerAway)
+{
+    ASSERT_NE(start(), nullptr);
+    // Room 5's only loot is the particles of item 65, there while case 147 is locked.
+    Case* waited = Case::getCase(147);
+    ASSERT_NE(waited, nullptr);
+    ASSERT_FALSE(waited->unlocked);
+    room->detectLoot(false);
+    ASSERT_NE(room->findRoom(5)->lootMarker, nullptr);
+    ASSERT_NE(room->findRoom(2)->lootMarker, nullptr);
+    std::unique_ptr<Action> unlock(Action::createByTypeId(126, false));
+    unlock->setNumericParam(147);
+    unlock->setNumericParam(147);
+    unlock->execute();
+    EXPECT_TRUE(waited->unlocked);
+    EXPECT_EQ(room->findRoom(5)->lootMarker, nullptr);
+    EXPECT_NE(room->findRoom(2)->lootMarker, nullptr) << "the money and the token still lie there";
+    EXPECT_TRUE(room->isLootAvailable());
+    waited->unlocked = false;
 }
 
 // ---- alarms and the bomb ----
