@@ -1,6 +1,7 @@
-// The room search's alarm through the real program: case 66's room 7 opens its wire panel on entry; the good
-// wire disarms it and fades the lasers, a wrong one drains the 30 s penalty in whole seconds at 20 a second.
-// The runs stop at chosen frames, so the node dump shows the panel and the result plate while they are up.
+// The room search's tools and alarm through the real program: case 66's window tool taken from the tab bar and
+// used for one paid move; room 7 opens its wire panel on entry, the good wire disarms it and fades the lasers, a
+// wrong one drains the 30 s penalty in whole seconds at 20 a second. The runs stop at chosen frames, so the node
+// dump and the screenshot show the pick, the panel and the result plate while they are up.
 #include <regex>
 
 #include "tests/app_game/GameEndToEndFixture.h"
@@ -9,7 +10,7 @@ namespace {
 
 class RoomToolsEndToEnd : public GameEndToEnd {
 protected:
-    Outcome runAlarm(const char* script, int frames, const std::string& extra = "")
+    Outcome runScript(const char* script, int frames, const std::string& extra = "")
     {
         const std::string input = det::test::sourceDir() + "/tests/app_game/" + script;
         return run("--headless --fixed-step --seed 1 --frames " + std::to_string(frames) +
@@ -54,7 +55,7 @@ protected:
 TEST_F(RoomToolsEndToEnd, RoomSevensGoodWireDisarmsTheAlarmAndFadesTheLasers)
 {
     // Just after the cut: 156 and 148 played, the plate says so and the lasers are fading out.
-    Outcome r = runAlarm("case66_alarm_good.txt", 932, "--screenshot cut.png");
+    Outcome r = runScript("case66_alarm_good.txt", 932, "--screenshot cut.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(cutLines(), (std::vector<std::string>{"event 65 kEventAlarmCut payload=data",
                                                    "sound effect 156 snd_156.aac", "alarm cut good",
@@ -74,7 +75,7 @@ TEST_F(RoomToolsEndToEnd, RoomSevensGoodWireDisarmsTheAlarmAndFadesTheLasers)
     EXPECT_GT(wire(903, 268).g, wire(903, 268).b + 100) << det::test::toString(wire(903, 268));
 
     // Later: the plate, the panel and the beams are gone and the clock kept its time.
-    r = runAlarm("case66_alarm_good.txt", 1000);
+    r = runScript("case66_alarm_good.txt", 1000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     nodes = file("n.txt");
     EXPECT_FALSE(contains(nodes, "text=\"Alarm disarmed!\"")) << nodes;
@@ -85,7 +86,7 @@ TEST_F(RoomToolsEndToEnd, RoomSevensGoodWireDisarmsTheAlarmAndFadesTheLasers)
 
 TEST_F(RoomToolsEndToEnd, RoomSevensWrongWireDrainsThirtySecondsInWholeUnitsAtTwentyASecond)
 {
-    Outcome r = runAlarm("case66_alarm_bad.txt", 940);
+    Outcome r = runScript("case66_alarm_bad.txt", 940);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(cutLines(), (std::vector<std::string>{"event 65 kEventAlarmCut payload=data",
                                                    "sound effect 156 snd_156.aac", "alarm cut bad",
@@ -95,21 +96,50 @@ TEST_F(RoomToolsEndToEnd, RoomSevensWrongWireDrainsThirtySecondsInWholeUnitsAtTw
     EXPECT_TRUE(drained().empty()) << "the plate first, then the drain";
 
     // Half a second of the drain (15 frames at 30 a second) takes 10 seconds.
-    r = runAlarm("case66_alarm_bad.txt", 1000);
+    r = runScript("case66_alarm_bad.txt", 1000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const size_t before = drained().size();
-    r = runAlarm("case66_alarm_bad.txt", 1015);
+    r = runScript("case66_alarm_bad.txt", 1015);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const size_t after = drained().size();
     EXPECT_GT(before, 0u);
     EXPECT_NEAR(static_cast<double>(after - before), 10.0, 1.0);
 
     // The whole drain: one second at a time from the 100 left down to 70, and no more.
-    r = runAlarm("case66_alarm_bad.txt", 1100);
+    r = runScript("case66_alarm_bad.txt", 1100);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<int> expected;
     for (int left = 99; left >= 70; --left)
         expected.push_back(left);
     EXPECT_EQ(drained(), expected) << file("t.txt");
     EXPECT_FALSE(contains(file("n.txt"), "AlarmRepresentationNode")) << "the panel closed after the drain";
+}
+
+TEST_F(RoomToolsEndToEnd, TheWindowToolFromTheTabBarFramesRoomSixAndPaysOneMoveThroughTheWindow)
+{
+    // While the tool waits for its room: room 6 alone is framed and shows the tool's price.
+    Outcome r = runScript("case66_window_tool.txt", 625, "--screenshot pick.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string nodes = file("n.txt");
+    EXPECT_TRUE(contains(nodes, "CCNode tag=20006 z=8 ")) << nodes;
+    EXPECT_EQ(countIn(nodes, "CCNode tag=200"), 1) << nodes;
+    EXPECT_TRUE(contains(nodes, "text=\"00:06\"")) << nodes;
+    const Screenshot shot = screenshot("pick.png");
+    // Room 6's left edge (x 816 in the window), halfway up the room.
+    const det::test::Rgba edge = shot.at(817, shot.height - 1 - 274);
+    EXPECT_GT(edge.r, edge.b + 100) << det::test::toString(edge);
+
+    r = runScript("case66_window_tool.txt", 900);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"event 30 kEventRoomEntered payload=pointer=(nil) condition=3,1",
+                                "analytics Buy tool Tool name=173", "event 7 kEventAbilityWaiting",
+                                "sound effect 62 ", "event 6 kEventAbilityActivated",
+                                "event 82 kAchievementToolUsedOfType payload=int=173",
+                                "event 34 kEventRoomsTimePassed payload=pointer=(nil) condition=-1,104",
+                                "event 30 kEventRoomEntered payload=pointer=(nil) condition=6,1"}))
+        << trace;
+    // Room 3's ten seconds, then the window's six.
+    EXPECT_TRUE(contains(trace, "event 34 kEventRoomsTimePassed payload=pointer=(nil) condition=-1,110")) << trace;
+    EXPECT_FALSE(contains(file("n.txt"), "CCNode tag=20006")) << "the frame goes with the move";
 }
