@@ -234,6 +234,8 @@ void RoomScene::markRoomsBehind(int kind, int tagBase, const CCColorRGB8& colour
             CCLayerColor* bar =
                 CCLayerColor::create(CCColorRGBA8(colour.r, colour.g, colour.b, kMarkOpacity), edge.size.width,
                                      edge.size.height);
+            if (!bar)
+                continue;
             bar->setPosition(edge.origin);
             // Breathes, so it reads as "pick me" rather than as a wall.
             bar->startAction(CCRepeatForever::create(static_cast<CCActionInterval*>(
