@@ -53,6 +53,7 @@ public:
 
 private:
     AlarmRepresentationCell() = default;
+    using engine::CCNode::init;
     bool init(const std::string& backgroundFrame, const AlarmWire& wire, bool tail);
     void registerTouch();
     void unregisterTouch();
@@ -84,6 +85,7 @@ public:
 
 private:
     AlarmRepresentationNode() = default;
+    using engine::CCNode::init;
     bool init(RoomScene* scene, LogicalRoom* room, int tail);
 
     RoomScene* scene_ = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
+#include "engine/core/CCLayer.h"
 #include "engine/core/CCRandom.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCTMXTiledMap.h"
@@ -25,6 +26,7 @@
 #include "game/minigames/rooms/RoomRepresentationNode.h"
 #include "game/minigames/rooms/RoomScene.h"
 #include "game/rules/Ability.h"
+#include "game/ui/LayerWithWindows.h"
 #include "game/ui/TabbedGUI.h"
 #include "game/ui/TopBar.h"
 
@@ -38,8 +40,14 @@ constexpr int kStepNotShown = 0;
 constexpr int kStepShown = 1;
 constexpr int kStepDone = 2;
 constexpr int kHandTag = 4018;
-constexpr int kPassageHighlightTag = 20000;
-constexpr int kQuickTargetTag = 30000;
+constexpr int kTutorialDimTag = 7999;
+constexpr int kTutorialDimZ = 29;
+// The frame round a room the picked tool opens, and round a room a quick search makes cheaper.
+const CCColorRGB8 kPassageMarkColour(255, 186, 32);
+const CCColorRGB8 kQuickTargetColour(164, 223, 44);
+constexpr float kMarkEdge = 4.0f;
+constexpr unsigned char kMarkOpacity = 230;
+constexpr unsigned char kMarkDimOpacity = 90;
 constexpr int kRoomRunAbility = 156;
 
 TutorialManager* tutorial()
@@ -113,15 +121,24 @@ int RoomScene::countLockedPassages(int kind) const
 
 void RoomScene::setPassagePickMode(int kind, int cost, bool switchTouches)
 {
+    removeRoomMarks(kPassageMarkTagBase);
     if (kind != 0) {
-        markPassages();
+        // The pieces' prices step back while the map shows where the tool leads.
+        passagesHighlighted_ = true;
+        if (roomView_)
+            roomView_->hideCostLabels();
+        markRoomsBehind(kind, kPassageMarkTagBase, kPassageMarkColour);
         if (switchTouches && roomView_)
             roomView_->setFurnitureTouchEnabled(false);
         passagePickKind_ = kind;
         passagePickCost_ = cost;
     } else {
-        removeAllTagged(map_, kPassageHighlightTag);
         passagesHighlighted_ = false;
+        if (roomView_) {
+            roomView_->showCostLabels();
+            // A locked piece keeps its price hidden unless a safe is being picked.
+            roomView_->showUnlockCosts(safePickMode_);
+        }
         if (switchTouches && roomView_)
             roomView_->setFurnitureTouchEnabled(true);
         passagePickKind_ = 0;
@@ -180,52 +197,76 @@ void RoomScene::openSecretPassage(int pictureHere, int pictureThere)
 
 void RoomScene::highlightPassages()
 {
-    markPassages();
-    if (roomView_)
+    passagesHighlighted_ = true;
+    if (roomView_) {
+        roomView_->hideCostLabels();
         roomView_->setFurnitureTouchEnabled(false);
+    }
 }
 
-void RoomScene::markPassages()
+void RoomScene::removeRoomMarks(int tagBase)
 {
-    passagesHighlighted_ = true;
+    if (!map_)
+        return;
+    for (LogicalRoom* room : rooms_)
+        removeAllTagged(map_, tagBase + room->getId());
+}
+
+void RoomScene::markRoomsBehind(int kind, int tagBase, const CCColorRGB8& colour)
+{
     if (!currentRoom_ || !map_)
         return;
-    removeAllTagged(map_, kPassageHighlightTag);
     for (int id : currentRoom_->getNeighbourIds()) {
         LogicalRoom* room = findRoom(id);
-        if (!room)
+        // A neighbour listed twice is framed once.
+        if (!room || currentRoom_->getPassageKind(id) != kind || map_->findChildByTag(tagBase + id))
             continue;
-        CCSprite* ring = roomSprite("searching_screen_select.png");
         const CCRect2D rect = room->getRect();
-        ring->setPosition(CCPoint2D(rect.getMidX(), rect.getMidY()));
-        map_->addChild(ring, 8, kPassageHighlightTag);
+        CCNode* mark = CCNode::create();
+        mark->setPosition(rect.origin);
+        mark->setContentSize(rect.size);
+        const float w = rect.size.width;
+        const float h = rect.size.height;
+        const CCRect2D edges[] = {CCRect2D(0, 0, w, kMarkEdge), CCRect2D(0, h - kMarkEdge, w, kMarkEdge),
+                                  CCRect2D(0, kMarkEdge, kMarkEdge, h - 2 * kMarkEdge),
+                                  CCRect2D(w - kMarkEdge, kMarkEdge, kMarkEdge, h - 2 * kMarkEdge)};
+        for (const CCRect2D& edge : edges) {
+            CCLayerColor* bar =
+                CCLayerColor::create(CCColorRGBA8(colour.r, colour.g, colour.b, kMarkOpacity), edge.size.width,
+                                     edge.size.height);
+            if (!bar)
+                continue;
+            bar->setPosition(edge.origin);
+            // Breathes, so it reads as "pick me" rather than as a wall.
+            bar->startAction(CCRepeatForever::create(static_cast<CCActionInterval*>(
+                CCSequence::create(CCFadeTo::create(0.5f, kMarkDimOpacity), CCFadeTo::create(0.5f, kMarkOpacity),
+                                   nullptr))));
+            mark->addChild(bar);
+        }
+        // Above the overlays (6) and the time plates (5, 7), under the player marker.
+        map_->addChild(mark, 8, tagBase + id);
     }
 }
 
 void RoomScene::showQuickSearchTargets()
 {
-    if (!currentRoom_ || !map_)
-        return;
-    removeAllTagged(map_, kQuickTargetTag);
-    for (int id : currentRoom_->getNeighbourIds()) {
-        LogicalRoom* room = findRoom(id);
-        if (!room || currentRoom_->getPassageKind(id) != RoomPassageOpen)
-            continue;
-        CCSprite* mark = roomSprite("searching_screen_select.png");
-        const CCRect2D rect = room->getRect();
-        mark->setPosition(CCPoint2D(rect.getMidX(), rect.getMidY()));
-        mark->setScale(0.6f);
-        map_->addChild(mark, 8, kQuickTargetTag);
-    }
+    removeRoomMarks(kQuickTargetTagBase);
+    // The cheaper moves lead through open passages; the open panel would hide the map's prices.
+    if (roomView_)
+        roomView_->closeItemsPanel();
+    markRoomsBehind(RoomPassageOpen, kQuickTargetTagBase, kQuickTargetColour);
 }
 
 void RoomScene::unhighlightPassages()
 {
     passagesHighlighted_ = false;
-    removeAllTagged(map_, kPassageHighlightTag);
-    removeAllTagged(map_, kQuickTargetTag);
-    if (roomView_)
+    removeRoomMarks(kPassageMarkTagBase);
+    removeRoomMarks(kQuickTargetTagBase);
+    if (roomView_) {
+        roomView_->showCostLabels();
+        roomView_->showUnlockCosts(safePickMode_);
         roomView_->setFurnitureTouchEnabled(true);
+    }
 }
 
 void RoomScene::runToPickedRoom(CCObject* object)
@@ -434,19 +475,31 @@ void RoomScene::disableRoomTouch(int index)
 
 void RoomScene::highlightRoomView()
 {
-    if (roomView_)
-        roomView_->fadeInDarkening(0.2f);
+    if (!roomView_)
+        return;
+    const CCSize2D size = roomView_->getContentSize();
+    // The walls are centred on the view's origin line.
+    const CCPoint2D low = roomView_->localToWorld(CCPoint2D(0, -size.height / 2));
+    const CCPoint2D high = roomView_->localToWorld(CCPoint2D(size.width, size.height / 2));
+    showTutorialWindow(CCRect2D(low.x, low.y, high.x - low.x, high.y - low.y));
 }
 
 void RoomScene::highlightRoomViewPart(int part)
 {
     if (!roomView_)
         return;
-    roomView_->fadeInDarkening(0.2f);
-    const auto& nodes = roomView_->getFurnitureNodes();
-    if (part >= 0 && part < static_cast<int>(nodes.size()))
-        if (CCNode* parent = nodes[static_cast<size_t>(part)]->getParent())
-        parent->reorderChild(nodes[static_cast<size_t>(part)], 20);
+    if (part < 0 || part >= roomView_->countFurniture()) {
+        gameLog("rooms: the tutorial names piece %d of %d", part, roomView_->countFurniture());
+        return;
+    }
+    showTutorialWindow(getFurnitureRect(part));
+}
+
+void RoomScene::showTutorialWindow(const CCRect2D& window)
+{
+    removeAllTagged(this, kTutorialDimTag);
+    if (LayerWithWindows* layer = LayerWithWindows::createWithWindow(window))
+        addChild(layer, kTutorialDimZ, kTutorialDimTag);
 }
 
 // A piece's rectangle in the room view, on screen.

@@ -50,8 +50,6 @@ namespace {
 
 constexpr int kEnterRoomSound = 62;
 constexpr int kOverlayTagBase = 40000;
-constexpr int kPassageHighlightTagA = 20000;
-constexpr int kPassageHighlightTagB = 30000;
 constexpr int kBombCase = 47;
 constexpr int kTutorialCaseId = 5;
 constexpr float kEntryDelay = 0.9f;
@@ -61,12 +59,6 @@ const CCColorRGB8 kLabelRed(176, 43, 65);
 CCSize2D winSize()
 {
     return CCDirector::instance()->getWinSize();
-}
-
-void removeTagged(CCNode* parent, int tag)
-{
-    while (CCNode* child = parent->findChildByTag(tag))
-        child->removeFromParent(true);
 }
 
 void setShown(CCNode* node, bool shown)
@@ -526,10 +518,8 @@ void RoomScene::onRoomPicked(LogicalRoom* room, bool soundOnly)
         return;
     if (getPickMode() == kPickPassage && selectedAbility)
         handOverPassage(room);
-    for (LogicalRoom* each : rooms_) {
-        removeTagged(map_, kPassageHighlightTagA + each->getId());
-        removeTagged(map_, kPassageHighlightTagB + each->getId());
-    }
+    removeRoomMarks(kPassageMarkTagBase);
+    removeRoomMarks(kQuickTargetTagBase);
     setCurrentRoom(room);
     pickedFurniture_ = nullptr;
     pickedItem_ = nullptr;

@@ -150,6 +150,9 @@ public:
     void showQuickSearchTargets() override;
     void unhighlightPassages() override;
     bool arePassagesHighlighted() const { return passagesHighlighted_; }
+    // The map marks of the room with that id behind a passage being picked, and of a quick-search target.
+    static int passageMarkTag(int roomId) { return kPassageMarkTagBase + roomId; }
+    static int quickTargetTag(int roomId) { return kQuickTargetTagBase + roomId; }
     void runToPickedRoom(engine::CCObject* pick) override;
     void finishPassagePick();
 
@@ -162,6 +165,7 @@ public:
     void disableAllRoomTouches();
     void enableRoomTouch(int index);
     void disableRoomTouch(int index);
+    // The tutorial's dimming with a window over the whole room view, or over one piece (0-based).
     void highlightRoomView();
     void highlightRoomViewPart(int part);
     engine::CCRect2D getFurnitureRect(int index) const;
@@ -204,6 +208,8 @@ public:
 
     // ---- abilities and the end ----
     // The pick mode of the selected ability: what the player taps next (an item cell to solve with, ...).
+    static constexpr int kPassageMarkTagBase = 20000;
+    static constexpr int kQuickTargetTagBase = 30000;
     static constexpr int kPickRoom = 2;
     static constexpr int kPickFurniture = 3;
     static constexpr int kPickItem = 4;
@@ -290,8 +296,10 @@ private:
     RoomScene(Case* caseRecord, bool fill);
 
     void createRoomMarkers(LogicalRoom* room);
-    // Rings on the rooms behind the current room's passages.
-    void markPassages();
+    // Frames the rooms behind the current room's passages of one kind, each tagged from the base and its id.
+    void markRoomsBehind(int kind, int tagBase, const engine::CCColorRGB8& colour);
+    void removeRoomMarks(int tagBase);
+    void showTutorialWindow(const engine::CCRect2D& window);
     // Gives a picked target to the selected ability; after its last pick the ability is used.
     void handOverPick(engine::CCObject* target);
     void markSolved();

@@ -1185,6 +1185,9 @@ protected:
         return queue->getQueueLength() + (queue->getCurrentAction() ? 1 : 0);
     }
 
+    // What the screen shows at a point (the fixture's view is hidden by the room view's accessor).
+    det::test::Rgba shown(int x, int y) const { return det::test::HeadlessDirectorTest::view.presentedAt(x, y); }
+
     int savedTarget = 0;
 };
 
@@ -1592,6 +1595,98 @@ TEST_F(RoomSolvingTest, QuickSearchMakesMovesCheaperUntilAMoveResetsTheDiscount)
     EXPECT_FALSE(room->arePassagesHighlighted());
 }
 
+TEST_F(RoomSolvingTest, APickedToolFramesTheRoomsItLeadsToAndThePiecesHideTheirPrices)
+{
+    ASSERT_NE(start(), nullptr);
+    moveTo(3);
+    ASSERT_EQ(room->getCurrentRoom()->getId(), 3);
+    const auto priced = [this] {
+        std::vector<CostPopup*> labels;
+        for (FurnitureRepresentationNode* node : view()->getFurnitureNodes())
+            if (node->getCostLabel() && node->getCostLabel()->isVisible())
+                labels.push_back(node->getCostLabel());
+        return labels;
+    };
+    const std::vector<CostPopup*> shownBefore = priced();
+    ASSERT_FALSE(shownBefore.empty());
+    // A point on the left edge of room 6, clear of its plates.
+    const CCRect2D six = room->findRoom(6)->getRect();
+    const CCPoint2D edge = room->getMap()->localToWorld(CCPoint2D(six.origin.x + 2, six.getMidY() - 30));
+    frame();
+    const det::test::Rgba plain = shown(static_cast<int>(edge.x), static_cast<int>(edge.y));
+
+    Ability* window = roomTool(173, 73);
+    ASSERT_NE(window, nullptr);
+    room->onAbilitySelected(window);
+    // Only the room behind the window is framed; the open way back to room 1 is not.
+    EXPECT_NE(room->getMap()->findChildByTag(RoomScene::passageMarkTag(6)), nullptr);
+    EXPECT_EQ(room->getMap()->findChildByTag(RoomScene::passageMarkTag(1)), nullptr);
+    EXPECT_TRUE(priced().empty()) << "the pieces' prices step back during the pick";
+    frame();
+    const det::test::Rgba framed = shown(static_cast<int>(edge.x), static_cast<int>(edge.y));
+    EXPECT_FALSE(framed == plain);
+    EXPECT_GT(framed.r, framed.b + 60) << "amber over the floor: " << det::test::toString(framed);
+
+    // Cancelled: the frame goes and the same prices come back.
+    window->getAction(0)->cancelTargets();
+    room->onAbilitySelected(nullptr);
+    EXPECT_EQ(room->getMap()->findChildByTag(RoomScene::passageMarkTag(6)), nullptr);
+    EXPECT_EQ(priced(), shownBefore);
+    frame();
+    EXPECT_TRUE(shown(static_cast<int>(edge.x), static_cast<int>(edge.y)) == plain);
+
+    // A quick search frames the rooms behind open passages and closes an open panel.
+    moveTo(1);
+    ASSERT_NE(openBookcase(), nullptr);
+    Ability* quick = roomTool(149, 49);
+    ASSERT_NE(quick, nullptr);
+    room->onAbilitySelected(quick);
+    for (int id : {2, 3, 4})
+        EXPECT_NE(room->getMap()->findChildByTag(RoomScene::quickTargetTag(id)), nullptr) << id;
+    EXPECT_EQ(room->getMap()->findChildByTag(RoomScene::quickTargetTag(9)), nullptr) << "the secret passage";
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_FALSE(view()->isFurnitureTouchEnabled());
+    // Entering a room takes every frame away.
+    moveTo(2);
+    for (LogicalRoom* each : room->getRooms()) {
+        EXPECT_EQ(room->getMap()->findChildByTag(RoomScene::quickTargetTag(each->getId())), nullptr);
+        EXPECT_EQ(room->getMap()->findChildByTag(RoomScene::passageMarkTag(each->getId())), nullptr);
+    }
+}
+
+TEST_F(RoomSolvingTest, TheTutorialsRoomViewHighlightLeavesTheWholeViewOrOnePieceUndimmed)
+{
+    ASSERT_NE(start(), nullptr);
+    ASSERT_GE(view()->countFurniture(), 1);
+    const CCPoint2D piece = centre(view()->getFurnitureNodes()[0]);
+    const CCPoint2D map = centreOf(2);
+    frame();
+    const det::test::Rgba pieceBefore = shown(static_cast<int>(piece.x), static_cast<int>(piece.y));
+    const det::test::Rgba mapBefore = shown(static_cast<int>(map.x), static_cast<int>(map.y));
+    const auto brightness = [](const det::test::Rgba& c) { return c.r + c.g + c.b; };
+
+    room->highlightRoomViewPart(0);
+    frame();
+    EXPECT_NE(room->findChildByTag(7999), nullptr);
+    EXPECT_TRUE(shown(static_cast<int>(piece.x), static_cast<int>(piece.y)) == pieceBefore);
+    EXPECT_LT(brightness(shown(static_cast<int>(map.x), static_cast<int>(map.y))),
+              brightness(mapBefore) - 30) << "the map is dimmed";
+
+    room->highlightRoomView();
+    frame();
+    int layers = 0;
+    for (uint32_t i = 0; i < room->getChildren()->count(); ++i)
+        if (static_cast<CCNode*>(room->getChildren()->objectAtIndex(i))->getTag() == 7999)
+            ++layers;
+    EXPECT_EQ(layers, 1) << "one dimming at a time";
+    EXPECT_TRUE(shown(static_cast<int>(piece.x), static_cast<int>(piece.y)) == pieceBefore);
+
+    // A piece the view does not have changes nothing.
+    room->removeOverlays();
+    room->highlightRoomViewPart(99);
+    EXPECT_EQ(room->findChildByTag(7999), nullptr);
+}
+
 TEST_F(RoomSolvingTest, BuyTimeRunRoomCheckRoomAndTheIntuitionCaps)
 {
     ASSERT_NE(start(), nullptr);
@@ -1608,6 +1703,15 @@ TEST_F(RoomSolvingTest, BuyTimeRunRoomCheckRoomAndTheIntuitionCaps)
     wait(1.0f);
     EXPECT_EQ(room->getCurrentRoom()->getId(), 10) << "any room, at once";
     EXPECT_EQ(room->getTimeLeft(), left + 30);
+
+    // Checking the room judges it once: one mark on the map, however often the tool runs.
+    const uint32_t marks = room->getMap()->getChildren()->count();
+    std::unique_ptr<Action> check(Action::createByTypeId(50, false));
+    ASSERT_TRUE(check->canExecute());
+    check->execute();
+    check->execute();
+    EXPECT_EQ(room->getMap()->getChildren()->count(), marks + 1);
+    EXPECT_TRUE(room->getCurrentRoom()->judged);
 
     IntuitionBar* bar = room->getIntuitionBar();
     const int cap = bar->getCap();
@@ -1648,6 +1752,27 @@ TEST_F(RoomSolvingTest, DetectLootIsNotSpentWhereNoLootLiesAndUnlockingACaseRefr
         stillLoot = stillLoot || each->hasLoot();
     EXPECT_EQ(room->isLootAvailable(), stillLoot);
     EXPECT_EQ(detect->canExecute(), stillLoot);
+}
+
+TEST_F(RoomSolvingTest, UnlockingTheCaseALootItemWaitsForTakesItsMarkerAway)
+{
+    ASSERT_NE(start(), nullptr);
+    // Room 5's only loot is the particles of item 65, there while case 147 is locked.
+    Case* waited = Case::getCase(147);
+    ASSERT_NE(waited, nullptr);
+    ASSERT_FALSE(waited->unlocked);
+    room->detectLoot(false);
+    ASSERT_NE(room->findRoom(5)->lootMarker, nullptr);
+    ASSERT_NE(room->findRoom(2)->lootMarker, nullptr);
+    std::unique_ptr<Action> unlock(Action::createByTypeId(126, false));
+    unlock->setNumericParam(147);
+    unlock->setNumericParam(147);
+    unlock->execute();
+    EXPECT_TRUE(waited->unlocked);
+    EXPECT_EQ(room->findRoom(5)->lootMarker, nullptr);
+    EXPECT_NE(room->findRoom(2)->lootMarker, nullptr) << "the money and the token still lie there";
+    EXPECT_TRUE(room->isLootAvailable());
+    waited->unlocked = false;
 }
 
 // ---- alarms and the bomb ----

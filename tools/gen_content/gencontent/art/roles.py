@@ -8,6 +8,7 @@ import types
 from PIL import ImageDraw
 
 from . import faces, gui, icons, machine, pieces, scenes, skills
+from .draw import Canvas, darker, lighter
 
 
 def _number(name, default=1):
@@ -85,6 +86,27 @@ def _timer(frame):
     return icons.timer_dial(frame.width, frame.height, fill=frame.name.endswith("_02.png"))
 
 
+# The alarm panel's wires: the colour of its letter, so the player can tell them apart; a cut one is broken.
+WIRE_COLOURS = {"r": (200, 44, 44), "g": (46, 150, 64), "b": (44, 86, 204), "y": (236, 196, 30)}
+
+
+def _wire(frame):
+    match = re.search(r"wire_([rgby])(_broke)?\.png$", frame.name)
+    tone = WIRE_COLOURS[match.group(1)]
+    w, h = frame.width, frame.height
+    c = Canvas(w, h)
+    x0, x1 = w * 0.2, w * 0.8
+    if match.group(2):
+        # Two ends pulled apart, with frayed copper tips at the cut.
+        for top, bottom, tip in ((0, h * 0.4, h * 0.4), (h * 0.6, h, h * 0.6)):
+            c.rect(x0, top, x1, bottom, fill=tone, outline=darker(tone, 0.4), width=1)
+            c.poly([(x0, tip), (w / 2, tip + (4 if tip > h / 2 else -4)), (x1, tip)], fill=(196, 120, 52))
+    else:
+        c.rect(x0, 0, x1, h, fill=tone, outline=darker(tone, 0.4), width=1)
+        c.rect(x0 + 2, 0, x0 + (x1 - x0) * 0.45, h, fill=lighter(tone, 0.35))
+    return c.result()
+
+
 STREET_WORDS = ("street", "outside", "alley", "city", "park", "story_bg", "transition")
 
 
@@ -149,6 +171,7 @@ ROLES = skills.ROLES + [
     (r"^roll_over_tilemap", _roll_over),
     (r"^map_footprint_bg", _footprint_badge),
     (r"^searching_screen_timer_", _timer),
+    (r"^searching_screen_wire_[rgby](_broke)?\.png$", _wire),
     (r"(logotype|logo_|_logo|okladka|cover|title)", gui.paint_plate),
     (r"frame_bg", gui.paint_panel),
     (r"^ramka_[lsp]\.png$", gui.paint_strip_rim),
