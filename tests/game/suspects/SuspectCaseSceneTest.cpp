@@ -577,6 +577,8 @@ TEST_F(SuspectSceneTest, TheCandyStepWindowsTheCandySkillAndTheCandyPhotoWhichAl
 
 TEST_F(SuspectSceneTest, CaseThreeHighlightsWindowTheStepsRowAndPhotos)
 {
+    // The tutorial skipped: only the hooks called here draw.
+    TutorialManager::sharedManager()->skip = 1;
     SuspectCaseScene* scene = start(3);
     scene->getPhotoTable()->flipPhoto(1, false, false);
     frames(20);
