@@ -34,10 +34,10 @@ PICTURES = {
 }
 
 
-# Where a note must not cover what its step points at (placements otherwise cycle 1-9): the line-up's pointing
-# notes stand right (6) or bottom right (3), over the card row that no step names, clear of the tab bar's questions,
-# the cards they name and the solve button.
-PLACEMENTS = {207: 3, 208: 6, 209: 3, 210: 6, 211: 3, 212: 6, 213: 3}
+# Where a note must not cover what its step points at (placements otherwise cycle 1-9): the line-up's notes over a
+# question row stand right (6), over the cards; those over cards or the solve button top left (7), over the tab
+# bar's counters, which no step names.
+PLACEMENTS = {207: 7, 208: 6, 209: 7, 210: 6, 211: 7, 212: 6, 213: 7}
 
 
 def sheets():
