@@ -1,6 +1,7 @@
 #include "game/minigames/suspects/SuspectCaseScene.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
@@ -835,6 +836,117 @@ void SuspectCaseScene::runScheduledHighlight()
         break;
     }
     scheduledHighlight_ = 0;
+}
+
+// Rows of the tutorial steps. The scene's multi-window layers (209, 211, 213) and its delayed highlights (210 and
+// 212 on other windows than the iPad's) put their pieces on the scene themselves.
+void SuspectCaseScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
+{
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    const auto side = [&win](float points) { return win.width == points || win.height == points; };
+    const bool ipad = side(1024) || side(2048);
+    const auto flippable = [this](std::initializer_list<int> photos, bool flag) {
+        for (int index : photos)
+            setPhotoFlippable(index, flag);
+    };
+    // Everything but what the step names is locked: the menus, the tab switch, the lists and the solve button.
+    const auto lockAll = [this] {
+        TopBar::disableMenu();
+        setGuiPageButtonsTouchEnabled(false);
+        setSkillsTableLocked(false);
+        setQuestionsTouchable(false);
+        setPhotoScrollEnabled(false);
+        setPhotosFlippable(false);
+        setFinalAbilityEnabled(false);
+    };
+    switch (stepId) {
+    case 201:
+        lockAll();
+        TopBar::setCounterVisible(TopBarPauseButton, false);
+        setQuestionTouchable(1, true);
+        break;
+    case 202:
+        setQuestionTouchable(1, false);
+        flippable({0, 1, 3}, true);
+        break;
+    case 203:
+        flippable({0, 1, 3}, false);
+        setQuestionTouchable(4, true);
+        break;
+    case 204:
+        flippable({4}, true);
+        break;
+    case 205:
+        flippable({4}, false);
+        break;
+    case 206:
+        flippable({5}, true);
+        break;
+    case 207: {
+        setFinalAbilityEnabled(true);
+        pieces.windowAndHand(getGuiHighlightRect(), 2);
+        if (pieces.pointer)
+            pieces.pointer->setPositionX(pieces.pointer->getPositionX() + pieces.pointer->getContentSize().height / 2);
+        break;
+    }
+    case 208:
+        pieces.windowAndHand(getQuestionRowRect(1), 1);
+        break;
+    case 209:
+        showTutorialHighlight(202);
+        break;
+    case 210:
+        if (ipad) {
+            pieces.windowAndHand(getQuestionRowRect(4), 1);
+            break;
+        }
+        // The row is below the list's fold: it scrolls in under a dimmed screen, then gets its window.
+        pieces.window(CCRect2D());
+        scrollQuestionsTo(4, 1.49f);
+        scheduleTutorialHighlight(210, 1.5f);
+        break;
+    case 211:
+        showTutorialHighlight(204);
+        break;
+    case 212:
+        pieces.window(CCRect2D());
+        scrollQuestionsTo(ipad ? 18 : 21, 1.49f);
+        scheduleTutorialHighlight(205, 1.5f);
+        break;
+    case 213:
+        showTutorialHighlight(206);
+        break;
+    case 214:
+        lockAll();
+        setGuiTouchEnabled(false);
+        setGuiSwipeAllowed(false);
+        // The candy hides in the first row, and its card shakes at once to be seen.
+        placeTutorialCandy();
+        if (photoTable_)
+            photoTable_->shakeCandyNow();
+        break;
+    case 216:
+        setSkillsTableLocked(true);
+        setGuiTouchEnabled(true);
+        openSkillsTab();
+        scheduleTutorialHighlight(216, 0.3f);
+        break;
+    case 217:
+        TopBar::enableMenu();
+        setGuiPageButtonsTouchEnabled(true);
+        setSkillsTableLocked(true);
+        setSkillsSwipeDetection(true);
+        setQuestionsTouchable(true);
+        setPhotoScrollEnabled(true);
+        setPhotosFlippable(true);
+        setPhotosSelectable(true);
+        setFinalAbilityEnabled(true);
+        setGuiTouchEnabled(true);
+        setGuiSwipeAllowed(true);
+        break;
+    default:
+        break;
+    }
 }
 
 bool SuspectCaseScene::showTutorialStep(int step)

@@ -8,6 +8,7 @@
 
 #include "engine/core/CCGeometry.h"
 #include "engine/core/CCObject.h"
+#include "game/frontend/TutorialPresentation.h"
 #include "game/minigames/suspects/SuspectDefinitions.h"
 #include "game/ui/MinigameScene.h"
 
@@ -28,7 +29,7 @@ private:
     SuspectPhotoHelpStructure* photo_;
 };
 
-class SuspectCaseScene : public MinigameScene {
+class SuspectCaseScene : public MinigameScene, public TutorialScreen {
 public:
     static constexpr int kTutorialCase = 3;
     static constexpr int kBossCase = 217;
@@ -107,6 +108,8 @@ public:
     void showTutorialHighlight(int step);
     // Steps 205, 210 and 216 only: their highlight after the delay.
     void scheduleTutorialHighlight(int step, float delay);
+    // Rows 201 to 217: what the line-up lets the player touch during the step, and its window and hand.
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
 
     // ---- state ----
     bool isCulpritMarked() const { return culpritMarked_; }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/CCArray.h"
+#include "engine/core/CCMenu.h"
+#include "engine/core/CCMenuItem.h"
 #include "engine/core/CCRandom.h"
 #include "engine/extensions/CCModTableView.h"
 #include "game/foundation/Case.h"
@@ -577,6 +579,8 @@ TEST_F(SuspectSceneTest, TheCandyStepWindowsTheCandySkillAndTheCandyPhotoWhichAl
 
 TEST_F(SuspectSceneTest, CaseThreeHighlightsWindowTheStepsRowAndPhotos)
 {
+    // The tutorial skipped: only the hooks called here draw.
+    TutorialManager::sharedManager()->skip = 1;
     SuspectCaseScene* scene = start(3);
     scene->getPhotoTable()->flipPhoto(1, false, false);
     frames(20);
@@ -600,4 +604,143 @@ TEST_F(SuspectSceneTest, CaseThreeHighlightsWindowTheStepsRowAndPhotos)
     scene->onAbilitySelected(Ability::findById(SuspectCaseScene::kFinalAbility));
     EXPECT_EQ(scene->findChildByTag(8000), nullptr);
     EXPECT_EQ(scene->findChildByTag(7999), nullptr);
+}
+
+// ---- the tutorial rows' preparation ----
+
+namespace {
+
+// Case 3's chapter marked done, so that the scene's own check shows nothing while a test presents single rows.
+void settleCaseThreeChapter()
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    tutorial->loadSteps();
+    for (int step = 201; step <= 213; ++step)
+        tutorial->setStepStatus(step, 2);
+}
+
+void present(int step)
+{
+    TutorialManager::sharedManager()->setStepStatus(step, 0);
+    ASSERT_TRUE(TutorialManager::sharedManager()->trigger(step)) << step;
+}
+
+} // namespace
+
+// The rows' tests turn cards as a player does.
+class SuspectTutorialRowsTest : public SuspectSceneTest {
+protected:
+    // A tap on the card as the list hands it over; true when the card turned.
+    bool turnsOver(SuspectCaseScene* scene, int index)
+    {
+        SuspectCasePhotoTable* photos = scene->getPhotoTable();
+        if (index < 0 || static_cast<size_t>(index) >= photos->getPhotos().size())
+            return false;
+        const bool before = photos->isRejected(index);
+        const SuspectPhotoHelpStructure& photo = photos->getPhotos()[static_cast<size_t>(index)];
+        CCTableViewCell* cell = photos->getTable()->findCell(static_cast<uint32_t>(index / 3));
+        if (!cell || !photo.card)
+            return false;
+        photos->cellTouched(photos->getTable(), cell, CCPoint2D(photo.card->getPositionX(), 10));
+        frames(40);  // the flip's squeeze ends before the row takes another touch
+        return photos->isRejected(index) != before;
+    }
+};
+
+TEST_F(SuspectTutorialRowsTest, CaseThreeRowsOpenOnlyTheQuestionsAndCardsTheirStepNames)
+{
+    settleCaseThreeChapter();
+    SuspectCaseScene* scene = start(3, 20);
+    SuspectCaseQuestionsTable* questions = scene->getQuestionsTable();
+    TabbedGUI* bar = scene->getTabBar();
+    ASSERT_NE(bar->getFinalAbilityItem(), nullptr);
+
+    // 201: only the first question answers; no card turns, no tab switch, no solve button.
+    present(201);
+    EXPECT_TRUE(questions->isCellTouchable(1));
+    EXPECT_FALSE(questions->isCellTouchable(4));
+    EXPECT_FALSE(questions->isCellTouchable(22));
+    EXPECT_FALSE(bar->getFinalAbilityItem()->isEnabled());
+    EXPECT_FALSE(bar->getPageMenu()->isEnabled());
+    EXPECT_FALSE(turnsOver(scene, 0));
+    // 208: the first question's window and hand, nothing else opened.
+    present(208);
+    auto* layer = dynamic_cast<LayerWithWindows*>(scene->findChildByTag(TutorialManager::kWindowsTag));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getZOrder(), 29);
+    ASSERT_NE(scene->findChildByTag(TutorialManager::kPointerTag), nullptr);
+    EXPECT_EQ(scene->findChildByTag(TutorialManager::kPointerTag)->getZOrder(), 30);
+    // 202: cards 0, 1 and 3 turn, the others stay.
+    present(202);
+    EXPECT_FALSE(questions->isCellTouchable(1));
+    EXPECT_FALSE(turnsOver(scene, 4));
+    EXPECT_FALSE(turnsOver(scene, 2));
+    EXPECT_TRUE(turnsOver(scene, 0));
+    // 209's note only: the step's layer is the scene's own, over the row and the cards still face up.
+    present(209);
+    EXPECT_NE(scene->findChildByTag(TutorialManager::kWindowsTag), nullptr);
+    EXPECT_EQ(scene->findChildByTag(TutorialManager::kPointerTag), nullptr) << "208's hand is gone";
+    // 203 closes those cards and opens the fourth question; 204 and 206 open one card each, 205 closes card 4.
+    present(203);
+    EXPECT_FALSE(turnsOver(scene, 1));
+    EXPECT_TRUE(questions->isCellTouchable(4));
+    present(204);
+    EXPECT_FALSE(turnsOver(scene, 5));
+    present(205);
+    EXPECT_FALSE(turnsOver(scene, 4));
+    present(206);
+    EXPECT_TRUE(turnsOver(scene, 5));
+    // 207 gives the solve button back, with its window and hand.
+    present(207);
+    EXPECT_TRUE(bar->getFinalAbilityItem()->isEnabled());
+    EXPECT_NE(scene->findChildByTag(TutorialManager::kWindowsTag), nullptr);
+    EXPECT_NE(scene->findChildByTag(TutorialManager::kPointerTag), nullptr);
+}
+
+TEST_F(SuspectTutorialRowsTest, StepTwelveDimsAtOnceThenWindowsTheWhiteHairRowOnceScrolled)
+{
+    settleCaseThreeChapter();
+    SuspectCaseScene* scene = start(3, 20);
+    present(201);
+    present(212);
+    // At once a layer dims the whole screen; no hand yet, the row not open.
+    auto* layer = dynamic_cast<LayerWithWindows*>(scene->findChildByTag(TutorialManager::kWindowsTag));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(scene->findChildByTag(TutorialManager::kPointerTag), nullptr);
+    EXPECT_FALSE(scene->getQuestionsTable()->isCellTouchable(22));
+    const size_t dimmedOnly = layer->childCount();
+    frames(100);
+    layer = dynamic_cast<LayerWithWindows*>(scene->findChildByTag(TutorialManager::kWindowsTag));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(layer->childCount(), dimmedOnly) << "the row's own window replaced the dimmed screen";
+    ASSERT_NE(scene->findChildByTag(TutorialManager::kPointerTag), nullptr);
+    EXPECT_TRUE(scene->getQuestionsTable()->isCellTouchable(22));
+    // The row has come into the list's view.
+    const CCRect2D row = scene->getQuestionRowRect(22);
+    const CCRect2D gui = scene->getGuiRect();
+    EXPECT_GE(row.origin.y, gui.origin.y);
+    EXPECT_LE(row.getMaxY(), gui.getMaxY());
+}
+
+TEST_F(SuspectTutorialRowsTest, TheCandyChapterHidesTheCandyUpFrontAndItsLastRowOpensEverything)
+{
+    // The candy tool usable, as the chapter needs.
+    SuspectCaseScene* scene = start(217, 5);
+    Ability* candyTool = Ability::findById(SuspectCaseScene::kCandyAbility);
+    ASSERT_NE(candyTool, nullptr);
+    scene->setActiveAbilities({candyTool});
+    TutorialManager::sharedManager()->loadSteps();
+    SuspectCasePhotoTable* photos = scene->getPhotoTable();
+    present(214);
+    ASSERT_TRUE(photos->isCandyPlaced());
+    EXPECT_LT(photos->getCandyIndex(), 3) << "the tutorial's candy hides in the first row";
+    EXPECT_TRUE(photos->isShakeDue());
+    EXPECT_FALSE(turnsOver(scene, 0));
+    EXPECT_FALSE(scene->getTabBar()->getFinalAbilityItem()->isEnabled());
+    present(217);
+    EXPECT_TRUE(scene->getTabBar()->getFinalAbilityItem()->isEnabled());
+    EXPECT_TRUE(scene->getTabBar()->getPageMenu()->isEnabled());
+    EXPECT_TRUE(scene->getQuestionsTable()->isCellTouchable(4));
+    EXPECT_TRUE(turnsOver(scene, 0));
+    EXPECT_TRUE(turnsOver(scene, 3));
 }

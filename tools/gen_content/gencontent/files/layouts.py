@@ -7,10 +7,15 @@ FOLDER = "ipad/suspects_definitions/"
 # Highest value of each of the twelve feature groups: race, gender, height, nose, mouth, hair length, hair type,
 # hair colour, hat, upper face, lower face, middle face.
 FEATURE_MAX = [3, 2, 3, 3, 3, 4, 2, 6, 2, 4, 4, 3]
-HAT, UPPER_FACE, GENDER = 8, 9, 1
+HAT, UPPER_FACE, GENDER, HEIGHT, HAIR_COLOUR = 8, 9, 1, 2, 7
+MAN, WOMAN, SHORT, WHITE = 1, 2, 1, 1
 # In line-up 1 exactly one suspect wears a hat and one wears glasses.
 LINEUP_ONE = set(LINEUPS[1][0])
 HAT_WEARER, GLASSES_WEARER = 165, 168
+# Case 3's line-up tutorial has the player turn cards 0, 1 and 3 after "Man" (yes), card 4 after "Short" (no) and
+# card 5 after "White hair" (no): line-up 1's women and card 5's hair follow it.
+TUTORIAL_WOMEN = {LINEUPS[1][0][i] for i in (0, 1, 3)}
+TUTORIAL_WHITE_HAIR = LINEUPS[1][0][5]
 
 
 def description(npc_id):
@@ -19,7 +24,24 @@ def description(npc_id):
     if npc_id in LINEUP_ONE:
         values[HAT] = 1 if npc_id == HAT_WEARER else 0
         values[UPPER_FACE] = 1 if npc_id == GLASSES_WEARER else 0
+        values[GENDER] = WOMAN if npc_id in TUTORIAL_WOMEN else MAN
+        if npc_id == TUTORIAL_WHITE_HAIR:
+            values[HAIR_COLOUR] = WHITE
     return values
+
+
+def _check_tutorial_lineup():
+    """Each tutorial question rules out exactly the cards its step names, never the culprit."""
+    members, culprit = LINEUPS[1]
+    left = list(members)
+    for rule, cards in ((lambda v: v[GENDER] == WOMAN, (0, 1, 3)), (lambda v: v[HEIGHT] == SHORT, (4,)),
+                        (lambda v: v[HAIR_COLOUR] == WHITE, (5,))):
+        ruled_out = [npc for npc in left if rule(description(npc))]
+        assert ruled_out == [members[i] for i in cards] and culprit not in ruled_out, ruled_out
+        left = [npc for npc in left if npc not in ruled_out]
+
+
+_check_tutorial_lineup()
 
 
 def number(value):

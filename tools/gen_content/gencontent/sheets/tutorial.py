@@ -12,7 +12,11 @@ STEP_IDS = (list(range(1, 49)) + list(range(100, 140)) + list(range(201, 218)) +
 # only 301, 307 and 310 move on when their note closes.
 # In the room search 401, 402, 404, 407, 409, 412 and 417 inform; the others wait for a move, a search, a found item
 # or the solution.
-ACTION_STEPS = ({1, 2, 3, 4, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 105, 107, 109, 126, 131, 203, 205}
+# In the line-up 201 to 206 tell what comes and their closing shows the step that points at it; 207 to 213 wait for a
+# question bought, cards turned or the accusation; 215 waits for the next touch on the scene, 216 for the candy
+# tool; 214 and 217 inform.
+ACTION_STEPS = ({1, 2, 3, 4, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 105, 107, 109, 126, 131}
+                | set(range(207, 214)) | {215, 216}
                 | (set(range(302, 319)) - {307, 310}) | (set(range(401, 418)) - {401, 402, 404, 407, 409, 412, 417}))
 
 # step -> (pictures, scales, counters)
@@ -30,11 +34,17 @@ PICTURES = {
 }
 
 
+# Where a note must not cover what its step points at (placements otherwise cycle 1-9): the line-up's notes over a
+# question row stand right (6), over the cards; those over cards or the solve button top left (7), over the tab
+# bar's counters, which no step names.
+PLACEMENTS = {207: 7, 208: 6, 209: 7, 210: 6, 211: 7, 212: 6, 213: 7}
+
+
 def sheets():
     rows = []
     for n, step in enumerate(STEP_IDS):
         pictures, scales, counters = PICTURES.get(step, ("", "", ""))
         tap = 0 if step in ACTION_STEPS else 1
-        rows.append([step, f"TUT_{step}", n % 9 + 1, tap, pictures, scales, counters])
+        rows.append([step, f"TUT_{step}", PLACEMENTS.get(step, n % 9 + 1), tap, pictures, scales, counters])
     return [Sheet("tutorial", ["id", "noteKey", "placement", "tap", "pictures", "scales", "counters"], rows,
                   key_columns=(1,))]
