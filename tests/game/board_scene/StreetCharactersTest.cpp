@@ -337,6 +337,51 @@ TEST_F(StreetCharactersTest, PushBackNeedsTwoEnemiesAndSendsTheFirstToTheBack)
     EXPECT_FALSE(node->isAnyEnemyMoving());
 }
 
+TEST_F(StreetCharactersTest, PushedOutOfViewTheFirstTaskHandsOverToTheTaskPulledIn)
+{
+    // Fifteen moves, three tasks: steps 6, 11 and 16; only the first is in play, so the pushed one lands out of
+    // view at 21 and the task at 11 is pulled in.
+    {
+        EventRecorder events;
+        Task* police = task(80, 6, -1, 1);
+        Task* passerBy = task(81, 1, 2, 3);
+        Task* far = task(82, 1, 3, 3);
+        StreetVisualNode* node = street({police, passerBy, far}, 15);
+        ASSERT_TRUE(police->inPlay);
+        ASSERT_FALSE(passerBy->inPlay);
+        const int spawned = events.count(kEventSpawningAnEnemyPuzzle);
+        node->pushBackFirstTask();
+        EXPECT_FALSE(police->inPlay);
+        EXPECT_TRUE(passerBy->inPlay);
+        EXPECT_EQ(node->getEnemies().back()->step, 21);
+        // No police came into play in its place: its piece leaves the board.
+        ASSERT_EQ(events.count(kEventStreetEnemyLeftTheNode), 1);
+        EXPECT_EQ(events.leftFlags, std::vector<bool>{true});
+        EXPECT_EQ(events.count(kEventForceSpawningAnEnemyPuzzle), 0);
+        EXPECT_EQ(events.count(kEventSpawningAnEnemyPuzzle), spawned);
+        EXPECT_EQ(countSound(150), 2);
+    }
+    {
+        EventRecorder events;
+        Task* passerBy = task(83, 1, 2, 3);
+        Task* police = task(84, 6, -1, 1);
+        Task* thief = task(85, 7, -1, 1);
+        StreetVisualNode* node = street({passerBy, police, thief}, 15);
+        ASSERT_FALSE(police->inPlay);
+        const int spawned = events.count(kEventSpawningAnEnemyPuzzle);
+        node->pushBackFirstTask();
+        // The police pulled in is activated and its piece forced onto the board, once, with no ordinary spawn.
+        EXPECT_TRUE(police->inPlay);
+        EXPECT_TRUE(police->active);
+        EXPECT_FALSE(thief->inPlay);
+        EXPECT_EQ(events.count(kEventActivateThief), 1);
+        EXPECT_EQ(events.count(kEventForceSpawningAnEnemyPuzzle), 1);
+        EXPECT_EQ(events.count(kEventSpawningAnEnemyPuzzle), spawned);
+        EXPECT_EQ(events.count(kEventStreetEnemyLeftTheNode), 0);
+        EXPECT_FALSE(police->skipNextSpawn);
+    }
+}
+
 TEST_F(StreetCharactersTest, ABonusTaskOpensInsideTheWindowAndIsLostWhenReached)
 {
     EventRecorder events;
