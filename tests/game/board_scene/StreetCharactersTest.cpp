@@ -13,6 +13,7 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEventListener.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/minigames/board/BoardCounters.h"
 #include "game/minigames/board/BonusTaskBalloon.h"
 #include "game/minigames/board/PrototypeBoardScene.h"
 #include "game/minigames/board/StreetEnemyLeftData.h"
@@ -417,6 +418,56 @@ TEST_F(StreetCharactersTest, ABonusTaskOpensInsideTheWindowAndIsLostWhenReached)
     EXPECT_TRUE(node->getBonusCharacters().empty()) << "missed on its own step";
     ASSERT_EQ(events.leftFlags.size(), 1u);
     EXPECT_FALSE(events.leftFlags[0]);
+}
+
+TEST_F(StreetCharactersTest, TheEvidenceCloudCountsTheHardEvidenceStillMissingOnceCaseFiveIsSolved)
+{
+    Case* story = Case::getCase(11);
+    Case* fifth = Case::getCase(5);
+    ASSERT_NE(story, nullptr);
+    ASSERT_NE(fifth, nullptr);
+    ASSERT_EQ(story->bonusTargetA, 3);
+    ASSERT_EQ(story->bonusTargetB, 0);
+    ASSERT_EQ(story->bonusTargetC, 0);
+    const bool solved = fifth->solved;
+    const int held = story->getResource(13);
+    profile->setCurrentCase(story);
+    story->setResource(13, 1);
+    auto completeOnlyTask = [this](int id) {
+        Task* t = task(id, 1, 1, 3);
+        StreetVisualNode* node = street({t}, 10);
+        t->addProgress(3);
+        t->setDone(true);
+        MinigameEventBus::post(new MinigameEventTaskCompleted(new SpecialEventData<Task*>(t, t->id, 1)));
+        return node;
+    };
+
+    fifth->solved = false;
+    EXPECT_EQ(completeOnlyTask(96)->getEvidenceCloud(), nullptr) << "not before case 5 is solved";
+
+    fifth->solved = true;
+    sounds.clear();
+    StreetVisualNode* node = completeOnlyTask(97);
+    ASSERT_NE(node->getEvidenceCloud(), nullptr);
+    // One counter, for kind 13 (the only target above 0), showing what is still missing.
+    auto* counter = dynamic_cast<HardEvidenceCounter*>(node->getEvidenceCloud()->findChildByTag(StreetVisualNode::kEvidenceCounterTag));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getCount(), 2);
+    EXPECT_EQ(node->getEvidenceCloud()->findChildByTag(StreetVisualNode::kEvidenceCounterTag + 1), nullptr);
+    EXPECT_EQ(node->getEvidenceCloud()->findChildByTag(StreetVisualNode::kEvidenceCounterTag + 2), nullptr);
+    EXPECT_EQ(countSound(112), 0) << "the counter sounds when its delayed pulse lands";
+    frames(90);
+    EXPECT_TRUE(node->getEvidenceCloud()->isVisible());
+    EXPECT_EQ(countSound(112), 1);
+
+    // Walking on with no enemies left updates the counter; more than enough leaves it at 0.
+    story->setResource(13, 5);
+    MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
+    EXPECT_EQ(counter->getCount(), 0);
+
+    fifth->solved = solved;
+    story->setResource(13, held);
+    profile->setCurrentCase(nullptr);
 }
 
 TEST_F(StreetCharactersTest, TheFeverStartsOnceAndTheTruckShowsOnlyWithACapacity)
