@@ -52,7 +52,6 @@ constexpr int kWarningSound = 34;
 constexpr int kMultiplierSound = 149;
 constexpr int kNextMoveFreeAction = 40;
 constexpr int kDecreaseNextPuzzleCountAction = 39;
-constexpr int kNewspaperCaseType = 2;
 const CCColorRGB8 kMultiplierColour{158, 47, 32};
 
 bool countedPlainly(int kind)

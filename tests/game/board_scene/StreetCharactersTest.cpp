@@ -13,6 +13,7 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEventListener.h"
 #include "game/foundation/MinigameEvents.h"
+#include "game/minigames/board/BoardCounters.h"
 #include "game/minigames/board/BonusTaskBalloon.h"
 #include "game/minigames/board/PrototypeBoardScene.h"
 #include "game/minigames/board/StreetEnemyLeftData.h"
@@ -337,6 +338,51 @@ TEST_F(StreetCharactersTest, PushBackNeedsTwoEnemiesAndSendsTheFirstToTheBack)
     EXPECT_FALSE(node->isAnyEnemyMoving());
 }
 
+TEST_F(StreetCharactersTest, PushedOutOfViewTheFirstTaskHandsOverToTheTaskPulledIn)
+{
+    // Fifteen moves, three tasks: steps 6, 11 and 16; only the first is in play, so the pushed one lands out of
+    // view at 21 and the task at 11 is pulled in.
+    {
+        EventRecorder events;
+        Task* police = task(80, 6, -1, 1);
+        Task* passerBy = task(81, 1, 2, 3);
+        Task* far = task(82, 1, 3, 3);
+        StreetVisualNode* node = street({police, passerBy, far}, 15);
+        ASSERT_TRUE(police->inPlay);
+        ASSERT_FALSE(passerBy->inPlay);
+        const int spawned = events.count(kEventSpawningAnEnemyPuzzle);
+        node->pushBackFirstTask();
+        EXPECT_FALSE(police->inPlay);
+        EXPECT_TRUE(passerBy->inPlay);
+        EXPECT_EQ(node->getEnemies().back()->step, 21);
+        // No police came into play in its place: its piece leaves the board.
+        ASSERT_EQ(events.count(kEventStreetEnemyLeftTheNode), 1);
+        EXPECT_EQ(events.leftFlags, std::vector<bool>{true});
+        EXPECT_EQ(events.count(kEventForceSpawningAnEnemyPuzzle), 0);
+        EXPECT_EQ(events.count(kEventSpawningAnEnemyPuzzle), spawned);
+        EXPECT_EQ(countSound(150), 2);
+    }
+    {
+        EventRecorder events;
+        Task* passerBy = task(83, 1, 2, 3);
+        Task* police = task(84, 6, -1, 1);
+        Task* thief = task(85, 7, -1, 1);
+        StreetVisualNode* node = street({passerBy, police, thief}, 15);
+        ASSERT_FALSE(police->inPlay);
+        const int spawned = events.count(kEventSpawningAnEnemyPuzzle);
+        node->pushBackFirstTask();
+        // The police pulled in is activated and its piece forced onto the board, once, with no ordinary spawn.
+        EXPECT_TRUE(police->inPlay);
+        EXPECT_TRUE(police->active);
+        EXPECT_FALSE(thief->inPlay);
+        EXPECT_EQ(events.count(kEventActivateThief), 1);
+        EXPECT_EQ(events.count(kEventForceSpawningAnEnemyPuzzle), 1);
+        EXPECT_EQ(events.count(kEventSpawningAnEnemyPuzzle), spawned);
+        EXPECT_EQ(events.count(kEventStreetEnemyLeftTheNode), 0);
+        EXPECT_FALSE(police->skipNextSpawn);
+    }
+}
+
 TEST_F(StreetCharactersTest, ABonusTaskOpensInsideTheWindowAndIsLostWhenReached)
 {
     EventRecorder events;
@@ -372,6 +418,56 @@ TEST_F(StreetCharactersTest, ABonusTaskOpensInsideTheWindowAndIsLostWhenReached)
     EXPECT_TRUE(node->getBonusCharacters().empty()) << "missed on its own step";
     ASSERT_EQ(events.leftFlags.size(), 1u);
     EXPECT_FALSE(events.leftFlags[0]);
+}
+
+TEST_F(StreetCharactersTest, TheEvidenceCloudCountsTheHardEvidenceStillMissingOnceCaseFiveIsSolved)
+{
+    Case* story = Case::getCase(11);
+    Case* fifth = Case::getCase(5);
+    ASSERT_NE(story, nullptr);
+    ASSERT_NE(fifth, nullptr);
+    ASSERT_EQ(story->bonusTargetA, 3);
+    ASSERT_EQ(story->bonusTargetB, 0);
+    ASSERT_EQ(story->bonusTargetC, 0);
+    const bool solved = fifth->solved;
+    const int held = story->getResource(13);
+    profile->setCurrentCase(story);
+    story->setResource(13, 1);
+    auto completeOnlyTask = [this](int id) {
+        Task* t = task(id, 1, 1, 3);
+        StreetVisualNode* node = street({t}, 10);
+        t->addProgress(3);
+        t->setDone(true);
+        MinigameEventBus::post(new MinigameEventTaskCompleted(new SpecialEventData<Task*>(t, t->id, 1)));
+        return node;
+    };
+
+    fifth->solved = false;
+    EXPECT_EQ(completeOnlyTask(96)->getEvidenceCloud(), nullptr) << "not before case 5 is solved";
+
+    fifth->solved = true;
+    sounds.clear();
+    StreetVisualNode* node = completeOnlyTask(97);
+    ASSERT_NE(node->getEvidenceCloud(), nullptr);
+    // One counter, for kind 13 (the only target above 0), showing what is still missing.
+    auto* counter = dynamic_cast<HardEvidenceCounter*>(node->getEvidenceCloud()->findChildByTag(StreetVisualNode::kEvidenceCounterTag));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getCount(), 2);
+    EXPECT_EQ(node->getEvidenceCloud()->findChildByTag(StreetVisualNode::kEvidenceCounterTag + 1), nullptr);
+    EXPECT_EQ(node->getEvidenceCloud()->findChildByTag(StreetVisualNode::kEvidenceCounterTag + 2), nullptr);
+    EXPECT_EQ(countSound(112), 0) << "the counter sounds when its delayed pulse lands";
+    frames(90);
+    EXPECT_TRUE(node->getEvidenceCloud()->isVisible());
+    EXPECT_EQ(countSound(112), 1);
+
+    // Walking on with no enemies left updates the counter; more than enough leaves it at 0.
+    story->setResource(13, 5);
+    MinigameEventBus::post(new MinigameEventUpdateStoryBar(new EventData<int>(1)));
+    EXPECT_EQ(counter->getCount(), 0);
+
+    fifth->solved = solved;
+    story->setResource(13, held);
+    profile->setCurrentCase(nullptr);
 }
 
 TEST_F(StreetCharactersTest, TheFeverStartsOnceAndTheTruckShowsOnlyWithACapacity)
