@@ -1,0 +1,55 @@
+// End-to-end run of case 3's board tutorial, from a save in which case 2 was started and is solved.
+#include "GameEndToEndFixture.h"
+
+namespace {
+
+class BoardTutorialEndToEnd : public GameEndToEnd {
+protected:
+    BoardTutorialEndToEnd() { tutorial = true; }
+
+    // Case 2 started once (its start unlocks the chains of kinds 2, 3 and 5) and then marked solved.
+    bool saveWithCaseTwoSolved()
+    {
+        const Outcome r = run("--headless --fixed-step --seed 2 --frames 100 --start-case 2 --step 0");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.exitCode == 0 && editSave({{R"((<Case ID="2" [^>]*?)Solved="0")", "$1Solved=\"1\""}});
+    }
+};
+
+// The steps shown, the notes closed (69) and the chains collected (56), in trace order.
+std::vector<std::string> tutorialCourse(const std::string& trace)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tutorial shows ", 0) == 0 || line.rfind("event 69 ", 0) == 0 ||
+            line.rfind("event 56 ", 0) == 0 || line.rfind("event 70 ", 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+TEST_F(BoardTutorialEndToEnd, CaseThreesBoardShowsItsStepsInTheDriversOrder)
+{
+    ASSERT_TRUE(saveWithCaseTwoSolved());
+    const std::string input = det::test::sourceDir() + "/tests/app_game/case3_board_tutorial.txt";
+    const Outcome r = run("--headless --fixed-step --seed 2 --frames 1400 --start-case 3 --step 0 --input '" + input +
+                          "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    const size_t board = trace.find("scene PrototypeBoardScene");
+    ASSERT_NE(board, std::string::npos) << trace;
+    const std::string chain = "event 56 kEventChainCollected payload=none";
+    // Ability 20 is owned from the start, so its step leads; each chain step waits for its chain (108 the ten
+    // footprints, 117 and 132 one kind-8 piece each) and each tap note posts one 69.
+    const std::vector<std::string> expected{
+        "tutorial shows 126", chain, "tutorial shows 107", "event 70 kEventChainRewardPopupRemoved payload=none",
+        "tutorial shows 108", chain, "tutorial shows 116", "event 69 kEventTutorialNoteClosed payload=int=116",
+        "tutorial shows 117", chain, "tutorial shows 132", chain, "tutorial shows 120",
+        "event 69 kEventTutorialNoteClosed payload=int=120", "tutorial shows 121",
+        "event 69 kEventTutorialNoteClosed payload=int=121", "tutorial shows 122",
+        "event 69 kEventTutorialNoteClosed payload=int=122", "tutorial shows 114"};
+    EXPECT_EQ(tutorialCourse(trace.substr(board)), expected) << trace;
+    EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 4u) << trace;
+}
