@@ -34,17 +34,20 @@ TEST_F(BoardTutorialEndToEnd, CaseThreesBoardShowsItsStepsInTheDriversOrder)
 {
     ASSERT_TRUE(saveWithCaseTwoSolved());
     const std::string input = det::test::sourceDir() + "/tests/app_game/case3_board_tutorial.txt";
-    const Outcome r = run("--headless --fixed-step --seed 2 --frames 1400 --start-case 3 --step 0 --input '" + input +
+    const Outcome r = run("--headless --fixed-step --seed 2 --frames 1100 --start-case 3 --step 0 --input '" + input +
                           "' --trace t.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string trace = file("t.txt");
     const size_t board = trace.find("scene PrototypeBoardScene");
     ASSERT_NE(board, std::string::npos) << trace;
     const std::string chain = "event 56 kEventChainCollected payload=none";
-    // Ability 20 is owned from the start, so its step leads; each chain step waits for its chain (108 the ten
-    // footprints, 117 and 132 one kind-8 piece each) and each tap note posts one 69.
+    // Ability 20 is owned from the start, so its step leads; the swipe that ends it lets 107 follow with the
+    // board untouched. Each chain step waits for its chain (108 the ten footprints, 117 and 132 one kind-8 piece
+    // each) and each tap note posts one 69.
+    // The run ends at 114: its twenty footprints come from the pieces 121 queues for a use of tool 153, which
+    // the demo's tools do not hold.
     const std::vector<std::string> expected{
-        "tutorial shows 126", chain, "tutorial shows 107", "event 70 kEventChainRewardPopupRemoved payload=none",
+        "tutorial shows 126", "tutorial shows 107", "event 70 kEventChainRewardPopupRemoved payload=none",
         "tutorial shows 108", chain, "tutorial shows 116", "event 69 kEventTutorialNoteClosed payload=int=116",
         "tutorial shows 117", chain, "tutorial shows 132", chain, "tutorial shows 120",
         "event 69 kEventTutorialNoteClosed payload=int=120", "tutorial shows 121",
