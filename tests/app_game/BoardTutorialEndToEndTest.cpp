@@ -30,29 +30,43 @@ std::vector<std::string> tutorialCourse(const std::string& trace)
 
 } // namespace
 
-TEST_F(BoardTutorialEndToEnd, CaseThreesBoardShowsItsStepsInTheDriversOrder)
+// Plays case 3's board from a save with case 2 solved and checks the tutorial's course in the trace.
+class CaseThreeBoardTutorial : public BoardTutorialEndToEnd {
+protected:
+    void play(const std::string& script, const std::string& window)
+    {
+        ASSERT_TRUE(saveWithCaseTwoSolved());
+        const std::string input = det::test::sourceDir() + "/tests/app_game/" + script;
+        const Outcome r = run("--headless --fixed-step --seed 2 --frames 1100 " + window +
+                              " --start-case 3 --step 0 --input '" + input + "' --trace t.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string trace = file("t.txt");
+        const size_t board = trace.find("scene PrototypeBoardScene");
+        ASSERT_NE(board, std::string::npos) << trace;
+        const std::string chain = "event 56 kEventChainCollected payload=none";
+        // Ability 20 is owned from the start, so its step leads; the swipe that ends it lets 107 follow with the
+        // board untouched. Each chain step waits for its chain (108 the ten footprints, 117 and 132 one kind-8
+        // piece each) and each tap note posts one 69.
+        // The run ends at 114: its twenty footprints come from the pieces 121 queues for a use of tool 153,
+        // which the demo's tools do not hold.
+        const std::vector<std::string> expected{
+            "tutorial shows 126", "tutorial shows 107", "event 70 kEventChainRewardPopupRemoved payload=none",
+            "tutorial shows 108", chain, "tutorial shows 116", "event 69 kEventTutorialNoteClosed payload=int=116",
+            "tutorial shows 117", chain, "tutorial shows 132", chain, "tutorial shows 120",
+            "event 69 kEventTutorialNoteClosed payload=int=120", "tutorial shows 121",
+            "event 69 kEventTutorialNoteClosed payload=int=121", "tutorial shows 122",
+            "event 69 kEventTutorialNoteClosed payload=int=122", "tutorial shows 114"};
+        EXPECT_EQ(tutorialCourse(trace.substr(board)), expected) << trace;
+        EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 4u) << trace;
+    }
+};
+
+TEST_F(CaseThreeBoardTutorial, ShowsItsStepsInTheDriversOrder)
 {
-    ASSERT_TRUE(saveWithCaseTwoSolved());
-    const std::string input = det::test::sourceDir() + "/tests/app_game/case3_board_tutorial.txt";
-    const Outcome r = run("--headless --fixed-step --seed 2 --frames 1100 --start-case 3 --step 0 --input '" + input +
-                          "' --trace t.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string trace = file("t.txt");
-    const size_t board = trace.find("scene PrototypeBoardScene");
-    ASSERT_NE(board, std::string::npos) << trace;
-    const std::string chain = "event 56 kEventChainCollected payload=none";
-    // Ability 20 is owned from the start, so its step leads; the swipe that ends it lets 107 follow with the
-    // board untouched. Each chain step waits for its chain (108 the ten footprints, 117 and 132 one kind-8 piece
-    // each) and each tap note posts one 69.
-    // The run ends at 114: its twenty footprints come from the pieces 121 queues for a use of tool 153, which
-    // the demo's tools do not hold.
-    const std::vector<std::string> expected{
-        "tutorial shows 126", "tutorial shows 107", "event 70 kEventChainRewardPopupRemoved payload=none",
-        "tutorial shows 108", chain, "tutorial shows 116", "event 69 kEventTutorialNoteClosed payload=int=116",
-        "tutorial shows 117", chain, "tutorial shows 132", chain, "tutorial shows 120",
-        "event 69 kEventTutorialNoteClosed payload=int=120", "tutorial shows 121",
-        "event 69 kEventTutorialNoteClosed payload=int=121", "tutorial shows 122",
-        "event 69 kEventTutorialNoteClosed payload=int=122", "tutorial shows 114"};
-    EXPECT_EQ(tutorialCourse(trace.substr(board)), expected) << trace;
-    EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 4u) << trace;
+    play("case3_board_tutorial.txt", "");
+}
+
+TEST_F(CaseThreeBoardTutorial, ShowsItsStepsInTheDriversOrderAt1136x640)
+{
+    play("case3_board_tutorial_1136.txt", "--window 1136x640");
 }
