@@ -1,4 +1,5 @@
-// End-to-end run of case 3's board tutorial, from a save in which case 2 was started and is solved.
+// End-to-end runs of the board tutorials: a new game's first board at 1136x640, and case 3's board from a save in
+// which case 2 was started and is solved.
 #include "GameEndToEndFixture.h"
 
 namespace {
@@ -28,7 +29,44 @@ std::vector<std::string> tutorialCourse(const std::string& trace)
     return out;
 }
 
+// The status a save gives a tutorial step, or -1 when it lists none.
+int savedStatus(const std::string& save, int step)
+{
+    std::smatch match;
+    const std::regex entry("<TutorialProgress ID=\"" + std::to_string(step) + "\" Status=\"(\\d+)\"/>");
+    return std::regex_search(save, match, entry) ? std::stoi(match[1]) : -1;
+}
+
 } // namespace
+
+// The 1024x768 run is NewGameTutorialEndToEnd's; the same course at the other window shape.
+TEST_F(BoardTutorialEndToEnd, ANewGamesFirstBoardAt1136x640)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/new_game_tutorial_1136.txt";
+    const Outcome r =
+        run("--headless --fixed-step --seed 2 --window 1136x640 --frames 3150 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"dialogue GameStart", "tutorial shows 1\n", "profile created", "tutorial shows 5\n",
+                                "event 54 kEventCaseStarted", "scene PrototypeBoardScene", "dialogue PuzzleSuccess",
+                                "dialogue CaseSuccess", "scene Office", "tutorial shows 10\n"}))
+        << trace;
+    const size_t board = trace.find("scene PrototypeBoardScene");
+    ASSERT_NE(board, std::string::npos) << trace;
+    const std::string chain = "event 56 kEventChainCollected payload=none";
+    // 105 ends unseen with the last task (moves are unlimited until then) and 106 is not reached on this board.
+    const std::vector<std::string> expected{
+        "tutorial shows 100", chain, "tutorial shows 101", chain, "tutorial shows 102", chain, "tutorial shows 103",
+        "tutorial shows 104", "event 69 kEventTutorialNoteClosed payload=int=103",
+        "event 69 kEventTutorialNoteClosed payload=int=104", chain};
+    EXPECT_EQ(tutorialCourse(trace.substr(board, trace.find("dialogue PuzzleSuccess") - board)), expected) << trace;
+    EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 2u) << trace;
+    const std::string save = saveText();
+    for (int step : {1, 2, 3, 4, 5, 100, 101, 102, 104, 105})
+        EXPECT_EQ(savedStatus(save, step), 2) << "step " << step << "\n" << save;
+    EXPECT_EQ(savedStatus(save, 103), 1) << save;
+    EXPECT_TRUE(std::regex_search(save, std::regex(R"(<Case ID="2" [^>]*Solved="1")"))) << save;
+}
 
 // Plays case 3's board from a save with case 2 solved and checks the tutorial's course in the trace.
 class CaseThreeBoardTutorial : public BoardTutorialEndToEnd {
