@@ -423,4 +423,7 @@ void PrototypeBoardScene::onHorizontalSwipe()
 void PrototypeBoardScene::stopSwipeListening()
 {
     MinigameEventBus::unsubscribe(this, kEventHorizontalSwipe);
+    // The demonstration can come before a board script whose fixed layout a free chain would spoil (case 3's
+    // step 108 then has no chain left to take): the script goes on now, not at the next chain.
+    updateTutorial();
 }

@@ -1,6 +1,8 @@
 // The board scene's tutorial driver over the demo content: which step comes next and what the board is told.
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/Case.h"
+#include "game/foundation/MinigameEventBus.h"
+#include "game/foundation/MinigameEvents.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/minigames/board/BoardSpawner.h"
 #include "game/minigames/board/PrototypeBoard.h"
@@ -149,4 +151,16 @@ TEST_F(BoardTutorialDriverTest, CaseThreesStepsRefillTheBoardFromTheirScriptedPi
     EXPECT_EQ(kinds, (std::vector<int>{2, 8, 2, 5, 5, 2, 2, 2, 5, 8}));
     EXPECT_TRUE(scene->getBoard()->isTutorialMode());
     EXPECT_EQ(scene->getBoard()->getTutorialStep(), 108);
+}
+
+TEST_F(BoardTutorialDriverTest, TheSwipeThatEndsAbilityTwentysStepLetsCaseThreesScriptBeginWithoutAChain)
+{
+    PrototypeBoardScene* scene = playing(3, {}, 10);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(tutorial->stepStatus(126), 1) << "ability 20 is owned from the start";
+    EXPECT_EQ(tutorial->stepStatus(107), 0);
+    MinigameEventBus::post(new EventHorizontalSwipe(new EventHorizontalSwipe::Payload(true)));
+    frames(12);
+    EXPECT_EQ(tutorial->stepStatus(107), 1) << "shown on the first board, untouched";
+    EXPECT_EQ(scene->getBoard()->getPiecesInFlight(), 0);
 }

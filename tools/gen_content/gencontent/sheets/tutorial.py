@@ -18,6 +18,9 @@ STEP_IDS = (list(range(1, 49)) + list(range(100, 140)) + list(range(201, 218)) +
 ACTION_STEPS = ({1, 2, 3, 4, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 105, 107, 109, 126, 131}
                 | set(range(207, 214)) | {215, 216}
                 | (set(range(302, 319)) - {307, 310}) | (set(range(401, 418)) - {401, 402, 404, 407, 409, 412, 417}))
+# The board steps that wait for their chain (case 3's taught chains and its kind-8 taps): a tap note would end
+# them before the chain is made.
+ACTION_STEPS |= {108, 111, 112, 113, 114, 115, 117, 118, 132, 134}
 
 # step -> (pictures, scales, counters)
 PICTURES = {

@@ -1,0 +1,110 @@
+// End-to-end runs of the board tutorials: a new game's first board at 1136x640, and case 3's board from a save in
+// which case 2 was started and is solved.
+#include "GameEndToEndFixture.h"
+
+namespace {
+
+class BoardTutorialEndToEnd : public GameEndToEnd {
+protected:
+    BoardTutorialEndToEnd() { tutorial = true; }
+
+    // Case 2 started once (its start unlocks the chains of kinds 2, 3 and 5) and then marked solved.
+    bool saveWithCaseTwoSolved()
+    {
+        const Outcome r = run("--headless --fixed-step --seed 2 --frames 100 --start-case 2 --step 0");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.exitCode == 0 && editSave({{R"((<Case ID="2" [^>]*?)Solved="0")", "$1Solved=\"1\""}});
+    }
+};
+
+// The steps shown, the notes closed (69) and the chains collected (56), in trace order.
+std::vector<std::string> tutorialCourse(const std::string& trace)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tutorial shows ", 0) == 0 || line.rfind("event 69 ", 0) == 0 ||
+            line.rfind("event 56 ", 0) == 0 || line.rfind("event 70 ", 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+// The status a save gives a tutorial step, or -1 when it lists none.
+int savedStatus(const std::string& save, int step)
+{
+    std::smatch match;
+    const std::regex entry("<TutorialProgress ID=\"" + std::to_string(step) + "\" Status=\"(\\d+)\"/>");
+    return std::regex_search(save, match, entry) ? std::stoi(match[1]) : -1;
+}
+
+} // namespace
+
+// The 1024x768 run is NewGameTutorialEndToEnd's; the same course at the other window shape.
+TEST_F(BoardTutorialEndToEnd, ANewGamesFirstBoardAt1136x640)
+{
+    const std::string input = det::test::sourceDir() + "/tests/app_game/new_game_tutorial_1136.txt";
+    const Outcome r =
+        run("--headless --fixed-step --seed 2 --window 1136x640 --frames 3150 --input '" + input + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    EXPECT_TRUE(inOrder(trace, {"dialogue GameStart", "tutorial shows 1\n", "profile created", "tutorial shows 5\n",
+                                "event 54 kEventCaseStarted", "scene PrototypeBoardScene", "dialogue PuzzleSuccess",
+                                "dialogue CaseSuccess", "scene Office", "tutorial shows 10\n"}))
+        << trace;
+    const size_t board = trace.find("scene PrototypeBoardScene");
+    ASSERT_NE(board, std::string::npos) << trace;
+    const std::string chain = "event 56 kEventChainCollected payload=none";
+    // 105 ends unseen with the last task (moves are unlimited until then) and 106 is not reached on this board.
+    const std::vector<std::string> expected{
+        "tutorial shows 100", chain, "tutorial shows 101", chain, "tutorial shows 102", chain, "tutorial shows 103",
+        "tutorial shows 104", "event 69 kEventTutorialNoteClosed payload=int=103",
+        "event 69 kEventTutorialNoteClosed payload=int=104", chain};
+    EXPECT_EQ(tutorialCourse(trace.substr(board, trace.find("dialogue PuzzleSuccess") - board)), expected) << trace;
+    EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 2u) << trace;
+    const std::string save = saveText();
+    for (int step : {1, 2, 3, 4, 5, 100, 101, 102, 104, 105})
+        EXPECT_EQ(savedStatus(save, step), 2) << "step " << step << "\n" << save;
+    EXPECT_EQ(savedStatus(save, 103), 1) << save;
+    EXPECT_TRUE(std::regex_search(save, std::regex(R"(<Case ID="2" [^>]*Solved="1")"))) << save;
+}
+
+// Plays case 3's board from a save with case 2 solved and checks the tutorial's course in the trace.
+class CaseThreeBoardTutorial : public BoardTutorialEndToEnd {
+protected:
+    void play(const std::string& script, const std::string& window)
+    {
+        ASSERT_TRUE(saveWithCaseTwoSolved());
+        const std::string input = det::test::sourceDir() + "/tests/app_game/" + script;
+        const Outcome r = run("--headless --fixed-step --seed 2 --frames 1100 " + window +
+                              " --start-case 3 --step 0 --input '" + input + "' --trace t.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string trace = file("t.txt");
+        const size_t board = trace.find("scene PrototypeBoardScene");
+        ASSERT_NE(board, std::string::npos) << trace;
+        const std::string chain = "event 56 kEventChainCollected payload=none";
+        // Ability 20 is owned from the start, so its step leads; the swipe that ends it lets 107 follow with the
+        // board untouched. Each chain step waits for its chain (108 the ten footprints, 117 and 132 one kind-8
+        // piece each) and each tap note posts one 69.
+        // The run ends at 114: its twenty footprints come from the pieces 121 queues for a use of tool 153,
+        // which the demo's tools do not hold.
+        const std::vector<std::string> expected{
+            "tutorial shows 126", "tutorial shows 107", "event 70 kEventChainRewardPopupRemoved payload=none",
+            "tutorial shows 108", chain, "tutorial shows 116", "event 69 kEventTutorialNoteClosed payload=int=116",
+            "tutorial shows 117", chain, "tutorial shows 132", chain, "tutorial shows 120",
+            "event 69 kEventTutorialNoteClosed payload=int=120", "tutorial shows 121",
+            "event 69 kEventTutorialNoteClosed payload=int=121", "tutorial shows 122",
+            "event 69 kEventTutorialNoteClosed payload=int=122", "tutorial shows 114"};
+        EXPECT_EQ(tutorialCourse(trace.substr(board)), expected) << trace;
+        EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 4u) << trace;
+    }
+};
+
+TEST_F(CaseThreeBoardTutorial, ShowsItsStepsInTheDriversOrder)
+{
+    play("case3_board_tutorial.txt", "");
+}
+
+TEST_F(CaseThreeBoardTutorial, ShowsItsStepsInTheDriversOrderAt1136x640)
+{
+    play("case3_board_tutorial_1136.txt", "--window 1136x640");
+}
