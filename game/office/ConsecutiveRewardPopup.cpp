@@ -352,6 +352,9 @@ void ConsecutiveRewardPopup::claim()
             IOSWrapper::logAnalyticsEvent(
                 AnalyticsEvent::makeBonusCandy(new AnalyticsEvent, -1, kCandySource, profile->level));
     }
+    // Paid is saved: quitting before the office saves again would lose the bonus, or let it be claimed twice.
+    if (profile)
+        ProfileManager::getInstance()->saveCurrentProfile(false);
     AudioManager::getInstance()->playEffect(kClaimSound);
 
     const float x = frame_->getPositionX();
