@@ -90,7 +90,7 @@ bool SlotsMachine::initWith(int chipCount)
     chasePhase = 0;
     startChase();
     setTouchMode(kCCTouchesOneByOne);
-    //TMP setTouchPriority(kTouchPriority);
+    setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     return true;
 }
