@@ -17,9 +17,8 @@ InAppConfirmationPopup::InAppConfirmationPopup(OfficeScene* owner, bool toInAppP
 InAppConfirmationPopup* InAppConfirmationPopup::create(OfficeScene* owner, bool toInAppPage)
 {
     auto* popup = new InAppConfirmationPopup(owner, toInAppPage);
-    return finishCreate(popup, popup->CCLayer::init() && popup->buildQuestion("IN_APP_CONFIRMATION_H",
-                                                                              "IN_APP_CONFIRMATION_T", kYesColour,
-                                                                              kNoColour));
+    return finishCreate(popup,
+                        popup->buildQuestion("IN_APP_CONFIRMATION_H", "IN_APP_CONFIRMATION_T", kYesColour, kNoColour));
 }
 
 void InAppConfirmationPopup::accept()

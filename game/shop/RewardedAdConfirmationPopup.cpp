@@ -14,9 +14,8 @@ const CCColorRGB8 kNoColour{69, 71, 159};
 RewardedAdConfirmationPopup* RewardedAdConfirmationPopup::create(OfficeScene* owner)
 {
     auto* popup = new RewardedAdConfirmationPopup(owner);
-    return finishCreate(popup, popup->CCLayer::init() &&
-                                   popup->buildQuestion("REWARDED_AD_CONFIRMATION_H", "REWARDED_AD_CONFIRMATION_T",
-                                                        kYesColour, kNoColour));
+    return finishCreate(popup, popup->buildQuestion("REWARDED_AD_CONFIRMATION_H", "REWARDED_AD_CONFIRMATION_T",
+                                                    kYesColour, kNoColour));
 }
 
 void RewardedAdConfirmationPopup::accept()

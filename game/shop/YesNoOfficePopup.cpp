@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "engine/core/CCDirector.h"
 #include "engine/core/CCMenu.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
@@ -23,11 +22,9 @@ const CCColorRGB8 kTextColour{95, 86, 71};
 bool YesNoOfficePopup::buildQuestion(const char* headerKey, const char* textKey, const CCColorRGB8& yesColour,
                                      const CCColorRGB8& noColour)
 {
-    setTouchPriority(kTouchPriority);
-    const CCSize2D win = CCDirector::instance()->getWinSize();
-    buildFrame(headerKey, CCPoint2D(win.width / 2, win.height / 2), 448, 300);
-    if (!frame_)
+    if (!initWithCentredFrame(headerKey, 448, 300))
         return false;
+    setTouchPriority(kTouchPriority);
     const CCSize2D size = frame_->getContentSize();
     CCSprite* top = frame_->getPiece(2);
     const float topEdge = top ? top->getPositionY() + top->getContentSize().height / 2 : size.height;

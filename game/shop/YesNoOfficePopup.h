@@ -21,8 +21,8 @@ public:
 
 protected:
     explicit YesNoOfficePopup(OfficeScene* owner) : StandardOfficePopup(owner) {}
-    // The frame titled by headerKey over the whole window, the text below its top and the two notes, their
-    // captions in the given colours. False without a frame or a menu.
+    // The layer's init, the frame titled by headerKey centred on the window, the text below its top and the two
+    // notes, their captions in the given colours. False without a frame or a menu.
     bool buildQuestion(const char* headerKey, const char* textKey, const engine::CCColorRGB8& yesColour,
                        const engine::CCColorRGB8& noColour);
     // The first answer: sound 63 and true; false for every later one.
