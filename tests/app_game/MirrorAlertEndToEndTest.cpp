@@ -6,7 +6,7 @@ namespace {
 class MirrorAlertEndToEnd : public GameEndToEnd {};
 } // namespace
 
-TEST_F(MirrorAlertEndToEnd, AnEmptiedNameShowsTheShortNameAlertAndTheOldNameIsKept)
+TEST_F(MirrorAlertEndToEnd, AnEmptiedNameShowsTheShortNameAlertAndANameTypedAfterItIsTaken)
 {
     // A new game's save, named "Sam".
     Outcome r = run("--headless --fixed-step --frames 300 --input '" + script("180 tap 512 300\n") + "'");
