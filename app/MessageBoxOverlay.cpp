@@ -65,6 +65,7 @@ void MessageBoxOverlay::showFront() {
         // Above the terms screens, which share the holder.
         setTag(kTagMessageBox);
         CCModalLayers::add(this, 1);
+        setMessageBoxShowing(true);
     }
 }
 
@@ -75,6 +76,7 @@ void MessageBoxOverlay::close() {
         return;
     }
     m_showing = false;
+    setMessageBoxShowing(false);
     removeAllChildren(true);
     // Leaving also unregisters the touch receiver (after the current dispatch).
     CCModalLayers::remove(this);
@@ -85,16 +87,18 @@ bool MessageBoxOverlay::touchBegan(CCTouch*, CCEvent*) {
     return true;
 }
 
-void installMessageBoxOverlay(bool install) {
+void installMessageBoxOverlay(bool install, std::function<void(const CCMessageBoxRecord&)> record) {
     if (install && !g_overlay) {
         g_overlay = MessageBoxOverlay::create();
         g_overlay->retain();
-        setMessageBoxPresenter([](const CCMessageBoxRecord& box) {
+        setMessageBoxPresenter([record = std::move(record)](const CCMessageBoxRecord& box) {
+            if (record) record(box);
             if (g_overlay) g_overlay->present(box);
         });
     } else if (!install && g_overlay) {
         setMessageBoxPresenter(nullptr);
         if (g_overlay->isShowing() && CCDirector::hasInstance()) CCModalLayers::remove(g_overlay);
+        setMessageBoxShowing(false);
         g_overlay->release();
         g_overlay = nullptr;
     }

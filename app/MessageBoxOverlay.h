@@ -4,6 +4,7 @@
 // while one is open wait their turn.
 #pragma once
 #include <deque>
+#include <functional>
 
 #include "engine/core/CCLayer.h"
 #include "engine/platform/CCPlatformCommon.h"
@@ -35,8 +36,8 @@ private:
     bool m_showing = false;
 };
 
-// Routes engineMessageBox to an overlay over the running scene (windowed runs), or back to the
-// log only (null).
-void installMessageBoxOverlay(bool install);
+// Routes engineMessageBox to an overlay over the running scene, or back to the log only (false).
+// record, when given, hears of every box as it is shown (the trace of a run).
+void installMessageBoxOverlay(bool install, std::function<void(const engine::CCMessageBoxRecord&)> record = nullptr);
 
 } // namespace app

@@ -425,11 +425,13 @@ int Runner::run() {
         startCase(*m_options.startCase, m_options.startStep);
     }
     if (!m_options.screenshotFile.empty() && !m_options.frames) m_controller->view()->setCaptureEveryFrame(true);
-    // Developer message boxes: on screen in windowed runs, in the log always.
-    if (!m_options.headless) {
-        installMessageBoxOverlay(true);
-        if (!m_dataFolderWarning.empty()) engine::engineMessageBox(m_dataFolderWarning.c_str(), "Saving is off");
-    }
+    // Alerts and developer message boxes: on screen (headless runs draw them too, so their pictures and scripts
+    // meet what a player would), in the log and the trace always.
+    installMessageBoxOverlay(true, [](const engine::CCMessageBoxRecord& box) {
+        writeTraceLine("message box [" + box.title + "]: " + box.message);
+    });
+    if (!m_options.headless && !m_dataFolderWarning.empty())
+        engine::engineMessageBox(m_dataFolderWarning.c_str(), "Saving is off");
     traceSceneChange(-1);
 
     int64_t frame = 0;

@@ -41,6 +41,12 @@ void setMessageBoxPresenter(CCMessageBoxPresenter p) { presenter() = std::move(p
 const std::vector<CCMessageBoxRecord>& shownMessageBoxes() { return shown(); }
 void clearShownMessageBoxes() { shown().clear(); }
 
+namespace {
+bool g_boxShowing = false;
+}
+void setMessageBoxShowing(bool showing) { g_boxShowing = showing; }
+bool isMessageBoxShowing() { return g_boxShowing; }
+
 int timeOfDay(CCTimeValue* value) {
     if (value) CCSystemClock::shared()->now(*value);
     return 0;

@@ -33,6 +33,9 @@ void setMessageBoxPresenter(CCMessageBoxPresenter presenter);
 // Every box shown so far, oldest first.
 const std::vector<CCMessageBoxRecord>& shownMessageBoxes();
 void clearShownMessageBoxes();
+// Whether a box is on screen (its presenter says so): it takes the taps, even over an open keyboard.
+void setMessageBoxShowing(bool showing);
+bool isMessageBoxShowing();
 
 // Fills the value with the wall-clock time; does nothing for null. Returns 0.
 int timeOfDay(CCTimeValue* value);

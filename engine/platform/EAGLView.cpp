@@ -6,6 +6,7 @@
 #include "engine/core/CCEGLViewProtocol.h"
 #include "engine/core/CCLog.h"
 #include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCPlatformCommon.h"
 #include "host/window/Window.h"
 
 namespace engine {
@@ -110,7 +111,9 @@ void EAGLView::handleTouches(const host::HostEvent& event) {
     if (!event.isTouch()) return;
     const bool began = event.type == T::TouchesBegan;
     const bool finishing = event.type == T::TouchesEnded || event.type == T::TouchesCancelled;
-    if (m_isKeyboardShown && began) {
+    // An alert stands above the keyboard: its tap reaches the alert and leaves the keyboard open.
+    const bool keyboardTakes = m_isKeyboardShown && !isMessageBoxShowing();
+    if (keyboardTakes && began) {
         // A tap on the view only closes the keyboard of the edit field that has it.
         for (EAGLTextField* field : m_textFields)
             if (field->isFirstResponder()) {
@@ -126,7 +129,7 @@ void EAGLView::handleTouches(const host::HostEvent& event) {
     for (int i = 0; i < count; ++i) {
         // The platform's touch identity, truncated to a 32-bit int.
         const int32_t id = static_cast<int32_t>(event.ids[i]);
-        if (m_isKeyboardShown) {
+        if (keyboardTakes) {
             // Moves are dropped while the keyboard is up, but fingers that were already down
             // still end, so their slots free.
             if (!finishing || !m_downIds.count(id)) continue;
@@ -138,7 +141,7 @@ void EAGLView::handleTouches(const host::HostEvent& event) {
         ys[n] = event.ys[i] * m_contentScaleFactor;
         ++n;
     }
-    if (m_isKeyboardShown && n == 0) return;
+    if (keyboardTakes && n == 0) return;
     CCEGLViewProtocol* view = glView();
     switch (event.type) {
     case T::TouchesBegan: view->onTouchesBegin(n, ids, xs, ys); break;

@@ -94,6 +94,7 @@ public:
 
 private:
     GameFlowFile() = default;
+    using engine::CCNode::init;
     bool init(Case* c, int mode, bool solved, bool rewardPaid);
     void buildReplayOffer();
     void prepareResult(bool solved);

@@ -7,7 +7,6 @@
 #include "engine/core/CCActionInstant.h"
 #include "engine/core/CCActionInterval.h"
 #include "engine/core/CCActionProperty.h"
-#include "engine/core/CCDirector.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "game/foundation/AudioManager.h"
@@ -189,11 +188,7 @@ ConsecutiveRewardPopup* ConsecutiveRewardPopup::create(OfficeScene* owner)
 
 bool ConsecutiveRewardPopup::init()
 {
-    if (!CCLayer::init())
-        return false;
-    const CCSize2D win = CCDirector::instance()->getWinSize();
-    buildFrame("D_BONUS_HEADER", CCPoint2D(win.width / 2, win.height / 2), 840, 522);
-    if (!frame_)
+    if (!initWithCentredFrame("D_BONUS_HEADER", 840, 522))
         return false;
     const CCSize2D size = frame_->getContentSize();
     const float W = size.width;
@@ -352,6 +347,9 @@ void ConsecutiveRewardPopup::claim()
             IOSWrapper::logAnalyticsEvent(
                 AnalyticsEvent::makeBonusCandy(new AnalyticsEvent, -1, kCandySource, profile->level));
     }
+    // Paid is saved: quitting before the office saves again would lose the bonus, or let it be claimed twice.
+    if (profile)
+        ProfileManager::getInstance()->saveCurrentProfile(false);
     AudioManager::getInstance()->playEffect(kClaimSound);
 
     const float x = frame_->getPositionX();

@@ -270,6 +270,17 @@ void Office::finishCase(SlotsMachine* prizeSource)
         MinigameEventBus::post(new EventFinishCase());
     }
     bumpMoney = bumpCandies = bumpSolved = false;
+    // With no star flight nothing reaches postFinishCase, which shows a pending offer: it shows here.
+    if (!starsChanged && promoPending) {
+        promoPending = false;
+        if (showPromo()) {
+            if (!counters.empty()) {
+                disableFurnitureTouches();
+                TopBar::bumpCountersInTurn(counters);
+            }
+            return;
+        }
+    }
     if (counters.empty() && !starsChanged) {
         showNextIdlePopup();
     } else if (!counters.empty()) {

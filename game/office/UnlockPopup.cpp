@@ -47,6 +47,19 @@ float pieceTop(CCSprite* piece, float fallback)
     return piece ? piece->getPositionY() + piece->getContentSize().height / 2 : fallback;
 }
 
+// The picture slot of the bonus case and the poster: its left edge a margin in, its middle at height y.
+constexpr float kSlotMargin = 0.075f;
+CCSprite* addSlot(PopupBackgroundNode* frame, float y)
+{
+    CCSprite* slot = CCSprite::createFromFrameName("shop_slot_popup.png");
+    if (!slot)
+        return nullptr;
+    slot->setAnchorPoint(CCPoint2D(0, 0.5f));
+    slot->setPosition(CCPoint2D(frame->getContentSize().width * kSlotMargin, y));
+    frame->addChild(slot, 1, kTextTag);
+    return slot;
+}
+
 } // namespace
 
 UnlockPopup::UnlockPopup(OfficeScene* screen, int kind, int id) : StandardOfficePopup(screen), kind_(kind), id_(id)
@@ -152,13 +165,10 @@ void UnlockPopup::buildBonusCase()
     const CCSize2D size = frame_->getContentSize();
     const float W = size.width;
     const float H = size.height;
-    const float m = W * 0.075f;
-    CCSprite* slot = CCSprite::createFromFrameName("shop_slot_popup.png");
+    const float m = W * kSlotMargin;
+    CCSprite* slot = addSlot(frame_, H * 0.6f);
     if (!slot)
         return;
-    slot->setAnchorPoint(CCPoint2D(0, 0.5f));
-    slot->setPosition(CCPoint2D(m, H * 0.6f));
-    frame_->addChild(slot, 1, kTextTag);
     const CCSize2D slotSize = slot->getContentSize();
     const float textWidth = W - 2.5f * m - slotSize.width;
     const float textX = m + slotSize.width + m / 2;
@@ -194,13 +204,10 @@ void UnlockPopup::buildPoster()
     const CCSize2D size = frame_->getContentSize();
     const float W = size.width;
     const float H = size.height;
-    const float m = W * 0.075f;
-    CCSprite* slot = CCSprite::createFromFrameName("shop_slot_popup.png");
+    const float m = W * kSlotMargin;
+    CCSprite* slot = addSlot(frame_, H * 0.55f);
     if (!slot)
         return;
-    slot->setAnchorPoint(CCPoint2D(0, 0.5f));
-    slot->setPosition(CCPoint2D(m, H * 0.55f));
-    frame_->addChild(slot, 1, kTextTag);
     const CCSize2D slotSize = slot->getContentSize();
     if (DetLocalizedLabelTTF* label = text("P_NEWPOSTER_T", getTypewriterFontName(), 24,
                                            W - 2.5f * m - slotSize.width, CCLabelTTF::kAlignLeft)) {

@@ -1,6 +1,5 @@
 #include "game/shop/AdsInfoPopup.h"
 
-#include "engine/core/CCDirector.h"
 #include "engine/render/CCSprite.h"
 #include "game/foundation/DetLocalizedLabelTTF.h"
 #include "game/foundation/FontNames.h"
@@ -21,11 +20,7 @@ AdsInfoPopup* AdsInfoPopup::create(OfficeScene* owner)
 
 bool AdsInfoPopup::init()
 {
-    if (!CCLayer::init())
-        return false;
-    const CCSize2D win = CCDirector::instance()->getWinSize();
-    buildFrame("NO_ADS_H", CCPoint2D(win.width / 2, win.height / 2), 500, 300);
-    if (!frame_)
+    if (!initWithCentredFrame("NO_ADS_H", 500, 300))
         return false;
     setTouchMode(kCCTouchesOneByOne);
     setTouchPriority(kTouchPriority);

@@ -1,104 +1,30 @@
 #include "game/shop/InAppConfirmationPopup.h"
 
-#include <climits>
-
-#include "engine/core/CCDirector.h"
-#include "engine/core/CCMenu.h"
-#include "game/foundation/AudioManager.h"
-#include "game/foundation/DetLocalizedLabelTTF.h"
-#include "game/foundation/FontNames.h"
-#include "game/ui/NoteButton.h"
 #include "game/ui/OfficeScene.h"
-#include "game/ui/PopupBackgroundNode.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kTapSound = 63;
-const CCColorRGB8 kTextColour{95, 86, 71};
 const CCColorRGB8 kYesColour{83, 110, 155};
 const CCColorRGB8 kNoColour{159, 71, 69};
 } // namespace
 
 InAppConfirmationPopup::InAppConfirmationPopup(OfficeScene* owner, bool toInAppPage)
-    : StandardOfficePopup(owner), toInAppPage_(toInAppPage)
+    : YesNoOfficePopup(owner), toInAppPage_(toInAppPage)
 {
 }
 
 InAppConfirmationPopup* InAppConfirmationPopup::create(OfficeScene* owner, bool toInAppPage)
 {
     auto* popup = new InAppConfirmationPopup(owner, toInAppPage);
-    return finishCreate(popup, popup->CCLayer::init() && popup->build());
-}
-
-bool InAppConfirmationPopup::build()
-{
-    setTouchPriority(INT_MIN + 1);
-    const CCSize2D win = CCDirector::instance()->getWinSize();
-    buildFrame("IN_APP_CONFIRMATION_H", CCPoint2D(win.width / 2, win.height / 2), 448, 300);
-    if (!frame_)
-        return false;
-    const CCSize2D size = frame_->getContentSize();
-    CCSprite* top = frame_->getPiece(2);
-    const float topEdge = top ? top->getPositionY() + top->getContentSize().height / 2 : size.height;
-    if (DetLocalizedLabelTTF* text = DetLocalizedLabelTTF::createWithDimensions(
-            "IN_APP_CONFIRMATION_T", getTypewriterFontName(), CCSize2D(0.85f * size.width, 0), CCLabelTTF::kAlignCenter,
-            20)) {
-        text->setColor(kTextColour);
-        text->setAnchorPoint(CCPoint2D(0.5f, 1));
-        text->setPosition(CCPoint2D(size.width / 2, topEdge - 72));
-        frame_->addChild(text, 1);
-    }
-    menu_ = CCMenu::create();
-    if (!menu_)
-        return false;
-    menu_->setPosition(CCPoint2D(0, 0));
-    menu_->setTouchPriority(INT_MIN);
-    frame_->addChild(menu_, 2);
-    NoteButton* yes = NoteButton::create(this, static_cast<CCMenuCallback>(&InAppConfirmationPopup::onYes),
-                                         "kartka_settings_001.png", "MM_YES", "", {});
-    NoteButton* no = NoteButton::create(this, static_cast<CCMenuCallback>(&InAppConfirmationPopup::onNo),
-                                        "kartka_settings_001.png", "MM_NO", "", {});
-    CCSprite* bottom = frame_->getPiece(8);
-    const float bottomEdge = bottom ? bottom->getPositionY() - bottom->getContentSize().height / 2 : 0;
-    if (yes) {
-        yes->setCaptionColor(kYesColour);
-        yes->setCaptionFontSize(static_cast<float>(yes->getCaptionFontSize() + 2));
-        const CCSize2D note = yes->getContentSize();
-        yes->setPosition(CCPoint2D(0.85f * note.width, bottomEdge + 126 - note.height / 2));
-        menu_->addChild(yes);
-        if (no) {
-            no->setCaptionColor(kNoColour);
-            no->setCaptionFontSize(static_cast<float>(no->getCaptionFontSize() + 2));
-            no->setPosition(CCPoint2D(yes->getPositionX(), yes->getPositionY() - note.height));
-            menu_->addChild(no);
-        }
-    }
-    setTouchMode(kCCTouchesOneByOne);
-    setTouchEnabled(true);
-    return true;
-}
-
-void InAppConfirmationPopup::setTouchEnabled(bool on)
-{
-    StandardOfficePopup::setTouchEnabled(on);
-    if (menu_)
-        menu_->setEnabled(on);
-}
-
-void InAppConfirmationPopup::onClosed(CCNode*)
-{
-    setTouchEnabled(false);
-    if (owner_)
-        owner_->onPopupClosed(this);
+    return finishCreate(popup,
+                        popup->buildQuestion("IN_APP_CONFIRMATION_H", "IN_APP_CONFIRMATION_T", kYesColour, kNoColour));
 }
 
 void InAppConfirmationPopup::accept()
 {
-    if (answered_)
+    if (!answerOnce())
         return;
-    answered_ = true;
-    AudioManager::getInstance()->playEffect(kTapSound);
     // The owner may drop this popup: what Yes needs is read first.
     OfficeScene* owner = owner_;
     const bool toInAppPage = toInAppPage_;
@@ -109,14 +35,4 @@ void InAppConfirmationPopup::accept()
     if (owner->isIdle())
         owner->openShop(toInAppPage);
     release();
-}
-
-void InAppConfirmationPopup::decline()
-{
-    if (answered_)
-        return;
-    answered_ = true;
-    AudioManager::getInstance()->playEffect(kTapSound);
-    if (owner_)
-        owner_->onPopupClosed(this);
 }

@@ -1,35 +1,18 @@
 // Asks before a rewarded advert plays (players under the German rule). Only its buttons end it: Yes starts the
 // video when one is still available, No does nothing more; the back action leaves it open.
 #pragma once
-#include "game/ui/OfficePopup.h"
+#include "game/shop/YesNoOfficePopup.h"
 
-namespace engine {
-class CCMenu;
-}
-
-class RewardedAdConfirmationPopup : public StandardOfficePopup {
+class RewardedAdConfirmationPopup : public YesNoOfficePopup {
 public:
     static RewardedAdConfirmationPopup* create(OfficeScene* owner);
 
     int getPopupType() override { return OfficePopupRewardedAdConfirmation; }
-    void close() override {}
     void onBack() override {}
-    void onClosed(engine::CCNode* node) override;
-    void setTouchEnabled(bool on) override;
-    bool touchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
 
     // Sound 63, the owner removes the popup, then the video when available. Once.
-    void accept();
-    // Sound 63, the owner removes the popup. Once.
-    void decline();
-    engine::CCMenu* getMenu() const { return menu_; }
+    void accept() override;
 
 private:
-    explicit RewardedAdConfirmationPopup(OfficeScene* owner) : StandardOfficePopup(owner) {}
-    bool build();
-    void onYes(engine::CCObject*) { accept(); }
-    void onNo(engine::CCObject*) { decline(); }
-
-    bool answered_ = false;
-    engine::CCMenu* menu_ = nullptr;
+    explicit RewardedAdConfirmationPopup(OfficeScene* owner) : YesNoOfficePopup(owner) {}
 };

@@ -90,6 +90,7 @@ bool SlotsMachine::initWith(int chipCount)
     chasePhase = 0;
     startChase();
     setTouchMode(kCCTouchesOneByOne);
+    setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     return true;
 }

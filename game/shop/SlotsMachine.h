@@ -29,6 +29,8 @@ public:
     static constexpr int kLamps = 24;
     static constexpr int kMaxMoneySymbols = 10;
     static constexpr float kStepSeconds = 0.05f;
+    // The machine swallows every touch while it is up: it is served before the office's top bar menu and popups.
+    static constexpr int kTouchPriority = -10000;
 
     // Null when the reels would hold fewer than two different symbols (a losing spin could not be shown).
     static SlotsMachine* create(int chips);

@@ -70,6 +70,15 @@ void StandardOfficePopup::onClosed(CCNode*)
         owner_->onPopupClosed(this);
 }
 
+bool StandardOfficePopup::initWithCentredFrame(const char* titleKey, float width, float height)
+{
+    if (!CCLayer::init())
+        return false;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    buildFrame(titleKey, CCPoint2D(win.width / 2, win.height / 2), width, height);
+    return frame_ != nullptr;
+}
+
 void StandardOfficePopup::buildFrame(const char* titleKey, const CCPoint2D& position, float width, float height)
 {
     const CCSize2D win = CCDirector::instance()->getWinSize();

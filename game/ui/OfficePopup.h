@@ -88,6 +88,8 @@ public:
 
     // The dimmer over the window (z -5) and the frame of the given size at `position` (z 0).
     void buildFrame(const char* titleKey, const engine::CCPoint2D& position, float width, float height);
+    // The layer's own init, then the dimmer and the frame centred on the window; false when either fails.
+    bool initWithCentredFrame(const char* titleKey, float width, float height);
     // Sound 114 and the pop-in; with a delay the frame stays hidden that long first. Ends in onOpened, or in
     // `callback` on `target` with the frame.
     void open(float delay);

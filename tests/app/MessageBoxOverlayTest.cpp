@@ -127,9 +127,11 @@ TEST_F(MessageBoxOverlayTest, BoxesQueueAndATapClosesOneWithoutReachingTheScene)
     EXPECT_EQ(textOf(app::MessageBoxOverlay::kTagMessage), "second");
     EXPECT_EQ(textOf(app::MessageBoxOverlay::kTagTitle), "<none>");
     frame();
+    EXPECT_TRUE(engine::isMessageBoxShowing()) << "the second box is up";
     tap(160, 120);
     EXPECT_EQ(counter->taps, 0);
     EXPECT_EQ(director->getNotificationNode(), nullptr);
+    EXPECT_FALSE(engine::isMessageBoxShowing());
     frame();
     tap(160, 120);
     EXPECT_EQ(counter->taps, 1);  // no box: the scene has its touches back

@@ -109,11 +109,20 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.output;
         if (r.exitCode != 0)
             return false;
+        return editSave(playedToday({{R"((<Case ID="6" [^>]*?)Solved="0")", "$1Solved=\"1\""},
+                                     {R"(Sugar="\d+")", "Sugar=\"" + std::to_string(candies) + "\""}}));
+    }
+
+    using SaveEdit = std::pair<std::string, std::string>;
+    // The edits that make today the save's last play day (so the office opens no daily bonus once case 6 is
+    // solved), followed by the given ones.
+    static std::vector<SaveEdit> playedToday(const std::vector<SaveEdit>& more = {})
+    {
         const auto [day, year] = localToday();
-        return editSave({{R"((<Case ID="6" [^>]*?)Solved="0")", "$1Solved=\"1\""},
-                         {R"(Sugar="\d+")", "Sugar=\"" + std::to_string(candies) + "\""},
-                         {R"(CurrDay="-?\d+")", "CurrDay=\"" + std::to_string(day) + "\""},
-                         {R"(CurrYear="-?\d+")", "CurrYear=\"" + std::to_string(year) + "\""}});
+        std::vector<SaveEdit> edits{{R"(CurrDay="-?\d+")", "CurrDay=\"" + std::to_string(day) + "\""},
+                                    {R"(CurrYear="-?\d+")", "CurrYear=\"" + std::to_string(year) + "\""}};
+        edits.insert(edits.end(), more.begin(), more.end());
+        return edits;
     }
 
     // Today's local day of the year and year, as a save keeps the day it was last played: once case 6 is solved,
@@ -128,7 +137,7 @@ protected:
 
     // Rewrites profile 0's save through regex replacements, in order, and saves it without its check comment
     // (so that the game loads the edited text as it stands). False when there is no save to edit.
-    bool editSave(std::initializer_list<std::pair<std::string, std::string>> replacements)
+    bool editSave(const std::vector<std::pair<std::string, std::string>>& replacements)
     {
         std::string text = det::test::readFile(data("profilesave0.rvk"));
         if (text.empty())

@@ -10,14 +10,11 @@ TEST_F(ShopEndToEnd, TheShopSellsFurnitureAToolAPaintCandyTheSocialOfferAndCoins
     Outcome r = run("--headless --fixed-step --frames 190 --input '" + script("180 tap 512 300\n") + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // Played today already: case 6 solved would otherwise open the daily bonus over the office.
-    const auto [day, year] = localToday();
-    ASSERT_TRUE(editSave({{R"((<Case ID="[26]" [^>]*?)Unlocked="0")", "$1Unlocked=\"1\""},
-                          {R"(CurrDay="-?\d+")", "CurrDay=\"" + std::to_string(day) + "\""},
-                          {R"(CurrYear="-?\d+")", "CurrYear=\"" + std::to_string(year) + "\""},
-                          {R"((<Case ID="[26]" [^>]*?)Finished="0")", "$1Finished=\"1\""},
-                          {R"((<Case ID="[26]" [^>]*?)Solved="0")", "$1Solved=\"1\""},
-                          {R"(Money="\d+")", "Money=\"300\""},
-                          {R"(Sugar="\d+")", "Sugar=\"30\""}}));
+    ASSERT_TRUE(editSave(playedToday({{R"((<Case ID="[26]" [^>]*?)Unlocked="0")", "$1Unlocked=\"1\""},
+                                      {R"((<Case ID="[26]" [^>]*?)Finished="0")", "$1Finished=\"1\""},
+                                      {R"((<Case ID="[26]" [^>]*?)Solved="0")", "$1Solved=\"1\""},
+                                      {R"(Money="\d+")", "Money=\"300\""},
+                                      {R"(Sugar="\d+")", "Sugar=\"30\""}})));
     const std::string conf = dir.write("platform.conf", "store.outcome = pay\n");
     const std::string input = det::test::sourceDir() + "/tests/app_game/shop.txt";
     r = run("--headless --fixed-step --frames 1400 --platform-config '" + conf + "' --input '" + input +

@@ -16,13 +16,11 @@ protected:
         if (r.exitCode != 0)
             return false;
         const std::string flags = R"( Unlocked="\d" Finished="\d" StarCount="\d" Solved="\d")";
-        const auto [day, year] = localToday();
-        return editSave({{R"(CurrDay="-?\d+")", "CurrDay=\"" + std::to_string(day) + "\""},
-                         {R"(CurrYear="-?\d+")", "CurrYear=\"" + std::to_string(year) + "\""},
-                         {R"x(<Case ID="(3|4|5|150)")x" + flags, R"(<Case ID="$1" Unlocked="1" Finished="1" StarCount="2" Solved="1")"},
-                         {R"(<Case ID="2")" + flags, R"(<Case ID="2" Unlocked="1" Finished="1" StarCount="0" Solved="1")"},
-                         {R"(<Case ID="6" Unlocked="\d")", R"(<Case ID="6" Unlocked="1")"},
-                         {R"(NewspapersCount="\d+")", R"(NewspapersCount="2")"}});
+        return editSave(playedToday(
+            {{R"x(<Case ID="(3|4|5|150)")x" + flags, R"(<Case ID="$1" Unlocked="1" Finished="1" StarCount="2" Solved="1")"},
+             {R"(<Case ID="2")" + flags, R"(<Case ID="2" Unlocked="1" Finished="1" StarCount="0" Solved="1")"},
+             {R"(<Case ID="6" Unlocked="\d")", R"(<Case ID="6" Unlocked="1")"},
+             {R"(NewspapersCount="\d+")", R"(NewspapersCount="2")"}}));
     }
 
     std::string input(const char* name) { return det::test::sourceDir() + "/tests/app_game/" + name; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformFixture.h"
+#include "engine/platform/CCPlatformCommon.h"
 
 namespace {
 
@@ -146,6 +147,29 @@ TEST_F(KeyboardTest, ATouchWhileTheKeyboardIsUpOnlyClosesTheEditFieldsKeyboard) 
     ASSERT_EQ(touches.calls.size(), 2u);
     EXPECT_EQ(touches.calls[1].phase, "ended");
     EXPECT_EQ(touches.ids(1), (std::vector<int>{0}));
+    eagl->removeTextField(&field);
+    eagl->setKeyboardOpen(false);
+    pump();
+}
+
+TEST_F(KeyboardTest, WhileAnAlertIsShownItsTapGoesThroughAndTheKeyboardStaysOpen) {
+    openWindow(200, 100);
+    attachGLView();
+    FakeField field;
+    eagl->addTextField(&field);
+    eagl->setKeyboardOpen(true);
+    pump();
+    engine::setMessageBoxShowing(true);
+    eagl->handleTouches(HostEvent::touch(T::TouchesBegan, 2, 20, 20));
+    eagl->handleTouches(HostEvent::touch(T::TouchesEnded, 2, 20, 20));
+    engine::setMessageBoxShowing(false);
+    EXPECT_EQ(field.resigns, 0);
+    ASSERT_EQ(touches.calls.size(), 2u) << "the alert's tap reaches the dispatcher";
+    EXPECT_EQ(touches.calls[1].phase, "ended");
+    // Closed, the next tap closes the keyboard again.
+    eagl->handleTouches(HostEvent::touch(T::TouchesBegan, 3, 20, 20));
+    EXPECT_EQ(field.resigns, 1);
+    EXPECT_EQ(touches.calls.size(), 2u);
     eagl->removeTextField(&field);
     eagl->setKeyboardOpen(false);
     pump();

@@ -37,7 +37,10 @@
 #include "game/office/GlobalTimer.h"
 #include "game/ui/DetSprite.h"
 #include "game/ui/SummaryPopup.h"
+#include "game/shop/InAppPromoPopup.h"
 #include "game/ui/TopBar.h"
+#include "host/store/Store.h"
+#include "platform/IOSWrapper.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 using namespace engine;
@@ -925,6 +928,36 @@ TEST_F(OfficeCaseEndTest, TheFirstCaseSkipsItsResultFileAndFinishesAtOnce)
     EXPECT_EQ(events.counts[kEventCaseSuccess], 1);
     frames(60);
     EXPECT_EQ(events.counts[kEventFinishCase], 1);
+}
+
+TEST_F(OfficeCaseEndTest, AReplayThatChangesNoStarStillShowsThePendingOffer)
+{
+    AchievementsPaused paused;
+    std::vector<host::store::Product> products;
+    for (const std::string& id : IOSWrapper::storeProductIds())
+        products.push_back(host::store::Product{id, id, 0.99, true});
+    IOSWrapper::onProductsLoaded(true, products);
+    screen_test::EventCounter events({kEventFinishCase});
+    Case* six = runCaseSix(true);
+    six->solved = true;
+    six->finished = true;
+    six->starCount = 3;
+    updateTotalStars();
+    Office* office = showOffice(Office::kModeCaseEnd, six);
+    endDialogue(office);
+    EXPECT_TRUE(office->isPromoPending());
+    EXPECT_FALSE(office->getStarsChanged());
+    closeSummary(office);
+    frames(120);
+    tap(5, 5);
+    frames(30);
+    EXPECT_EQ(office->getCaseFile(), nullptr);
+    EXPECT_EQ(events.counts[kEventFinishCase], 1);
+    EXPECT_FALSE(office->isPromoPending());
+    ASSERT_NE(office->getPromoPopup(), nullptr) << "no star flight, yet the offer follows the finish";
+    EXPECT_EQ(office->getOfficeState(), Office::kStatePromo);
+    EXPECT_EQ(office->getPromoPopup()->getMode(), 1);
+    IOSWrapper::resetStoreForTests();
 }
 
 TEST_F(OfficeCaseEndTest, StarsChangedWithNothingToFlyStillFinishTheCase)

@@ -314,14 +314,17 @@ TEST_F(RewardPopups, TheFirstTapStampsAndPaysTheNextClosesTapsBetweenAreIgnored)
         ASSERT_NE(popup, nullptr);
         ConsecutiveRewardNode* today = popup->getTodayCard();
         const CCPoint2D place = today->getPosition();
+        screen_test::EventCounter saves({kEventRequestSave});
         tap(100, 100);
         EXPECT_TRUE(popup->isStamped());
         EXPECT_EQ(profile->getInt(ProfileValueMoney), money) << "paid when the stamp lands";
         frames(2);
         tap(100, 100); // during the stamp: claimed and ignored
+        EXPECT_EQ(saves.counts[kEventRequestSave], 0);
         frames(6);
         EXPECT_EQ(profile->getInt(ProfileValueMoney), money + c.money);
         EXPECT_EQ(profile->getInt(ProfileValueSugar), candy + c.candy);
+        EXPECT_EQ(saves.counts[kEventRequestSave], 1) << "the grant is saved as it is paid, before the close";
         EXPECT_EQ(countAnalytics("Get bonus candy"), c.candy);
         EXPECT_EQ(countSound(ConsecutiveRewardPopup::kClaimSound), 1);
         ConsecutiveRewardNode* collected = popup->getCard(c.playDay - 1);

@@ -18,7 +18,10 @@
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/Office.h"
 #include "game/rules/Ability.h"
+#include "game/office/ConsecutiveRewardPopup.h"
+#include "game/shop/EndGamePopup.h"
 #include "game/shop/SlotsMachine.h"
+#include "game/ui/TopBar.h"
 #include "game/shop/SlotsMachineWidgets.h"
 #include "game/shop/SlotsRewardDefinition.h"
 #include "game/ui/RVKLabelTTF.h"
@@ -363,6 +366,49 @@ TEST_F(SlotsMachineTest, SellingPaysAtOnceCountsDownAndThenATapCloses)
     EXPECT_EQ(machine->getParent(), nullptr);
     machine->release();
     EXPECT_EQ(saves.counts[kEventRequestSave], 0);
+}
+
+// A layer that takes every touch at a priority of the office's receivers.
+class TouchTaker : public CCLayer {
+public:
+    static TouchTaker* create(int priority)
+    {
+        auto* layer = new TouchTaker();
+        layer->init();
+        layer->setTouchMode(kCCTouchesOneByOne);
+        layer->setTouchPriority(priority);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(CCTouch*, CCEvent*) override
+    {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
+TEST_F(SlotsMachineTest, WhileUpTheMachineTakesTouchesBeforeTheTopBarMenuAndTheOfficePopups)
+{
+    // The top bar's menu, an office popup and the lowest popup priority in the office (the end-game popup).
+    std::vector<TouchTaker*> takers;
+    for (int priority : {TopBar::kMenuTouchPriority, ConsecutiveRewardPopup::kTouchPriority, EndGamePopup::kTouchPriority}) {
+        takers.push_back(TouchTaker::create(priority));
+        screen->addChild(takers.back());
+    }
+    SlotsMachine* machine = open(1);
+    machine->touchEnded(touchAt(machine->getSellButton()->getPosition()), nullptr);
+    frames(60);
+    ASSERT_EQ(machine->getChips(), 0);
+    tap(500, 500);
+    EXPECT_TRUE(machine->isHidden()) << "the tap after the last chip closed the machine";
+    for (const TouchTaker* taker : takers)
+        EXPECT_EQ(taker->touches, 0);
+    frames(20);
+    tap(500, 500);
+    for (const TouchTaker* taker : takers)
+        EXPECT_EQ(taker->touches, taker == takers.back() ? 1 : 0) << "once it is gone the office has them again";
 }
 
 TEST_F(SlotsMachineTest, SellingWaitsForTheReelsAndNeedsChips)
