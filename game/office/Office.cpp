@@ -2,6 +2,7 @@
 
 #include "game/frontend/StartGamePopup.h"
 #include "game/office/CustomizationScreen.h"
+#include "game/shop/AchievementManager.h"
 #include "game/shop/SkillsScene.h"
 
 #include <algorithm>
@@ -131,6 +132,12 @@ bool Office::init()
     setContentSize(win);
     buildCountdownTickers();
     setTouchMode(kCCTouchesOneByOne);
+    // A reward waiting on the achievements board is pointed at once per profile, when the office comes to rest.
+    if (PlayerProfile* p = ProfileManager::getInstance()->getCurrentProfile();
+        p && !p->seenPointerAchievements && AchievementManager::sharedManager()->hasUnclaimedReward()) {
+        pointAtAchievements = true;
+        p->seenPointerAchievements = true;
+    }
     checkIdleOnEntry = false;
     selectTrophyVariants();
 

@@ -157,7 +157,8 @@ public:
     void onStarArrived(engine::CCNode* star);
     // Where the experience bar's level check leads: the level-up popup or the finish.
     void checkLevelAfterStars();
-    // The level-up popup as the current popup; its close leads on to the finish (or to more experience).
+    // The level-up popup as the current popup; its close leads on to the next level gained, then to the finish
+    // (or to more experience).
     void showLevelUpPopup(bool moreToShow);
     void onLevelUpPopupClosed(OfficePopup* popup);
     void postFinishCase();
@@ -335,6 +336,8 @@ private:
     int starsArrived = 0;
     int levelBeforeStars = -1;
     bool levelUpMoreToShow = false;
+    // The level the current level-up popup celebrates; several levels gained at once show one popup each.
+    int levelUpShown = -1;
     Case* closedCase = nullptr;
     GameFlowFile* caseFile = nullptr;
     std::vector<FurnitureItem*> furnitureItems;

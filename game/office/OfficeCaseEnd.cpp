@@ -409,6 +409,7 @@ void Office::checkLevelAfterStars()
 {
     PlayerProfile* p = currentProfile();
     if (p && levelBeforeStars >= 0 && p->level > levelBeforeStars) {
+        levelUpShown = levelBeforeStars;
         showLevelUpPopup(false);
         return;
     }

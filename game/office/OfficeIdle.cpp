@@ -3,6 +3,7 @@
 #include "game/office/Office.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/CCActionEase.h"
 #include "engine/core/CCActionInstant.h"
@@ -12,6 +13,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/EventData.h"
+#include "game/foundation/GameTrace.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
@@ -93,6 +95,7 @@ void Office::showPointerHand(int slotType)
         pulse->step(unitRandom());
     hand->setScale(0.8f);
     addChild(hand, topBar ? topBar->getZOrder() : kTopBarZ, kPointerHandTag);
+    writeGameTrace("pointer hand " + std::to_string(slotType));
 }
 
 void Office::tryRingPhone()

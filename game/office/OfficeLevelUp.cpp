@@ -16,8 +16,13 @@ constexpr int kStateLevelUp = 3;
 
 void Office::showLevelUpPopup(bool moreToShow)
 {
-    LevelUpPopup* popup = LevelUpPopup::create(this);
+    PlayerProfile* p = ProfileManager::getInstance()->getCurrentProfile();
+    const int reached = p ? p->level : 0;
+    // Each level gained is celebrated and paid in turn, from the first above the level held before.
+    levelUpShown = levelUpShown >= 0 && levelUpShown < reached ? levelUpShown + 1 : reached;
+    LevelUpPopup* popup = LevelUpPopup::create(this, levelUpShown);
     if (!popup) {
+        levelUpShown = -1;
         postFinishCase();
         return;
     }
@@ -27,6 +32,8 @@ void Office::showLevelUpPopup(bool moreToShow)
     OfficeScene::setTouchEnabled(false);
     officeState = kStateLevelUp;
     writeGameTrace("level up " + std::to_string(popup->getLevel()) + " reward " + std::to_string(popup->getReward()));
+    // The bar's own level check is skipped when the new level starts empty: it shows the new level here.
+    TopBar::showLevel(popup->getLevel());
     popup->start();
     // A new level brings the newspapers it allows at once.
     NewspaperManager* news = NewspaperManager::sharedManager();
@@ -39,6 +46,12 @@ void Office::onLevelUpPopupClosed(OfficePopup* popup)
     officeState = 0;
     OfficeScene::onPopupClosed(popup);
     writeGameTrace("level up closed");
+    PlayerProfile* p = ProfileManager::getInstance()->getCurrentProfile();
+    if (p && levelUpShown >= 0 && levelUpShown < p->level) {
+        showLevelUpPopup(levelUpMoreToShow);
+        return;
+    }
+    levelUpShown = -1;
     if (levelUpMoreToShow) {
         levelUpMoreToShow = false;
         readyForIdle = false;

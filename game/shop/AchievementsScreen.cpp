@@ -53,6 +53,41 @@ bool inside(const CCNode* node, const CCPoint2D& point)
     return point.x >= c.x - w / 2 && point.x <= c.x + w / 2 && point.y >= c.y - h / 2 && point.y <= c.y + h / 2;
 }
 
+// The header's figure keeps clear of the name under it.
+constexpr float kNameGap = 6.0f;
+
+// Moves the figure up or down so that its feet stand at `floor`, its head no higher than `ceiling` (the head
+// wins when the figure is too tall for both).
+void standAbove(DetectiveBody* body, float floor, float ceiling)
+{
+    // The parts' pictures sit inside one layer per category; their boxes, in the figure's own space.
+    bool any = false;
+    float bottom = 0, top = 0;
+    for (const auto& entry : body->getLayers()) {
+        CCSprite* layer = entry.second;
+        CCArray* parts = layer && layer->isVisible() ? layer->getChildren() : nullptr;
+        for (unsigned i = 0; parts && i < parts->count(); ++i) {
+            auto* part = dynamic_cast<CCNode*>(parts->objectAtIndex(i));
+            if (!part || !part->isVisible())
+                continue;
+            const CCRect2D box = part->getBoundingBox();
+            for (float y : {box.origin.y, box.origin.y + box.size.height}) {
+                const float at = body->worldToLocal(layer->localToWorld(CCPoint2D(box.origin.x, y))).y;
+                bottom = any ? std::min(bottom, at) : at;
+                top = any ? std::max(top, at) : at;
+                any = true;
+            }
+        }
+    }
+    if (!any)
+        return;
+    const float scale = body->getScaleY();
+    float y = floor - bottom * scale;
+    if (y + top * scale > ceiling)
+        y = ceiling - top * scale;
+    body->setPositionY(y);
+}
+
 CCLabelTTF* label(const std::string& text, const char* font, float size, const CCColorRGB8& colour)
 {
     CCLabelTTF* made = CCLabelTTF::create(text.c_str(), font, size);
@@ -262,16 +297,19 @@ bool AchievementCell::initHeader()
     setContentSize(f);
     if (CCSprite* under = CCSprite::createFromFrameName("Achiev_frame_01b.png"))
         addChild(under, -6);
-    if (DetectiveBody* body = DetectiveBody::create()) {
-        body->setScale(0.8f);
-        addChild(body, -3);
-    }
     PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
     const std::string name = profile ? profile->getString(ProfileValueName) : std::string();
+    float nameTop = -f.height / 3.2f;
     if (CCLabelTTF* plate = label(name, getTypewriterCondensedFontName(), 25, CCColorRGB8(115, 80, 19))) {
         plate->setPosition(CCPoint2D(0, -f.height / 3.2f));
         addChild(plate, 1);
         title_ = plate;
+        nameTop += plate->getContentSize().height / 2;
+    }
+    if (DetectiveBody* body = DetectiveBody::create()) {
+        body->setScale(0.8f);
+        addChild(body, -3);
+        standAbove(body, nameTop + kNameGap, f.height / 2 - kNameGap);
     }
     const char* const icons[2] = {"achiev_GC_icon_01.png", "achiev_GC_icon_02.png"};
     float leftEdge = f.width / 2 + 10;

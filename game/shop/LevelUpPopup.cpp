@@ -65,8 +65,14 @@ bool LevelUpPopup::isScaledFor(float width, float height)
 
 LevelUpPopup* LevelUpPopup::create(OfficeScene* owner)
 {
+    PlayerProfile* profile = ProfileManager::getInstance()->getCurrentProfile();
+    return create(owner, profile ? profile->level : 0);
+}
+
+LevelUpPopup* LevelUpPopup::create(OfficeScene* owner, int shownLevel)
+{
     auto* popup = new LevelUpPopup(owner);
-    if (!popup->build()) {
+    if (!popup->build(shownLevel)) {
         delete popup;
         return nullptr;
     }
@@ -74,7 +80,7 @@ LevelUpPopup* LevelUpPopup::create(OfficeScene* owner)
     return popup;
 }
 
-bool LevelUpPopup::build()
+bool LevelUpPopup::build(int shownLevel)
 {
     if (!CCLayer::init())
         return false;
@@ -89,7 +95,7 @@ bool LevelUpPopup::build()
     }
     ProfileManager* profiles = ProfileManager::getInstance();
     PlayerProfile* profile = profiles->getCurrentProfile();
-    level = profile ? profile->level : 0;
+    level = shownLevel;
     // A level past the table grants nothing rather than taking a candy.
     reward = std::max(profiles->getLevelCandyReward(level), 0);
     if (profile && reward > 0)

@@ -23,8 +23,10 @@ public:
     static constexpr int kCandyTag = 55432;
     static constexpr int kCandyFlightZ = 10;
 
-    // Credits the level's candy to the profile at once.
+    // Credits the level's candy to the profile at once. The level is the profile's, or `level` when given (one
+    // of several levels gained at once, each celebrated and paid in turn).
     static LevelUpPopup* create(OfficeScene* owner);
+    static LevelUpPopup* create(OfficeScene* owner, int level);
 
     int getPopupType() override { return OfficePopupLevelUp; }
     // Runs the animation; the owner calls it right after adding the popup.
@@ -52,7 +54,7 @@ public:
 
 private:
     explicit LevelUpPopup(OfficeScene* owner) : OfficePopup(owner) {}
-    bool build();
+    bool build(int shownLevel);
 
     void layoutPage();
     void flash();

@@ -848,6 +848,28 @@ CCSize2D TopBar::getCurrentSize()
     return bar ? bar->getContentSize() : CCSize2D(0, 0);
 }
 
+void TopBar::showLevel(int level)
+{
+    TopBar* bar = current();
+    if (!bar || level <= bar->shownLevel_ || !bar->counters_[kLevelSlot].header)
+        return;
+    PlayerProfile* p = profile();
+    bar->shownLevel_ = level;
+    bar->levelProgress_ = p && p->level == level ? p->levelProgress : 0.0f;
+    // Rebuilt outside the bump queue: a queue still running the case's counters keeps its own steps.
+    CounterParts& parts = bar->counters_[kLevelSlot];
+    parts.header->removeFromParent(true);
+    parts = CounterParts();
+    bar->buildLevelGroup();
+    bar->addHeader(kLevelSlot);
+    bar->applyVisibilityRules(kLevelSlot);
+    bar->layout();
+    if (parts.label) {
+        parts.label->setScale(kSwellScale);
+        parts.label->startAction(CCScaleTo::create(kSwellSeconds, 1.0f));
+    }
+}
+
 int TopBar::getShownLevel()
 {
     TopBar* bar = current();

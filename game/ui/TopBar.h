@@ -85,6 +85,10 @@ public:
     static engine::CCRect2D getMoneyRect();
     static engine::CCRect2D getCandyRect();
     static engine::CCSize2D getCurrentSize();
+    // Brings the current bar's level counter up to a level it does not show yet (a level gained without the
+    // experience animation reaching its level check): the counter swells to the new number; the fill is the
+    // profile's progress at its own level, empty below it.
+    static void showLevel(int level);
     static int getShownLevel();
 
     // ---- this bar ----

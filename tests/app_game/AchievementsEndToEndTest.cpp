@@ -29,9 +29,9 @@ TEST_F(GameEndToEndAchievements, ACaseThatRaisesTheLevelShowsTheLevelUpPopupBefo
     EXPECT_TRUE(inOrder(file("t.txt"), {"case file closed 92", "stars fly 2", "level up 3 reward 2\n"}));
     const Screenshot shot = screenshot("level_up.png");
     ASSERT_EQ(shot.width, 1024);
-    // The red close button at the page's top right, the white LEVEL letters, the page's paper below them.
+    // The red close button at the page's top right, the LEVEL letters in dark ink, the page's paper below them.
     EXPECT_GT(shot.count(880, 905, 165, 190, det::test::Rgba{200, 60, 55, 255}, 60), 100);
-    EXPECT_GT(shot.count(430, 720, 350, 420, det::test::Rgba{255, 255, 255, 255}, 10), 1500);
+    EXPECT_GT(shot.count(415, 665, 336, 408, det::test::Rgba{40, 34, 30, 255}, 40), 2500);
     EXPECT_GT(shot.count(500, 900, 600, 700, det::test::Rgba{246, 238, 218, 255}, 30), 10000);
 
     // Closed with its button: the candy was credited at creation, the analytics name the level before, then the

@@ -25,6 +25,7 @@
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/foundation/PlayerProfile.h"
+#include "game/foundation/ProfileManager.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/FurnitureItem.h"
@@ -846,6 +847,56 @@ TEST_F(OfficeCaseEndTest, ASolvedCaseShowsItsResultFilePaysTheCashInFliesItsStar
     EXPECT_TRUE(TopBar::isMenuEnabled());
     // One summary, one result: a later "Reward Popup Closed" plays nothing.
     EXPECT_EQ(events.counts[kEventRewardPopupClosed], 1);
+}
+
+// A case end that raises the level twice (the run's stars, then a star prize before the level check, as the slot
+// machine's): one popup per level, each paying its own level's candy, the top bar's level counter following them,
+// and the finish after the last.
+TEST_F(OfficeCaseEndTest, TwoLevelsGainedAtOnceShowOnePopupEachInTurnAndTheTopBarFollows)
+{
+    AchievementsPaused paused;
+    screen_test::EventCounter events({kEventFinishCase});
+    // One star before the run: level 1.
+    Case* other = Case::getCase(5);
+    ASSERT_NE(other, nullptr);
+    other->starCount = 1;
+    updateTotalStars();
+    profile->updateLevel();
+    ASSERT_EQ(profile->level, 1);
+    const int candies = profile->getInt(ProfileValueSugar);
+    Case* six = runCaseSix(true);
+    Office* office = showOffice(Office::kModeCaseEnd, six);
+    endDialogue(office);
+    closeSummary(office);
+    frames(120);
+    ASSERT_EQ(six->starCount, 2);
+    ASSERT_EQ(profile->level, 2);
+    EXPECT_EQ(TopBar::getShownLevel(), 1);
+    tap(5, 5);
+    frames(5);
+    profile->setInt(ProfileValueCheatedStarsCount, profile->getInt(ProfileValueCheatedStarsCount) + 1);
+    ASSERT_TRUE(profile->updateLevel());
+    ASSERT_EQ(profile->level, 3);
+    frames(85);
+    ProfileManager* profiles = ProfileManager::getInstance();
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        auto* levelUp = dynamic_cast<LevelUpPopup*>(office->getCurrentPopup());
+        ASSERT_NE(levelUp, nullptr);
+        EXPECT_EQ(levelUp->getLevel(), level);
+        EXPECT_EQ(levelUp->getReward(), profiles->getLevelCandyReward(level));
+        EXPECT_EQ(TopBar::getShownLevel(), level);
+        EXPECT_EQ(events.counts[kEventFinishCase], 0);
+        for (int i = 0; i < 120 && !levelUp->isClosable(); ++i)
+            frame();
+        levelUp->close();
+        frames(15);
+    }
+    EXPECT_EQ(dynamic_cast<LevelUpPopup*>(office->getCurrentPopup()), nullptr);
+    EXPECT_EQ(events.counts[kEventFinishCase], 1);
+    EXPECT_EQ(profile->getInt(ProfileValueSugar),
+              candies + profiles->getLevelCandyReward(2) + profiles->getLevelCandyReward(3));
+    EXPECT_EQ(TopBar::getShownLevel(), 3);
 }
 
 TEST_F(OfficeCaseEndTest, AFailedRunIsReportedOnceStampedAndReplayedStraightIntoItsFirstStep)

@@ -3,6 +3,7 @@
 // category plate, the star reminder and the level-up popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "game/office/AchievementUnlockedPopup.h"
 #include "game/office/CaseCategoryDescNode.h"
 #include "game/office/CountdownTimerManager.h"
+#include "game/office/DetectiveBody.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/Office.h"
 #include "game/office/StarReminder.h"
@@ -47,6 +49,37 @@ using namespace engine;
 using engine::extension::CCTableViewCell;
 
 namespace {
+
+// Pixels of a top-down RGBA picture near a colour, inside a box given as the nodes give it (x right, y up).
+int countNear(const std::vector<uint8_t>& rgba, int width, int height, const CCRect2D& box,
+              const det::test::Rgba& colour, int tolerance)
+{
+    int n = 0;
+    const int x0 = std::max(0, static_cast<int>(box.origin.x)), x1 = std::min(width, static_cast<int>(box.origin.x + box.size.width));
+    const int y0 = std::max(0, static_cast<int>(box.origin.y)), y1 = std::min(height, static_cast<int>(box.origin.y + box.size.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+            n += det::test::near(det::test::Rgba{p[0], p[1], p[2], p[3]}, colour, tolerance) ? 1 : 0;
+        }
+    return n;
+}
+
+// A node's box in window points.
+CCRect2D worldBox(CCNode* node, float scale = 0.0f)
+{
+    const CCRect2D box = node->getBoundingBox();
+    const CCPoint2D low = node->getParent()->localToWorld(box.origin);
+    const CCPoint2D high = node->getParent()->localToWorld(CCPoint2D(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    CCRect2D world(low.x, low.y, high.x - low.x, high.y - low.y);
+    if (scale > 0) {
+        // Grown about its middle, for a node that pulses up to that scale.
+        const CCSize2D size = node->getContentSize();
+        const CCPoint2D c(world.origin.x + world.size.width / 2, world.origin.y + world.size.height / 2);
+        world = CCRect2D(c.x - size.width * scale / 2, c.y - size.height * scale / 2, size.width * scale, size.height * scale);
+    }
+    return world;
+}
 
 std::vector<SentAnalyticsRecord> sentRecords;
 void keepRecord(const SentAnalyticsRecord& record)
@@ -374,6 +407,46 @@ TEST_F(AchievementsScreenTest, CardsShowTheirStateAndTheScreenLooksAsStored)
     EXPECT_EQ(compare("achievements_screen_end.png"), "");
 }
 
+// The header's detective stands above the profile's name: no part of the figure under it, and the name's
+// pixels on the card's paper.
+TEST_F(AchievementsScreenTest, TheHeaderNameSitsBelowTheDetectiveOnThePaper)
+{
+    open();
+    AchievementList* list = screen->getList();
+    CCTableViewCell* top = list->cellAtIndex(list->getTable(), 0);
+    cells.push_back(top);
+    top->retain();
+    auto* header = dynamic_cast<AchievementCell*>(top->findChildByTag(AchievementList::kHeaderTag));
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->getTitle(), nullptr);
+    DetectiveBody* body = nullptr;
+    for (CCNode* child : childrenOf(header))
+        if (auto* figure = dynamic_cast<DetectiveBody*>(child))
+            body = figure;
+    ASSERT_NE(body, nullptr);
+    const CCRect2D name = worldBox(header->getTitle());
+    int parts = 0;
+    for (const auto& entry : body->getLayers())
+        for (CCNode* part : childrenOf(entry.second))
+            if (entry.second->isVisible() && part->isVisible()) {
+                EXPECT_GE(worldBox(part).origin.y, name.origin.y + name.size.height) << "category " << entry.first;
+                ++parts;
+            }
+    EXPECT_GT(parts, 3);
+
+    // On screen the header is the table's first cell, at the window's top.
+    frame();
+    const std::vector<uint8_t> rgba = s_gl->readPixels();
+    const CCPoint2D cellOrigin(0, kHeight - AchievementList::kHeaderHeight);
+    const CCRect2D shown(name.origin.x - top->getPositionX() + cellOrigin.x,
+                         name.origin.y - top->getPositionY() + cellOrigin.y, name.size.width, name.size.height);
+    EXPECT_GT(countNear(rgba, kWidth, kHeight, shown, det::test::Rgba{115, 80, 19, 255}, 40), 150) << "the name";
+    // The name's anti-aliased edges blend towards the coat's colour; the coat itself would fill the box.
+    EXPECT_LT(countNear(rgba, kWidth, kHeight, shown, det::test::Rgba{176, 150, 104, 255}, 12),
+              static_cast<int>(shown.size.width * shown.size.height / 10))
+        << "the coat";
+}
+
 TEST_F(AchievementsScreenTest, AClaimPaysOnceFliesTheCandyAndSaves)
 {
     setStates();
@@ -621,6 +694,58 @@ TEST_F(LevelUpTest, ATappedBadgeFliesOnceAndALevelPastTheTableGrantsNothing)
     LevelUpPopup* beyond = LevelUpPopup::create(screen);
     EXPECT_EQ(beyond->getReward(), 0);
     EXPECT_EQ(profile->getInt(ProfileValueSugar), candies + past->getReward());
+}
+
+// The page's headline is dark ink on the light paper; the reward's badge, at the largest scale it pulses to,
+// keeps clear of the letters and the underline, and its "+N" stands on the badge's plain paper.
+TEST_F(LevelUpTest, TheHeadlineReadsOnThePageAndTheBadgeKeepsClearOfIt)
+{
+    openAt(3);
+    untilClosable();
+    std::vector<CCRect2D> letters;
+    CCNode* underline = nullptr;
+    for (CCNode* child : childrenOf(popup->getRoot()))
+        if (child->getAnchorPoint().x == 0 && child->getAnchorPoint().y == 1) {
+            if (child->getZOrder() == 0)
+                letters.push_back(worldBox(child));
+            else if (child->getZOrder() == -2 && child->getContentSize().height < 20)
+                underline = child;
+        }
+    ASSERT_EQ(letters.size(), 5u);
+    ASSERT_NE(underline, nullptr);
+    CCRect2D headline = letters.front();
+    headline.size.width = letters.back().origin.x + letters.back().size.width - headline.origin.x;
+    CCNode* badge = popup->getBadge();
+    ASSERT_NE(badge, nullptr);
+    // The badge is a disc: its distance from each box, at the largest scale it pulses to.
+    const CCRect2D largest = worldBox(badge, 1.0f + 1.0f / 5.5f);
+    const CCPoint2D centre(largest.origin.x + largest.size.width / 2, largest.origin.y + largest.size.height / 2);
+    auto clearOf = [&](const CCRect2D& box) {
+        const float dx = std::max({box.origin.x - centre.x, 0.0f, centre.x - box.origin.x - box.size.width});
+        const float dy = std::max({box.origin.y - centre.y, 0.0f, centre.y - box.origin.y - box.size.height});
+        return std::sqrt(dx * dx + dy * dy) > largest.size.width / 2;
+    };
+    for (const CCRect2D& letter : letters)
+        EXPECT_TRUE(clearOf(letter)) << "the letter at " << letter.origin.x;
+    EXPECT_TRUE(clearOf(worldBox(underline)));
+    EXPECT_GT(headline.origin.y, worldBox(underline).origin.y) << "the letters stand on their underline";
+
+    frame();
+    const std::vector<uint8_t> rgba = s_gl->readPixels();
+    const det::test::Rgba ink{40, 34, 30, 255};
+    EXPECT_GT(countNear(rgba, kWidth, kHeight, headline, ink, 40), 2500) << "dark letters";
+    EXPECT_LT(countNear(rgba, kWidth, kHeight, headline, det::test::Rgba{255, 255, 255, 255}, 12),
+              countNear(rgba, kWidth, kHeight, headline, ink, 40) / 2);
+    CCNode* amount = nullptr;
+    for (CCNode* child : childrenOf(badge))
+        if (dynamic_cast<CCLabelTTF*>(child))
+            amount = child;
+    ASSERT_NE(amount, nullptr);
+    const CCRect2D label = worldBox(amount);
+    EXPECT_GT(countNear(rgba, kWidth, kHeight, label, det::test::Rgba{63, 58, 57, 255}, 40), 25) << "the +N";
+    EXPECT_GT(countNear(rgba, kWidth, kHeight, label, det::test::Rgba{252, 246, 228, 255}, 16),
+              static_cast<int>(label.size.width * label.size.height / 4))
+        << "on plain paper";
 }
 
 TEST(LevelUpScale, OnlyAnIPadSizedWindowShowsThePageAtFullSize)

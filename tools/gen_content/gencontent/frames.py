@@ -636,8 +636,9 @@ ACHIEVEMENT_PIECES = {
     "achiev_trophy_01.png": ("gfx_gui", 110, 130), "achiev_trophy_02.png": ("gfx_gui", 110, 130),
     "achiev_trophy_03.png": ("gfx_gui", 110, 130), "achiev_trophy_04.png": ("gfx_gui", 110, 130),
     "achiev_icon_done.png": ("gfx_gui", 96, 96),
-    "game_flow_L.png": ("gfx_gui", 80, 100), "game_flow_E.png": ("gfx_gui", 80, 100),
-    "game_flow_V.png": ("gfx_gui", 80, 100), "game_flow_underline.png": ("gfx_gui", 420, 14),
+    # The headline stands on its underline, which ends where the reward's badge begins.
+    "game_flow_L.png": ("gfx_gui", 60, 72), "game_flow_E.png": ("gfx_gui", 60, 72),
+    "game_flow_V.png": ("gfx_gui", 60, 72), "game_flow_underline.png": ("gfx_gui", 230, 10),
     "game_flow_notification_bg_3.png": ("gfx_gui", 48, 48), "office_exp_bar_star.png": ("gfx_gui", 28, 28),
     "case_description_bg_L.png": ("gfx_gui", 24, 48), "case_description_bg_M.png": ("gfx_gui", 16, 48),
     "case_description_bg_R.png": ("gfx_gui", 24, 48), "case_description_bg_dots.png": ("gfx_gui", 8, 40),

@@ -11,6 +11,7 @@ from .icons import glyph_for_words
 
 BUTTON = (214, 168, 92)
 HEADER_TEXT = (58, 46, 38)  # the counters' labels on headers and the top bar
+HEADLINE_INK = (40, 34, 30)  # the level-up page's headline
 RED = (196, 64, 52)
 GREEN = (86, 150, 70)
 
@@ -188,6 +189,13 @@ def paint_divider(frame):
     return c.result()
 
 
+def paint_ink_line(frame):
+    """The level-up headline's underline: a printed rule in the headline's ink."""
+    c = Canvas(frame.width, frame.height)
+    c.rect(0, frame.height * 0.2, frame.width, frame.height * 0.8, fill=HEADLINE_INK)
+    return c.result()
+
+
 def paint_line(frame):
     """Chalk and dashed lines: white strokes on transparent."""
     c = Canvas(frame.width, frame.height)
@@ -337,6 +345,20 @@ def paint_badge(frame):
     return c.result()
 
 
+def paint_reward_badge(frame):
+    """The achievements' and the level-up's reward badge: a gold rim round plain paper, where the candy and its
+    dark "+N" sit legibly."""
+    c = Canvas(frame.width, frame.height)
+    s = min(frame.width, frame.height)
+    x0, y0 = (frame.width - s) / 2, (frame.height - s) / 2
+    gold = (230, 170, 40)
+    c.ellipse(x0, y0, x0 + s, y0 + s, fill=gold, outline=darker(gold, 0.4), width=2)
+    rim = s * 0.11
+    c.ellipse(x0 + rim, y0 + rim, x0 + s - rim, y0 + s - rim, fill=(252, 246, 228), outline=darker(gold, 0.2),
+              width=2)
+    return c.result()
+
+
 TITLES = {"main_interface_logotype_pellmarrow": "PELLMARROW", "main_interface_logotype_RV": "RV STUDIO",
           "main_menu_crosspromo_tl1": "TINKERLOOM", "main_menu_crosspromo_tl2": "TINKERLOOM 2"}
 
@@ -462,14 +484,14 @@ def paint_tiled(frame):
 
 
 def paint_digit(frame):
-    """A digit image (game_flow_<d>): the digit in white with a dark rim, on transparent, for numbers built of
-    overlapping digits."""
+    """A headline letter or digit of the level-up page (game_flow_<d>, game_flow_L/E/V): printer's ink with a
+    paper-white rim, so it reads on the newspaper's light page."""
     c = Canvas(frame.width, frame.height)
     digit = frame.name.rsplit("_", 1)[-1][:1]
     size = frame.height * 0.9
     for dx, dy in ((-2, 0), (2, 0), (0, -2), (0, 2), (-1.5, -1.5), (1.5, 1.5), (-1.5, 1.5), (1.5, -1.5)):
-        c.text(frame.width / 2 + dx, frame.height / 2 + dy, digit, size, HEADER_TEXT)
-    c.text(frame.width / 2, frame.height / 2, digit, size, (255, 255, 255))
+        c.text(frame.width / 2 + dx, frame.height / 2 + dy, digit, size, (255, 255, 255))
+    c.text(frame.width / 2, frame.height / 2, digit, size, HEADLINE_INK)
     return c.result()
 
 

@@ -157,8 +157,9 @@ ROLES = skills.ROLES + [
     (r"^th_bar_button", gui.paint_page_button),
     (r"^th_page_ico_", gui.paint_page_dot),
     (r"^game_flow_(\d|[LEV])\.png$", gui.paint_digit),
+    (r"^game_flow_underline\.png$", gui.paint_ink_line),
     # The achievements' reward badge, a secret card, the top bar's level star.
-    (r"^achiev_icon_done\.png$", gui.paint_badge),
+    (r"^achiev_icon_done\.png$", gui.paint_reward_badge),
     (r"^achiev_frame_secret", _secret),
     (r"^office_exp_bar_star", gui.paint_star),
     (r"^Achiev_frame_0[12]b", gui.paint_panel),
