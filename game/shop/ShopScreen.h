@@ -87,6 +87,13 @@ public:
     void setBackEnabled(bool on);
     void setCloseEnabled(bool on);
     int furnitureItemIndex(int id) const;
+    // For the tutorial, in screen coordinates; zero rectangles when the page lacks the element.
+    engine::CCRect2D categoryButtonRect(int n) const;
+    engine::CCRect2D itemRect(int n) const;
+    engine::CCRect2D buttonRect(int n) const;
+    // The shown index of the office item's row entry; 0 without it.
+    int rowOfItem(int itemId) const;
+    void scrollListToTop();
 
     int getPage() const { return page_; }
     bool hasBackButton() const { return withBackButton_; }
