@@ -1,18 +1,22 @@
-"""The worksheet "tutorial": one step per id of the office (1-48), the puzzle board (100-139), the suspect
-questioning (201-217), the city map (301-318) and the room search (401-417).
+"""The worksheet "tutorial": one step per id of the office (1-48, and the two skill notes 49 and 50), the puzzle
+board (100-139), the suspect questioning (201-217), the city map (301-318) and the room search (401-417).
 Columns: 0 id, 1 note key, 2 placement (1-9), 3 tap to continue, 4 pictures, 5 their scales, 6 their counters
 (";" lists; empty when the note shows no picture)."""
 from ..model import Sheet
 
 STEP_IDS = (list(range(1, 49)) + list(range(100, 140)) + list(range(201, 218)) + list(range(301, 319))
-            + list(range(401, 418)))
+            + list(range(401, 418)) + [49, 50])
 
 # Steps that a game action ends (a chain, a hold, a purchase, a tap on an object) rather than a tap on the note.
 # A tap note takes every touch, so a step that waits for a game action must not have one. In the city chapter
 # only 301, 307 and 310 move on when their note closes.
 # In the room search 401, 402, 404, 407, 409, 412 and 417 inform; the others wait for a move, a search, a found item
 # or the solution.
-ACTION_STEPS = ({1, 2, 3, 4, 5, 10, 13, 19, 22, 27, 32, 33, 47, 48, 100, 101, 102, 105, 107, 109, 126, 131, 203, 205}
+# In the office the tap notes are 10, 14, 16-18, 24, 37, 40, 42, 44 and the skill notes 49 and 50; the others wait
+# for a touch on what their pointer shows (the shop, a category, a row, the boost, a slot, a case file) or a purchase.
+OFFICE_ACTION_STEPS = {1, 2, 3, 4, 5, 11, 12, 13, 15, 19, 20, 21, 22, 23, 25, 26, 27, 29, 30, 31, 32, 33, 35, 36, 39,
+                       41, 43, 45, 46, 47, 48}
+ACTION_STEPS = (OFFICE_ACTION_STEPS | {100, 101, 102, 105, 107, 109, 126, 131, 203, 205}
                 | (set(range(302, 319)) - {307, 310}) | (set(range(401, 418)) - {401, 402, 404, 407, 409, 412, 417}))
 
 # step -> (pictures, scales, counters)

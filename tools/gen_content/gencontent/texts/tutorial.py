@@ -23,6 +23,18 @@ CITY = {
 }
 
 
+# The office's notes the player meets first, and the skill notes after a lost case.
+OFFICE = {
+    10: "Solving cases earns you money. Tap to carry on.",
+    11: "Spend it in the shop. Tap the shop button.",
+    12: "Open the furniture.",
+    13: "Buy this piece for your office.",
+    14: "It is on its way. Close the shop when you are ready.",
+    49: "A skill would have helped there, and you can afford one: visit the skills board.",
+    50: "Skills make cases easier. Earn stars by solving cases, then buy skills on the skills board.",
+}
+
+
 def strings(registry):
     registry.add("TUT_103",
                  "Drag your finger across neighbouring pieces of the same kind to collect them as a chain. "
@@ -30,5 +42,7 @@ def strings(registry):
                  "an eye out for it. When you are ready, collect a chain of three pieces to carry on with the "
                  "investigation.", origin=__name__)
     for step, text in CITY.items():
+        registry.add(f"TUT_{step}", text, origin=__name__)
+    for step, text in OFFICE.items():
         registry.add(f"TUT_{step}", text, origin=__name__)
     registry.add("DLG_CANDYTRUCK", "The candy truck is here! Tap it to collect your candies.", origin=__name__)
