@@ -2,7 +2,6 @@
 // new-item marker.
 #include "engine/core/CCDirector.h"
 #include "game/foundation/Case.h"
-#include "game/frontend/TutorialManager.h"
 #include "game/office/Office.h"
 #include "game/shop/ShopScreen.h"
 
@@ -47,9 +46,5 @@ bool Office::touchShopButton(CCTouch* touch)
     readyForIdle = false;
     setTouchEnabled(false);
     openShopFromOffice();
-    // The shop steps point at the button; the next one points into the shop now open.
-    TutorialManager* tutorial = TutorialManager::sharedManager();
-    if (currentPopup && (tutorial->stepStatus(11) == 1 || tutorial->stepStatus(25) == 1))
-        advanceTutorial();
     return true;
 }

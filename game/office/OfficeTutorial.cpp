@@ -39,6 +39,7 @@ constexpr int kHighlightActionTag = 107;
 constexpr int kTimedItem = 45;
 constexpr int kCaseDrawerSlot = 15;
 constexpr int kNewspaperSlot = 3;
+constexpr int kFurnitureCategory = 1;
 // The office's state while the newspaper page is open.
 constexpr int kStateNewspaperPage = 1;
 
@@ -188,7 +189,8 @@ void Office::advanceTutorial()
         return;
     }
     if (status(47) != 2) {
-        if (!itemChosen(57))
+        // The drawer's highlight would dim a popup it cannot be closed under: the unlocks go first.
+        if (!itemChosen(57) || currentPopup || unlockPopupWaiting())
             return;
         manager->setStepStatus(47, 0);
         manager->trigger(47);
@@ -404,12 +406,16 @@ void Office::prepareTutorialStep(int stepId, TutorialPieces& pieces)
         setShopButtonEnabled(false);
         if (!shop)
             break;
+    {
+        // The furniture, where items 57 and 45 are sold, wherever the grid puts its button.
+        const int button = shop->categoryButtonIndex(kFurnitureCategory);
         shop->disableCategoryButtons();
         shop->setBackEnabled(false);
         shop->setCloseEnabled(false);
-        shop->setCategoryButtonEnabled(0, true);
-        pieces.windowAndHand(shop->categoryButtonRect(0), 1);
+        shop->setCategoryButtonEnabled(button, true);
+        pieces.windowAndHand(shop->categoryButtonRect(button), 1);
         break;
+    }
     case 13:
         if (shop) {
             shop->scrollListToTop();

@@ -343,8 +343,18 @@ void ShopItemsList::scrollToItem(int n, float duration)
 {
     const int e = entryOfShown(n);
     const int row = e < 0 ? 0 : e / 2;
-    if (row - 1 >= 0)
+    if (row - 1 < 0)
+        return;
+    CCModTableView* view = getTable();
+    if (duration > 0 || !view) {
         scrollToCell(row - 1, duration);
+        return;
+    }
+    // At once: the tutorial measures the row right after.
+    float y = view->minOffset().y;
+    for (int r = 0; r < row - 1; ++r)
+        y += rowHeight(r);
+    view->setContentOffset(CCPoint2D(view->minOffset().x, y), false);
 }
 
 int ShopItemsList::furnitureItemIndex(int id) const

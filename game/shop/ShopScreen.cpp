@@ -437,6 +437,15 @@ void ShopScreen::close()
         owner_->onPopupClosed(this);
 }
 
+void ShopScreen::onOpened(CCNode*)
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    if (tutorial->stepStatus(11) != 1 && tutorial->stepStatus(25) != 1)
+        return;
+    if (auto* office = dynamic_cast<Office*>(owner_))
+        office->advanceTutorial();
+}
+
 void ShopScreen::onBack()
 {
     if (page_ != 1 && withBackButton_) {
@@ -554,6 +563,14 @@ CCRect2D ShopScreen::itemRect(int n) const
 CCRect2D ShopScreen::buttonRect(int n) const
 {
     return page_ == 1 || !list ? CCRect2D() : insideRow(list->buttonRect(n));
+}
+
+int ShopScreen::categoryButtonIndex(int categoryId) const
+{
+    for (size_t j = 0; j < categoryButtons.size(); ++j)
+        if (categoryButtons[j]->getCategory() && categoryButtons[j]->getCategory()->id == categoryId)
+            return static_cast<int>(j);
+    return 0;
 }
 
 int ShopScreen::rowOfItem(int itemId) const

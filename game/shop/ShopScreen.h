@@ -73,6 +73,8 @@ public:
     // Reloads the items of the current category into the list.
     void refresh();
     void close() override;
+    // Opened over the office while a shop step points at its button: the next step points inside.
+    void onOpened(engine::CCNode* node) override;
     void onBack() override;
     void setTouchEnabled(bool on) override;
     bool touchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
@@ -91,6 +93,8 @@ public:
     engine::CCRect2D categoryButtonRect(int n) const;
     engine::CCRect2D itemRect(int n) const;
     engine::CCRect2D buttonRect(int n) const;
+    // The grid position of the category's button; 0 without it.
+    int categoryButtonIndex(int categoryId) const;
     // The shown index of the office item's row entry; 0 without it.
     int rowOfItem(int itemId) const;
     void scrollListToTop();
