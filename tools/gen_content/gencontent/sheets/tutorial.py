@@ -19,6 +19,10 @@ OFFICE_ACTION_STEPS = {1, 2, 3, 4, 5, 11, 12, 13, 15, 19, 20, 21, 22, 23, 25, 26
 ACTION_STEPS = (OFFICE_ACTION_STEPS | {100, 101, 102, 105, 107, 109, 126, 131, 203, 205}
                 | (set(range(302, 319)) - {307, 310}) | (set(range(401, 418)) - {401, 402, 404, 407, 409, 412, 417}))
 
+# Notes kept off what their step points at (the shop's rows of items 57 and 45 stand in its left column); the
+# others take their place in turn.
+PLACEMENTS = {13: 3, 14: 3, 27: 3, 29: 3}
+
 # step -> (pictures, scales, counters)
 PICTURES = {
     100: ("tutorial_piece_01.png", "1", "-1"),
@@ -39,6 +43,6 @@ def sheets():
     for n, step in enumerate(STEP_IDS):
         pictures, scales, counters = PICTURES.get(step, ("", "", ""))
         tap = 0 if step in ACTION_STEPS else 1
-        rows.append([step, f"TUT_{step}", n % 9 + 1, tap, pictures, scales, counters])
+        rows.append([step, f"TUT_{step}", PLACEMENTS.get(step, n % 9 + 1), tap, pictures, scales, counters])
     return [Sheet("tutorial", ["id", "noteKey", "placement", "tap", "pictures", "scales", "counters"], rows,
                   key_columns=(1,))]
