@@ -168,7 +168,12 @@ void Office::advanceTutorial()
         manager->trigger(11);
         return;
     }
+    // The shop's own steps show only over the open shop (a rest between the shop button and the shop leaves
+    // them for later).
+    const bool shopOpen = dynamic_cast<ShopScreen*>(currentPopup) != nullptr;
     if (status(12) == 0) {
+        if (!shopOpen)
+            return;
         manager->setStepStatus(11, 2);
         manager->trigger(12);
         return;
@@ -176,10 +181,13 @@ void Office::advanceTutorial()
     if (status(12) != 2)
         return;
     if (status(13) == 0) {
-        manager->trigger(13);
+        if (shopOpen)
+            manager->trigger(13);
         return;
     }
     if (status(13) == 1) {
+        if (!shopOpen)
+            return;
         manager->setStepStatus(13, 2);
         manager->trigger(14);
         return;
@@ -199,8 +207,12 @@ void Office::advanceTutorial()
     if (TopBar::getShownLevel() <= 1)
         return;
     for (int step : {22, 25, 26, 27})
-        if (status(step) == 0 && manager->trigger(step))
-            return;
+        if (status(step) == 0) {
+            if ((step == 26 || step == 27) && !shopOpen)
+                return;
+            if (manager->trigger(step))
+                return;
+        }
     if (status(48) == 0) {
         // Looked up, not made: a lookup must not start a countdown for an item never ordered.
         SingleFurnitureItemDescription* truck = ProfileManager::getInstance()->getOfficeItem(kTimedItem);
@@ -219,6 +231,8 @@ void Office::advanceTutorial()
         }
     }
     if (status(27) == 1) {
+        if (!shopOpen)
+            return;
         manager->setStepStatus(27, 2);
         if (manager->trigger(29))
             return;
