@@ -15,6 +15,7 @@
 #include "game/office/NewspaperManager.h"
 #include "game/office/Office.h"
 #include "game/office/OfficeFurnitureSlot.h"
+#include "game/office/TimersPopup.h"
 #include "game/frontend/TutorialNote.h"
 #include "game/shop/ShopCategory.h"
 #include "game/shop/ShopScreen.h"
@@ -304,4 +305,31 @@ TEST_F(OfficeTutorialTest, ALostStoryCaseLeavesTheSkillNoteAtTheEndOfTheIdleChai
     EXPECT_EQ(note->getStep()->id, countAffordableSkills() > 0 ? 49 : 50);
     EXPECT_EQ(note->getZOrder(), TutorialManager::kNoteZ);
     EXPECT_FALSE(office->getShowSkillNote()) << "once";
+}
+
+TEST_F(OfficeTutorialTest, WhileStepThirtyFiveWaitsAClosedPopupGivesBackOnlyTheCaseDrawer)
+{
+    pastTheFirstCase(3);
+    Office* office = showOffice();
+    tutorial->setStepStatus(35, 0);
+    ASSERT_TRUE(tutorial->trigger(35));
+    TimersPopup* timers = TimersPopup::create(office, {}, false);
+    ASSERT_NE(timers, nullptr);
+    office->showPopup(timers);
+    frames(10);
+    office->onPopupClosed(timers);
+    frames(2);
+    EXPECT_EQ(office->getCurrentPopup(), nullptr);
+    EXPECT_TRUE(office->isFurnitureTouchEnabled(Office::kSlotDrawer));
+    EXPECT_FALSE(office->isFurnitureTouchEnabled(Office::kSlotMirror));
+    EXPECT_FALSE(office->getShopButton() && office->getShopButton()->enabled) << "nor the shop";
+
+    // Once 36 has shown in the selector the office answers fully again.
+    tutorial->setStepStatus(36, 1);
+    TimersPopup* again = TimersPopup::create(office, {}, false);
+    ASSERT_NE(again, nullptr);
+    office->showPopup(again);
+    frames(10);
+    office->onPopupClosed(again);
+    EXPECT_TRUE(office->isFurnitureTouchEnabled(Office::kSlotMirror));
 }
