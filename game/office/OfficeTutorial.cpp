@@ -142,6 +142,10 @@ void Office::advanceTutorial()
         showDefaultDialogue("GameStart", 1);
         return;
     }
+    // Skipped, every step reads as done: the script would only run its side effects (the newspapers finished
+    // at once while case 4 waits).
+    if (manager->skip)
+        return;
     // The step chosen last is shown when the script ends without stopping.
     int last = 0;
     const auto finish = [&]() {

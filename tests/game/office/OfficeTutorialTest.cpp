@@ -333,3 +333,25 @@ TEST_F(OfficeTutorialTest, WhileStepThirtyFiveWaitsAClosedPopupGivesBackOnlyTheC
     office->onPopupClosed(again);
     EXPECT_TRUE(office->isFurnitureTouchEnabled(Office::kSlotMirror));
 }
+
+TEST_F(OfficeTutorialTest, ASkippedTutorialLeavesTheNewspapersTheirTime)
+{
+    tutorial->skip = true;
+    tutorial->firstEntry = false;
+    Case::getCase(2)->solved = true;
+    profile->level = 3;
+    profile->newspapers = 0;
+    NewspaperManager* news = NewspaperManager::sharedManager();
+    Office* office = showOffice();
+    if (news->getAwaitingNewspapers().empty())
+        news->spawnNewspaper();
+    const size_t waiting = news->getAwaitingNewspapers().size();
+    ASSERT_GT(waiting, 0u);
+    office->advanceTutorial();
+    EXPECT_EQ(news->getAwaitingNewspapers().size(), waiting) << "no newspaper delivered by the script";
+    CountdownTimer* first = CountdownTimerManager::sharedManager()->findTimer(news->waitingNewspaperAt(0));
+    if (first) {
+        EXPECT_GT(first->getRemaining(), 0);
+    }
+    EXPECT_EQ(office->findChildByTag(TutorialManager::kNoteTag), nullptr);
+}
