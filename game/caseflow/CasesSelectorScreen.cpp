@@ -591,6 +591,34 @@ void CasesSelectorScreen::startCase(Case* c)
     if (CCScene* office = officeSceneMaker()(kOfficeCaseStart, c, false)) CCDirector::instance()->replaceScene(office);
 }
 
+void CasesSelectorScreen::prepareTutorialStep(int stepId, TutorialPieces& pieces)
+{
+    switch (stepId) {
+    case 20:
+    case 36:
+    case 45:
+        TopBar::disableMenu();
+        setCategorySwitchingEnabled(false);
+        if (stepId != 45) {
+            lockToCase();
+            setLockedCaseId(stepId == 20 ? 3 : 4);
+            pieces.hand(getTutorialListRect(), 1);
+        } else {
+            pieces.windowAndHand(getTutorialListRect(), 1);
+        }
+        break;
+    case 21:
+    case 37:
+    case 46:
+        hideCaseFileCloseButton();
+        if (stepId != 37)
+            pieces.hand(getTutorialPlayButtonRect(), 1);
+        break;
+    default:
+        break;
+    }
+}
+
 void CasesSelectorScreen::setCategorySwitchingEnabled(bool on)
 {
     if (casesList) casesList->setScrollEnabled(on);

@@ -7,6 +7,7 @@
 
 #include "engine/core/CCColor.h"
 #include "engine/core/CCGeometry.h"
+#include "game/frontend/TutorialPresentation.h"
 #include "game/ui/OfficeScene.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class CaseSelectorFrontFile;
 class CaseTypeChanger;
 class CasesList;
 
-class CasesSelectorScreen : public OfficeScene {
+class CasesSelectorScreen : public OfficeScene, public TutorialScreen {
 public:
     enum SelectorState { kIdle = 0, kCoverUp = 1, kCoverRising = 2, kCoverFalling = 3 };
 
@@ -62,6 +63,8 @@ public:
     void showChapterCover(bool instant);
     void hideChapterCover(int count);
 
+    // The selector's tutorial rows: the list locked to the case it points at, the hand on the front file.
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
     // Tutorial helpers.
     void setCategorySwitchingEnabled(bool on);
     void setCategoryArrowsEnabled(bool on);

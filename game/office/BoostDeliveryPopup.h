@@ -36,6 +36,8 @@ public:
     void close() override;
     void onCountdownTick() override;
     void onCountdownFinished(ICountdownTimerDataSource* source) override;
+    // The tutorial's item moves the office tutorial on once its popup is up.
+    void onOpened(engine::CCNode* node) override;
 
     // Pays and finishes the delivery, or offers the purchase path without enough candy.
     void buy();

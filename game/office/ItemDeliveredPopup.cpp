@@ -8,6 +8,7 @@
 #include "game/foundation/FontNames.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
+#include "game/office/Office.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/ui/DetSprite.h"
 #include "game/ui/OfficeScene.h"
@@ -114,6 +115,23 @@ void ItemDeliveredPopup::onCountdownEnded()
         close();
 }
 
+namespace {
+// Office item 45 carries the office tutorial through its delivery.
+void advanceOfficeTutorialFor(IBuyableObject* item, OfficeScene* owner)
+{
+    auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
+    if (!piece || !item->needsDelivery() || piece->id != 45)
+        return;
+    if (auto* office = dynamic_cast<Office*>(owner))
+        office->advanceTutorial();
+}
+} // namespace
+
+void ItemDeliveredPopup::onOpened(CCNode*)
+{
+    advanceOfficeTutorialFor(item, owner_);
+}
+
 void ItemDeliveredPopup::onClosed(CCNode*)
 {
     // Once: the countdown's end and a tap may both ask.
@@ -125,6 +143,8 @@ void ItemDeliveredPopup::onClosed(CCNode*)
         FurnitureDeliveryManager::sharedManager()->removeOrder(piece);
         if (isNewspaperPile())
             NewspaperManager::sharedManager()->onNewspaperArrived();
+        if (auto* office = dynamic_cast<Office*>(owner_))
+            office->advanceTutorial();
         if (piece) {
             piece->delivered = true;
             piece->unlockLinkedItems();

@@ -23,6 +23,8 @@ public:
     void close() override;
     void onClosed(engine::CCNode* node) override;
     void onCountdownEnded() override;
+    // The tutorial's item moves the office tutorial on once its popup is up.
+    void onOpened(engine::CCNode* node) override;
 
     IBuyableObject* getItem() const { return item; }
     // The office's newspaper pile (slot 3).

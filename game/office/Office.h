@@ -245,8 +245,13 @@ public:
     void scheduleTutorialHighlight(int step, float delay);
     void cancelTutorialHighlights();
     void placeTutorialHighlight(int step);
-    // The office rows' delayed highlights and the case drawer's highlight.
+    // The office rows' preparation and pieces, over the office or the popup the row names.
     void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
+    // The shop opened in the shop steps has closed: pending highlights go, the script goes on.
+    void onShopClosedInTutorial();
+    // The corner buttons' boxes, centred on their positions; empty without the button.
+    engine::CCRect2D getShopButtonRect() const;
+    engine::CCRect2D getCandiesButtonRect() const;
 
     // The colour of the profile's current wall paint (white without one).
     static engine::CCColorRGB8 paintColour();
@@ -259,6 +264,22 @@ private:
     Office(int mode, Case* caseRecord, bool returnFlag);
     void startFirstCase();
     void onTutorialHighlightDue(engine::CCNode* node, void* data);
+    // The newspaper steps (32 on), once the script has passed the level 3 gate; false when the script stops
+    // without showing the step chosen last.
+    bool advanceNewspaperTutorial(int& last);
+    // Only the one slot type answers touches: every other switch, the corner buttons and the top bar menu off.
+    void openOnlySlot(int slotType);
+    // The highlight of 19, 32 and 47: one slot open, its grown rectangle dimmed around, the hand and the note.
+    void highlightSlotForStep(int step, int slotType, const engine::CCRect2D& rect);
+    // The shop steps 13 and 27: the list scrolled to the office item's row, dimmed around it, with the hand.
+    void highlightShopRow(int itemId);
+    // Step 41: pulsing hands, out of step, on the candy objects.
+    void addCandyTutorialHands();
+    // While step 35 waits for the case drawer, only the layer and the drawer take touches back.
+    void touchesOnAtRest();
+    // The idle chain's last word: the skill note after a failed story case.
+    void showSkillNoteIfDue();
+    void showIdleChain();
     bool canAnnounce() const;
     void queueAnnouncement(IBuyableObject* item);
     void announceDelivery(IBuyableObject* item);

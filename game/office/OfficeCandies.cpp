@@ -105,6 +105,8 @@ void Office::startCandySearch()
     officeState = kStateCandySearch;
     stopActionByTag(kRestActionTag);
     TopBar::disableMenu();
+    // The candy steps go on with the hunt (39's hand has been followed).
+    advanceTutorial();
     readyForIdle = false;
 
     for (FurnitureCandyButton* button : candyButtons)
@@ -274,4 +276,5 @@ void Office::endCandySearch()
     ProfileManager::getInstance()->saveCurrentProfile(false);
     readyForIdle = true;
     showNextIdlePopup();
+    advanceTutorial();
 }

@@ -366,6 +366,14 @@ void Office::onItemPlaced()
     placingItem = false;
     stopHighlightWave();
     startHighlightWave();
+    touchesOnAtRest();
+    readyForIdle = true;
+    advanceTutorial();
+    showNextIdlePopup();
+}
+
+void Office::touchesOnAtRest()
+{
     TutorialManager* tutorial = TutorialManager::sharedManager();
     if (tutorial->stepStatus(35) == 1 && tutorial->stepStatus(36) == 0) {
         OfficeScene::setTouchEnabled(true);
@@ -373,8 +381,6 @@ void Office::onItemPlaced()
     } else {
         setTouchEnabled(true);
     }
-    readyForIdle = true;
-    showNextIdlePopup();
 }
 
 // ---- the shop and boost popups' stacking ----

@@ -11,7 +11,10 @@
 #include "game/caseflow/NewspaperScreen.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameResources.h"
+#include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/frontend/TutorialManager.h"
+#include "game/frontend/TutorialNote.h"
 #include "game/office/CandiesInOfficeManager.h"
 #include "game/office/CandyButtons.h"
 #include "game/office/FurnitureItem.h"
@@ -203,10 +206,25 @@ void Office::onPopupClosed(OfficePopup* popup)
     readyForIdle = true;
     // Closes it and gives the touches back.
     OfficeScene::onPopupClosed(popup);
-    if (type == OfficePopupItemDelivered)
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    if (!currentPopup && tutorial->stepStatus(35) == 1 && tutorial->stepStatus(36) == 0) {
+        // Step 35 waits for the case drawer alone.
+        disableButtons();
+        disableFurnitureTouches();
+        setFurnitureTouchEnabled(kSlotDrawer, true);
+    }
+    const int step = tutorial->currentStep;
+    if (type == OfficePopupTimers && step == 48)
+        advanceTutorial();
+    if (type == OfficePopupShop && (step == 19 || step == 32 || step == 47 || step == 48))
+        onShopClosedInTutorial();
+    if (type == OfficePopupItemDelivered) {
         onDeliveredPopupClosed(delivered);
-    else
-        showNextIdlePopup();
+        return;
+    }
+    showNextIdlePopup();
+    if (type == OfficePopupUnlock)
+        advanceTutorial();
 }
 
 void Office::onDeliveredPopupClosed(IBuyableObject* item)
@@ -265,12 +283,37 @@ void Office::openNewspaperScreen()
     showPopup(screen);
     officeState = kStateNewspaperScreen;
     screen->open();
+    const int step = TutorialManager::sharedManager()->currentStep;
+    if (step == 43 || step == 32)
+        advanceTutorial();
 }
 
 void Office::showNextIdlePopup()
 {
     if (currentPopup || placingItem || dialogFrame || TopBar::isOptionsOpen())
         return;
+    showIdleChain();
+    showSkillNoteIfDue();
+}
+
+void Office::showSkillNoteIfDue()
+{
+    if (!showSkillNote)
+        return;
+    showSkillNote = false;
+    // With a skill the player can afford the note says so; else what skills are for.
+    const TutorialStep* row = TutorialManager::sharedManager()->findStep(countAffordableSkills() > 0 ? 49 : 50);
+    if (!row || !row->hasNote)
+        return;
+    TutorialPieces::removeAllWithTag(this, TutorialManager::kNoteTag);
+    if (TutorialNote* note = TutorialNote::create(const_cast<TutorialStep*>(row))) {
+        TutorialNote::popIn(note);
+        addChild(note, TutorialManager::kNoteZ, TutorialManager::kNoteTag);
+    }
+}
+
+void Office::showIdleChain()
+{
     if (NewspaperArticleRegistry::sharedRegistry()->getNextArticle()) {
         if (NewspaperArticlePopup* article = NewspaperArticlePopup::create(this)) {
             readyForIdle = false;

@@ -588,6 +588,8 @@ void ShopItemCell::buyOnce()
     auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
     if (item->needsDelivery() && piece) {
         MinigameEventBus::post(new MinigameEventFurnitureBought(new SpecialEventData<int>(piece->id, -1, piece->id)));
+        if (piece->id == 45 && office)
+            office->advanceTutorial();
         if (piece->slot && !piece->slot->decoration)
             if (SingleFurnitureItemDescription* next = piece->slot->itemAt(piece->chainPosition))
                 if (next != piece)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/core/CCDirector.h"
 #include "engine/extensions/CCModTableView.h"
 #include "engine/extensions/CCTableViewCell.h"
 #include "engine/render/CCLabelTTF.h"
@@ -342,8 +343,18 @@ void ShopItemsList::scrollToItem(int n, float duration)
 {
     const int e = entryOfShown(n);
     const int row = e < 0 ? 0 : e / 2;
-    if (row - 1 >= 0)
+    if (row - 1 < 0)
+        return;
+    CCModTableView* view = getTable();
+    if (duration > 0 || !view) {
         scrollToCell(row - 1, duration);
+        return;
+    }
+    // At once: the tutorial measures the row right after.
+    float y = view->minOffset().y;
+    for (int r = 0; r < row - 1; ++r)
+        y += rowHeight(r);
+    view->setContentOffset(CCPoint2D(view->minOffset().x, y), false);
 }
 
 int ShopItemsList::furnitureItemIndex(int id) const
@@ -358,4 +369,48 @@ int ShopItemsList::furnitureItemIndex(int id) const
         ++index;
     }
     return index;
+}
+
+CCRect2D ShopItemsList::itemRect(int n)
+{
+    CCModTableView* view = getTable();
+    if (!view)
+        return CCRect2D();
+    const int e = entryOfShown(n);
+    const int row = e < 0 ? 0 : e / 2;
+    const CCSize2D win = CCDirector::instance()->getWinSize();
+    float above = 0;
+    for (int r = 0; r < row; ++r)
+        above += rowHeight(r);
+    const float h = rowHeight(row);
+    float x = win.width / 2 - width / 2;
+    if (e >= 0 && e % 2 == 1)
+        x += width / 2;
+    const CCPoint2D origin = getParent() ? getParent()->localToWorld(getPosition()) : getPosition();
+    const float y = origin.y + view->getViewSize().height - above - 0.86f * h +
+                    (view->getContentOffset().y - view->minOffset().y);
+    return CCRect2D(x, y, width / 2, h);
+}
+
+CCRect2D ShopItemsList::buttonRect(int n)
+{
+    CCRect2D r = itemRect(n);
+    r.origin.x += 0.85f * width / 4 + 4;
+    r.size.width = width / 4 + 5;
+    r.size.height /= 2;
+    return r;
+}
+
+int ShopItemsList::shownIndexOfItem(int itemId) const
+{
+    int shown = 0;
+    for (IBuyableObject* entry : entries) {
+        if (!entry)
+            continue;
+        auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(entry);
+        if (piece && piece->id == itemId)
+            return shown;
+        ++shown;
+    }
+    return -1;
 }

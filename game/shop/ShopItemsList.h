@@ -39,6 +39,11 @@ public:
     bool isLeftColumn(int n) const;
     void scrollToItem(int n, float duration);
     int furnitureItemIndex(int id) const;
+    // The n-th shown item's half row and its button, in screen coordinates.
+    engine::CCRect2D itemRect(int n);
+    engine::CCRect2D buttonRect(int n);
+    // The shown index of the office item, or -1.
+    int shownIndexOfItem(int itemId) const;
 
     const std::vector<IBuyableObject*>& getItems() const { return items; }
     const std::vector<IBuyableObject*>& getEntries() const { return entries; }

@@ -18,6 +18,7 @@
 #include "game/foundation/FontNames.h"
 #include "game/foundation/PlayerProfile.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/frontend/TutorialManager.h"
 #include "game/office/Office.h"
 #include "game/shop/ShopCategory.h"
 #include "game/shop/ShopItemsList.h"
@@ -388,6 +389,17 @@ void ShopScreen::showCategory(ShopCategory* category)
     }
     if (withBackButton_ && backItem)
         backItem->setVisible(true);
+    // The shop steps move on once the player has opened the category they point at.
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    int shown = 0;
+    for (int step : {12, 26})
+        if (!shown && tutorial->stepStatus(step) == 1)
+            shown = step;
+    if (!shown)
+        return;
+    tutorial->setStepStatus(shown, 2);
+    if (auto* office = dynamic_cast<Office*>(owner_))
+        office->advanceTutorial();
 }
 
 void ShopScreen::refresh()
@@ -423,6 +435,15 @@ void ShopScreen::close()
                 mark->removeFromParent(true);
     if (owner_)
         owner_->onPopupClosed(this);
+}
+
+void ShopScreen::onOpened(CCNode*)
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    if (tutorial->stepStatus(11) != 1 && tutorial->stepStatus(25) != 1)
+        return;
+    if (auto* office = dynamic_cast<Office*>(owner_))
+        office->advanceTutorial();
 }
 
 void ShopScreen::onBack()
@@ -511,4 +532,55 @@ void ShopScreen::setCloseEnabled(bool on)
 int ShopScreen::furnitureItemIndex(int id) const
 {
     return list ? list->furnitureItemIndex(id) : 0;
+}
+
+CCRect2D ShopScreen::categoryButtonRect(int n) const
+{
+    CCNode* button = frame_ ? frame_->findChildByTag(kCategoryButtonTag + n) : nullptr;
+    if (!button)
+        return CCRect2D();
+    const CCSize2D size = button->getContentSize();
+    const CCPoint2D corner = frame_->localToWorld(
+        CCPoint2D(button->getPositionX() - size.width / 2, button->getPositionY() - size.height / 2));
+    return CCRect2D(corner, size);
+}
+
+namespace {
+// The list's row rectangles hug the cell art; the tutorial's windows sit a little inside them.
+CCRect2D insideRow(CCRect2D r)
+{
+    if (r.size.width <= 0 && r.size.height <= 0)
+        return r;
+    return CCRect2D(r.origin.x - 11, r.origin.y - 6, r.size.width - 2, r.size.height - 4);
+}
+} // namespace
+
+CCRect2D ShopScreen::itemRect(int n) const
+{
+    return page_ == 1 || !list ? CCRect2D() : insideRow(list->itemRect(n));
+}
+
+CCRect2D ShopScreen::buttonRect(int n) const
+{
+    return page_ == 1 || !list ? CCRect2D() : insideRow(list->buttonRect(n));
+}
+
+int ShopScreen::categoryButtonIndex(int categoryId) const
+{
+    for (size_t j = 0; j < categoryButtons.size(); ++j)
+        if (categoryButtons[j]->getCategory() && categoryButtons[j]->getCategory()->id == categoryId)
+            return static_cast<int>(j);
+    return 0;
+}
+
+int ShopScreen::rowOfItem(int itemId) const
+{
+    const int n = list ? list->shownIndexOfItem(itemId) : -1;
+    return n < 0 ? 0 : n;
+}
+
+void ShopScreen::scrollListToTop()
+{
+    if (list)
+        list->scrollToTop();
 }

@@ -73,6 +73,8 @@ public:
     // Reloads the items of the current category into the list.
     void refresh();
     void close() override;
+    // Opened over the office while a shop step points at its button: the next step points inside.
+    void onOpened(engine::CCNode* node) override;
     void onBack() override;
     void setTouchEnabled(bool on) override;
     bool touchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
@@ -87,6 +89,15 @@ public:
     void setBackEnabled(bool on);
     void setCloseEnabled(bool on);
     int furnitureItemIndex(int id) const;
+    // For the tutorial, in screen coordinates; zero rectangles when the page lacks the element.
+    engine::CCRect2D categoryButtonRect(int n) const;
+    engine::CCRect2D itemRect(int n) const;
+    engine::CCRect2D buttonRect(int n) const;
+    // The grid position of the category's button; 0 without it.
+    int categoryButtonIndex(int categoryId) const;
+    // The shown index of the office item's row entry; 0 without it.
+    int rowOfItem(int itemId) const;
+    void scrollListToTop();
 
     int getPage() const { return page_; }
     bool hasBackButton() const { return withBackButton_; }

@@ -701,6 +701,42 @@ void SkillsScene::runTutorialSteps()
             return;
 }
 
+void SkillsScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)
+{
+    switch (stepId) {
+    case 16:
+        setBuyMenuEnabled(false);
+        TopBar::disableMenu();
+        pieces.window(CCRect2D());
+        break;
+    case 17:
+        pieces.windowAndArrow(getStarCounterRect(), 1);
+        break;
+    case 23: {
+        TopBar::disableMenu();
+        setBuyMenuEnabled(true);
+        lockTree();
+        CCRect2D rect = getBuyButtonRect();
+        rect.origin.y += 3;
+        pieces.windowAndHand(rect, 1);
+        break;
+    }
+    case 24: {
+        // The way out: a hand just below the pause button.
+        TopBar::enableMenu();
+        const CCPoint2D at = TopBar::getPauseButtonPosition();
+        pieces.hand(CCRect2D(at, CCSize2D()), 1);
+        if (pieces.pointer) {
+            const CCSize2D size = pieces.pointer->getContentSize();
+            pieces.pointer->setPosition(CCPoint2D(at.x + size.width / 2, at.y - size.height / 4));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void SkillsScene::setBuyMenuEnabled(bool on)
 {
     if (buyMenu_)

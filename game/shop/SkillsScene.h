@@ -8,6 +8,7 @@
 
 #include "engine/core/CCGeometry.h"
 #include "game/ui/OfficePopup.h"
+#include "game/frontend/TutorialPresentation.h"
 #include "game/ui/OfficeScene.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class SkillButton;
 class SkillsButtonsTable;
 struct SkillRecord;
 
-class SkillsScene : public OfficeScene {
+class SkillsScene : public OfficeScene, public TutorialScreen {
 public:
     static constexpr int kRootSkill = 21;
     static constexpr int kRootFollower = 44;
@@ -47,6 +48,8 @@ public:
     void clearButtons();
     void runTutorialSteps();
 
+    // The skills rows: the buy menu and the tree locked or opened, windows over the stars and the buy button.
+    void prepareTutorialStep(int stepId, TutorialPieces& pieces) override;
     // Tutorial hooks.
     void setBuyMenuEnabled(bool on);
     engine::CCRect2D getStarCounterRect() const;

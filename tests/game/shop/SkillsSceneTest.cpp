@@ -480,3 +480,26 @@ TEST_F(SkillsSceneTest, TheCoverIsANinePieceFrameOfTheAskedSize)
 }
 
 } // namespace
+
+TEST_F(SkillsSceneTest, TheTutorialRowsShutTheBuyMenuThenPointAtTheBuyButtonOverALockedTree)
+{
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    tutorial->reset();
+    tutorial->skip = false;
+    tutorial->firstEntry = false;
+    SkillsScene* skills = open();
+    ASSERT_NE(skills->getBuyMenu(), nullptr);
+    ASSERT_TRUE(tutorial->trigger(16));
+    EXPECT_FALSE(skills->getBuyMenu()->isEnabled());
+    EXPECT_TRUE(hasChild(skills, TutorialManager::kWindowsTag)) << "the whole screen dimmed";
+    EXPECT_FALSE(hasChild(skills, TutorialManager::kPointerTag));
+    ASSERT_TRUE(tutorial->trigger(17));
+    EXPECT_TRUE(hasChild(skills, TutorialManager::kPointerTag)) << "the arrow under the free stars";
+    ASSERT_TRUE(tutorial->trigger(23));
+    EXPECT_TRUE(skills->getBuyMenu()->isEnabled());
+    EXPECT_TRUE(skills->getTree()->areCellTouchesLocked());
+    EXPECT_TRUE(hasChild(skills, TutorialManager::kWindowsTag));
+    EXPECT_TRUE(hasChild(skills, TutorialManager::kPointerTag));
+    tutorial->reset();
+    tutorial->skip = true;
+}

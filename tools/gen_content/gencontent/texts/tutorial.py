@@ -23,6 +23,38 @@ CITY = {
 }
 
 
+# The office's notes the player meets first, and the skill notes after a lost case.
+OFFICE = {
+    10: "Solving cases earns you money. Tap to carry on.",
+    11: "Spend it in the shop. Tap the shop button.",
+    12: "Open this page of the shop.",
+    13: "Buy this piece for your office.",
+    14: "It is on its way. Close the shop when you are ready.",
+    19: "Open the case drawer to choose your next case.",
+    20: "Pick this case.",
+    21: "Start the case.",
+    22: "Your stars buy skills. Tap the skills board.",
+    25: "Back to the shop.",
+    27: "Buy this piece: it takes a while to arrive.",
+    29: "Tap it to speed up the delivery.",
+    30: "Candies deliver it at once.",
+    31: "Your order has arrived. Tap to unpack it.",
+    32: "A newspaper has arrived. Tap the pile.",
+    33: "Each newspaper leads to a short case. Tap it to play.",
+    35: "You have the newspapers a new case needs. Open the case drawer.",
+    36: "Pick this case.",
+    39: "Candies hide in your office. Tap the candy button.",
+    40: "Look for the candies around the office.",
+    41: "Tap the furniture to find them.",
+    42: "Come back for more candies when the timer runs out.",
+    45: "Choose your next case here.",
+    46: "Start the case.",
+    47: "Open the case drawer to choose your next case.",
+    49: "A skill would have helped there, and you can afford one: visit the skills board.",
+    50: "Skills make cases easier. Earn stars by solving cases, then buy skills on the skills board.",
+}
+
+
 def strings(registry):
     registry.add("TUT_103",
                  "Drag your finger across neighbouring pieces of the same kind to collect them as a chain. "
@@ -30,5 +62,7 @@ def strings(registry):
                  "an eye out for it. When you are ready, collect a chain of three pieces to carry on with the "
                  "investigation.", origin=__name__)
     for step, text in CITY.items():
+        registry.add(f"TUT_{step}", text, origin=__name__)
+    for step, text in OFFICE.items():
         registry.add(f"TUT_{step}", text, origin=__name__)
     registry.add("DLG_CANDYTRUCK", "The candy truck is here! Tap it to collect your candies.", origin=__name__)
