@@ -281,21 +281,9 @@ void BoostDeliveryPopup::onCloseButton(CCObject*)
     close();
 }
 
-namespace {
-// Office item 45 carries the office tutorial through its delivery.
-void advanceOfficeTutorialFor(IBuyableObject* item, OfficeScene* owner)
-{
-    auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
-    if (!piece || !item->needsDelivery() || piece->id != 45)
-        return;
-    if (auto* office = dynamic_cast<Office*>(owner))
-        office->advanceTutorial();
-}
-} // namespace
-
 void BoostDeliveryPopup::onOpened(CCNode*)
 {
-    advanceOfficeTutorialFor(item, owner_);
+    advanceOfficeTutorialForDelivery(item, owner_);
 }
 
 void BoostDeliveryPopup::close()

@@ -1,5 +1,6 @@
 #include "game/office/FurnitureDeliveryManager.h"
 
+#include "game/office/Office.h"
 #include "game/office/ShopItemCell.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 
@@ -76,4 +77,13 @@ void FurnitureDeliveryManager::removeOrder(SingleFurnitureItemDescription* item)
         if (row)
             row->refreshDelivery();
     }
+}
+
+void advanceOfficeTutorialForDelivery(IBuyableObject* item, OfficeScene* owner)
+{
+    auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
+    if (!piece || !item->needsDelivery() || piece->id != 45)
+        return;
+    if (auto* office = dynamic_cast<Office*>(owner))
+        office->advanceTutorial();
 }

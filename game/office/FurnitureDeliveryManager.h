@@ -7,6 +7,8 @@
 #include "game/office/CountdownTimerManager.h"
 
 class SingleFurnitureItemDescription;
+class IBuyableObject;
+class OfficeScene;
 
 class FurnitureDeliveryManager final : public ICountdownTimerListener {
 public:
@@ -41,3 +43,6 @@ private:
 
     std::vector<Order> orders;
 };
+
+// Office item 45 carries the office tutorial through its delivery: its popups move the script on.
+void advanceOfficeTutorialForDelivery(IBuyableObject* item, OfficeScene* owner);

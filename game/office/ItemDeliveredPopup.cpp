@@ -115,21 +115,9 @@ void ItemDeliveredPopup::onCountdownEnded()
         close();
 }
 
-namespace {
-// Office item 45 carries the office tutorial through its delivery.
-void advanceOfficeTutorialFor(IBuyableObject* item, OfficeScene* owner)
-{
-    auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
-    if (!piece || !item->needsDelivery() || piece->id != 45)
-        return;
-    if (auto* office = dynamic_cast<Office*>(owner))
-        office->advanceTutorial();
-}
-} // namespace
-
 void ItemDeliveredPopup::onOpened(CCNode*)
 {
-    advanceOfficeTutorialFor(item, owner_);
+    advanceOfficeTutorialForDelivery(item, owner_);
 }
 
 void ItemDeliveredPopup::onClosed(CCNode*)
