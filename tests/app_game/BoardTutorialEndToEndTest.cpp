@@ -20,21 +20,7 @@ protected:
 // The steps shown, the notes closed (69) and the chains collected (56), in trace order.
 std::vector<std::string> tutorialCourse(const std::string& trace)
 {
-    std::vector<std::string> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("tutorial shows ", 0) == 0 || line.rfind("event 69 ", 0) == 0 ||
-            line.rfind("event 56 ", 0) == 0 || line.rfind("event 70 ", 0) == 0)
-            out.push_back(line);
-    return out;
-}
-
-// The status a save gives a tutorial step, or -1 when it lists none.
-int savedStatus(const std::string& save, int step)
-{
-    std::smatch match;
-    const std::regex entry("<TutorialProgress ID=\"" + std::to_string(step) + "\" Status=\"(\\d+)\"/>");
-    return std::regex_search(save, match, entry) ? std::stoi(match[1]) : -1;
+    return linesStarting(trace, {"tutorial shows ", "event 69 ", "event 56 ", "event 70 "});
 }
 
 } // namespace
@@ -63,8 +49,8 @@ TEST_F(BoardTutorialEndToEnd, ANewGamesFirstBoardAt1136x640)
     EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 2u) << trace;
     const std::string save = saveText();
     for (int step : {1, 2, 3, 4, 5, 100, 101, 102, 104, 105})
-        EXPECT_EQ(savedStatus(save, step), 2) << "step " << step << "\n" << save;
-    EXPECT_EQ(savedStatus(save, 103), 1) << save;
+        EXPECT_EQ(savedTutorialStatus(save, step), 2) << "step " << step << "\n" << save;
+    EXPECT_EQ(savedTutorialStatus(save, 103), 1) << save;
     EXPECT_TRUE(std::regex_search(save, std::regex(R"(<Case ID="2" [^>]*Solved="1")"))) << save;
 }
 

@@ -160,8 +160,8 @@ inline bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// Lines of the trace that start with the prefix, in order.
-inline std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix)
+// Lines of the trace that start with any of the prefixes, in order.
+inline std::vector<std::string> linesStarting(const std::string& text, std::initializer_list<const char*> prefixes)
 {
     std::vector<std::string> out;
     size_t start = 0;
@@ -170,11 +170,27 @@ inline std::vector<std::string> linesStarting(const std::string& text, const std
         if (end == std::string::npos)
             end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line);
+        for (const char* prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                out.push_back(line);
+                break;
+            }
         start = end + 1;
     }
     return out;
+}
+
+inline std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix)
+{
+    return linesStarting(text, {prefix.c_str()});
+}
+
+// The status a save gives a tutorial step, or -1 when it lists none.
+inline int savedTutorialStatus(const std::string& save, int step)
+{
+    std::smatch match;
+    const std::regex entry("<TutorialProgress ID=\"" + std::to_string(step) + "\" Status=\"(\\d+)\"/>");
+    return std::regex_search(save, match, entry) ? std::stoi(match[1]) : -1;
 }
 
 // Whether every mark appears in the text, each after the one before.

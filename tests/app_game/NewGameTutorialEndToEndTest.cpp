@@ -11,21 +11,7 @@ protected:
 // Trace lines that tell the tutorial's course: steps shown, notes closed and the dialogues.
 std::vector<std::string> tutorialCourse(const std::string& trace)
 {
-    std::vector<std::string> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("tutorial shows ", 0) == 0 || line.rfind("event 63 ", 0) == 0 || line.rfind("event 69 ", 0) == 0 ||
-            line.rfind("dialogue ", 0) == 0)
-            out.push_back(line);
-    return out;
-}
-
-// The status a save gives a tutorial step, or -1 when it lists none.
-int savedStatus(const std::string& save, int step)
-{
-    std::smatch match;
-    const std::regex entry("<TutorialProgress ID=\"" + std::to_string(step) + "\" Status=\"(\\d+)\"/>");
-    return std::regex_search(save, match, entry) ? std::stoi(match[1]) : -1;
+    return linesStarting(trace, {"tutorial shows ", "event 63 ", "event 69 ", "dialogue "});
 }
 
 } // namespace
@@ -60,10 +46,10 @@ TEST_F(NewGameTutorialEndToEnd, ANewGamePlaysTheTutorialThroughTheMirrorAndItsFi
     const std::string save = saveText();
     EXPECT_TRUE(contains(save, "<Tutorial Skip=\"0\" FirstEntry=\"0\">")) << save;
     for (int step : {1, 2, 3, 4, 5, 100, 101, 102, 104, 105})
-        EXPECT_EQ(savedStatus(save, step), 2) << "step " << step << "\n" << save;
+        EXPECT_EQ(savedTutorialStatus(save, step), 2) << "step " << step << "\n" << save;
     // A tap note's close leaves its step shown.
-    EXPECT_EQ(savedStatus(save, 103), 1) << save;
-    EXPECT_EQ(savedStatus(save, 6), -1) << save;
+    EXPECT_EQ(savedTutorialStatus(save, 103), 1) << save;
+    EXPECT_EQ(savedTutorialStatus(save, 6), -1) << save;
     EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 2u) << trace;
     tinyxml2::XMLDocument document;
     ASSERT_TRUE(readSave(data("profilesave0.rvk"), document));

@@ -30,14 +30,6 @@ protected:
     }
 };
 
-// The status a save gives a tutorial step, or -1 when it lists none.
-int savedStatus(const std::string& save, int step)
-{
-    std::smatch match;
-    const std::regex entry("<TutorialProgress ID=\"" + std::to_string(step) + "\" Status=\"(\\d+)\"/>");
-    return std::regex_search(save, match, entry) ? std::stoi(match[1]) : -1;
-}
-
 } // namespace
 
 TEST_F(OfficeTutorialEndToEnd, TheOfficeStepsLeadThroughTheShopToItemFiftySevenAndOnToTheCaseDrawer)
@@ -60,9 +52,9 @@ TEST_F(OfficeTutorialEndToEnd, TheOfficeStepsLeadThroughTheShopToItemFiftySevenA
     EXPECT_FALSE(contains(trace, "tutorial shows 47")) << "item 57 is still on its way";
     std::string save = saveText();
     for (int step : {10, 11, 12, 13})
-        EXPECT_EQ(savedStatus(save, step), 2) << "step " << step << "\n" << save;
+        EXPECT_EQ(savedTutorialStatus(save, step), 2) << "step " << step << "\n" << save;
     // Saved with the purchase, before its note was closed.
-    EXPECT_EQ(savedStatus(save, 14), 1) << save;
+    EXPECT_EQ(savedTutorialStatus(save, 14), 1) << save;
     EXPECT_TRUE(contains(save, "<AwaitingItem ID=\"57\" ")) << save;
     EXPECT_TRUE(contains(save, "Money=\"50\"")) << save;
 
@@ -83,5 +75,5 @@ TEST_F(OfficeTutorialEndToEnd, TheOfficeStepsLeadThroughTheShopToItemFiftySevenA
     save = saveText();
     EXPECT_FALSE(contains(save, "<AwaitingItem ID=\"57\" ")) << save;
     EXPECT_TRUE(contains(save, "<UnlockedItem ID=\"57\" ")) << save;
-    EXPECT_EQ(savedStatus(save, 14), 2) << save;
+    EXPECT_EQ(savedTutorialStatus(save, 14), 2) << save;
 }
