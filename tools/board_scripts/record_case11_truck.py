@@ -21,8 +21,8 @@ import subprocess
 import sys
 import tempfile
 
-PIECE = re.compile(r"Puzzle tag=\S+ z=\S+ pos=\S+ size=\(([\d.]+),([\d.]+)\) box=\(([-\d.]+),([-\d.]+),[\d.]+,[\d.]+\) "
-                   r"visible=1 .*kind=(\d+)")
+import record_chains
+
 # The demo content's connectable kinds (a chain's next piece must be of a kind every piece in it connects to).
 CONNECTS = {1: [6, 11, 18], 2: [6, 20], 3: [6], 4: [6, 12], 5: [6, 21], 6: [1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 14],
             7: [6], 8: [6], 9: [6], 10: [6], 13: [6], 14: [6], 11: [1], 12: [4], 18: [1], 19: [10], 20: [2], 21: [5]}
@@ -33,13 +33,8 @@ BUY_BUTTON = (429, 268)
 
 
 def board(dump):
-    pieces = []
-    for line in dump.splitlines():
-        m = PIECE.search(line)
-        if m:
-            w, h, x, y, kind = float(m[1]), float(m[2]), float(m[3]), float(m[4]), int(m[5])
-            pieces.append((round(x + w / 2), round(y + h / 2), kind, w))
-    return pieces
+    # Whole-point centres: the script's taps.
+    return [(round(x), round(y), kind, w) for x, y, kind, w in record_chains.board(dump)]
 
 
 def joins(chain, piece):
