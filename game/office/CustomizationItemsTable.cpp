@@ -226,7 +226,7 @@ void CustomizationItemsTable::onObjectDestroyed(CCNode* object)
     }
 }
 
-CCRect2D CustomizationItemsTable::cellRect(int itemId)
+CCRect2D CustomizationItemsTable::itemRect(int itemId)
 {
     const float w = kRowWidth / 2;
     const float h = kRowHeight;

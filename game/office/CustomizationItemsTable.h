@@ -22,7 +22,7 @@ public:
     // Rebuilds the list and the view; keepOffset restores the vertical scroll offset.
     void refresh(bool keepOffset);
     // The rectangle of an item for the tutorial (the top row's left cell when it is not shown).
-    engine::CCRect2D cellRect(int itemId);
+    engine::CCRect2D itemRect(int itemId);
     void setTableTouchEnabled(bool on);
 
     // A touch at a point of row `row` (the point in the row's space).

@@ -524,7 +524,7 @@ CCRect2D CustomizationScreen::itemCellRect(int itemId) const
 {
     if (!itemsTable)
         return CCRect2D();
-    CCRect2D rect = itemsTable->cellRect(itemId);
+    CCRect2D rect = itemsTable->itemRect(itemId);
     rect.origin.y += 3;
     rect.size.height += 2;
     return rect;

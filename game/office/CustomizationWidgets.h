@@ -80,14 +80,13 @@ public:
     bool enabled = true;
 
 private:
-    CustomizationCategoryTab(engine::CCNode* owner, int kind, CustomizationCategory* category)
-        : kind(kind), category(category), owner(owner) {}
+    CustomizationCategoryTab(engine::CCNode* /*owner*/, int kind, CustomizationCategory* category)
+        : kind(kind), category(category) {}
     bool initTab(bool selected);
     void showImage(bool selected);
 
     int kind;
     CustomizationCategory* category;
-    engine::CCNode* owner;
     engine::CCSprite* image = nullptr;
     engine::CCSprite* icon = nullptr;
     engine::CCSprite* newMarker = nullptr;

@@ -9,6 +9,8 @@ class RVKLabelTTF;
 
 class GraphicalCountdownTimer : public engine::CCNode, public ICountdownTimerListener, public ICountdownTimerUpdater {
 public:
+    using engine::CCNode::init;
+
     // Listens to and displays `timer`; null without a timer.
     static GraphicalCountdownTimer* create(CountdownTimer* timer, const engine::CCColorRGB8& colour, float fontSize);
     ~GraphicalCountdownTimer() override;

@@ -32,7 +32,6 @@ namespace {
 constexpr int kStateUnlock = 10;
 constexpr int kSlotAchievements = 14;
 constexpr int kSlotPoster = 27;
-constexpr int kSlotBackpack = 4;
 constexpr int kPhoneCase = 4;
 constexpr int kPhoneDialogueId = 3;
 constexpr float kPhoneDialogueDelay = 1.1f;

@@ -13,7 +13,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kSlotSkills = 16;
 } // namespace
 
 void Office::updateStarReminder()

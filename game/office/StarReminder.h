@@ -9,6 +9,8 @@ class CCSprite;
 
 class StarReminder : public engine::CCNode {
 public:
+    using engine::CCNode::update;
+
     static StarReminder* create(int count);
 
     // Shows the count of affordable skills; false, and nothing changed, when there is none.

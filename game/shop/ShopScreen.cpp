@@ -244,8 +244,8 @@ void OpenShopButton::updateNewMarker()
 
 // ---- ShopScreen ----
 
-ShopScreen::ShopScreen(OfficeScene* owner, int page, bool withBackButton)
-    : StandardOfficePopup(owner), startPage_(page), withBackButton_(withBackButton)
+ShopScreen::ShopScreen(OfficeScene* owner, int /*page*/, bool withBackButton)
+    : StandardOfficePopup(owner), withBackButton_(withBackButton)
 {
 }
 

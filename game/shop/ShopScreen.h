@@ -116,7 +116,6 @@ private:
     void onCloseButton(engine::CCObject*);
     void onBackButton(engine::CCObject*);
 
-    int startPage_;
     int page_ = 0;
     bool withBackButton_;
     bool saveOnClose_ = false;

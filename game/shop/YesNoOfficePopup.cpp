@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 constexpr int kTapSound = 63;
 // Above everything, its menu first.
-constexpr int kTouchPriority = INT_MIN + 1;
+constexpr int kConfirmationPriority = INT_MIN + 1;
 const CCColorRGB8 kTextColour{95, 86, 71};
 } // namespace
 
@@ -24,7 +24,7 @@ bool YesNoOfficePopup::buildQuestion(const char* headerKey, const char* textKey,
 {
     if (!initWithCentredFrame(headerKey, 448, 300))
         return false;
-    setTouchPriority(kTouchPriority);
+    setTouchPriority(kConfirmationPriority);
     const CCSize2D size = frame_->getContentSize();
     CCSprite* top = frame_->getPiece(2);
     const float topEdge = top ? top->getPositionY() + top->getContentSize().height / 2 : size.height;
@@ -39,7 +39,7 @@ bool YesNoOfficePopup::buildQuestion(const char* headerKey, const char* textKey,
     if (!menu_)
         return false;
     menu_->setPosition(CCPoint2D(0, 0));
-    menu_->setTouchPriority(kTouchPriority - 1);
+    menu_->setTouchPriority(kConfirmationPriority - 1);
     frame_->addChild(menu_, 2);
     NoteButton* yes = NoteButton::create(this, static_cast<CCMenuCallback>(&YesNoOfficePopup::onYes),
                                          "kartka_settings_001.png", "MM_YES", "", {});

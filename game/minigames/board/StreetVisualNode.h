@@ -179,7 +179,6 @@ private:
     std::deque<int> animationQueue;
     std::string playingSection;
     bool endQueued = false;
-    bool scissorWasOn = false;
     StreetNextIndicator* indicatorSlots[3] = {nullptr, nullptr, nullptr};
     std::vector<Task*> indicatedTasks;
     bool futureTasksVisible = false;

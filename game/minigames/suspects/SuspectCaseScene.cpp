@@ -40,7 +40,6 @@ using namespace engine;
 namespace {
 
 constexpr int kMinigameSuspects = MinigameTypeSuspects;
-constexpr int kFinalSolutionCardZ = 1;
 
 // Uniform shuffle through the engine's one seeded generator.
 template <class T>
