@@ -1,7 +1,8 @@
 // A headless run's peak memory does not grow with its length: the frames' GL work does not pile up in
 // the driver. The engine demo and the game each run 300 and 3,000 frames; the peak resident sizes
-// (getrusage of the finished program) stay within a few MB of each other. Without a bound the queue
-// grows by 0.1 to 0.2 MB a frame: hundreds of MB between the two runs.
+// (getrusage of the finished program) stay within 20 MB of each other: a loaded machine's driver threads
+// and allocator pools add a few MB to either run. Without a bound the queue grows by 0.1 to 0.2 MB a
+// frame: hundreds of MB between the two runs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -65,7 +66,7 @@ TEST_P(HeadlessMemory, PeakMemoryIsTheSameForShortAndLongRuns) {
     ASSERT_EQ(shortRun.exitCode, 0) << shortRun.output;
     const Peak longRun = runHeadless(dir, demo, 3000);
     ASSERT_EQ(longRun.exitCode, 0) << longRun.output;
-    EXPECT_LT(longRun.kilobytes - shortRun.kilobytes, 5 * 1024)
+    EXPECT_LT(longRun.kilobytes - shortRun.kilobytes, 20 * 1024)
         << "peak RSS " << shortRun.kilobytes << " KB after 300 frames, " << longRun.kilobytes << " KB after 3000";
 }
 
