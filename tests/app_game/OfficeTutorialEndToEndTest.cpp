@@ -2,6 +2,8 @@
 // delivery, the case drawer and the case selector's steps.
 #include "GameEndToEndFixture.h"
 
+#include <filesystem>
+
 namespace {
 
 class OfficeTutorialEndToEnd : public GameEndToEnd {
@@ -12,6 +14,7 @@ protected:
     // 100 money, played today (no daily bonus over the steps).
     bool profileAfterTheFirstCase()
     {
+        std::filesystem::remove_all(data(""));
         const Outcome r = run("--headless --fixed-step --skip-tutorial --frames 190 --input '" +
                               script("180 tap 512 300\n") + "'");
         EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -30,50 +33,63 @@ protected:
     }
 };
 
+struct Window {
+    const char* size;
+    const char* shopScript;
+    const char* drawerScript;
+};
+
+const Window kWindows[] = {{"1024x768", "office_tutorial_shop.txt", "office_tutorial_drawer.txt"},
+                           {"1136x640", "office_tutorial_shop_1136.txt", "office_tutorial_drawer_1136.txt"}};
+
 } // namespace
 
 TEST_F(OfficeTutorialEndToEnd, TheOfficeStepsLeadThroughTheShopToItemFiftySevenAndOnToTheCaseDrawer)
 {
-    ASSERT_TRUE(profileAfterTheFirstCase());
-    const std::string shop = det::test::sourceDir() + "/tests/app_game/office_tutorial_shop.txt";
-    Outcome r = run("--headless --fixed-step --seed 3 --frames 800 --input '" + shop + "' --trace t.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::string trace = file("t.txt");
-    // Each step once, in the script's order: 10 and 14 close on their notes' taps, 11 on the shop button, 12 on
-    // the furniture, 13 on item 57's purchase.
-    EXPECT_TRUE(inOrder(trace, {"transition to 1000", "tutorial shows 10\n", "event 69 kEventTutorialNoteClosed payload=int=10",
-                                "tutorial shows 11\n", "tutorial shows 12\n", "tutorial shows 13\n",
-                                "event 38 kEventFurnitureBought payload=int=57", "tutorial shows 14\n",
-                                "event 69 kEventTutorialNoteClosed payload=int=14"}))
-        << trace;
-    for (const char* step : {"tutorial shows 10", "tutorial shows 13", "tutorial shows 14"})
-        EXPECT_EQ(linesStarting(trace, step).size(), 1u) << step;
-    EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 2u) << trace;
-    EXPECT_FALSE(contains(trace, "tutorial shows 47")) << "item 57 is still on its way";
-    std::string save = saveText();
-    for (int step : {10, 11, 12, 13})
-        EXPECT_EQ(savedTutorialStatus(save, step), 2) << "step " << step << "\n" << save;
-    // Saved with the purchase, before its note was closed.
-    EXPECT_EQ(savedTutorialStatus(save, 14), 1) << save;
-    EXPECT_TRUE(contains(save, "<AwaitingItem ID=\"57\" ")) << save;
-    EXPECT_TRUE(contains(save, "Money=\"50\"")) << save;
+    for (const Window& window : kWindows) {
+        SCOPED_TRACE(window.size);
+        ASSERT_TRUE(profileAfterTheFirstCase());
+        const std::string options = std::string("--headless --fixed-step --seed 3 --window ") + window.size;
+        const std::string shop = det::test::sourceDir() + "/tests/app_game/" + window.shopScript;
+        Outcome r = run(options + " --frames 800 --input '" + shop + "' --trace t.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::string trace = file("t.txt");
+        // Each step once, in the script's order: 10 and 14 close on their notes' taps, 11 on the shop button, 12 on
+        // the furniture, 13 on item 57's purchase.
+        EXPECT_TRUE(inOrder(trace, {"transition to 1000", "tutorial shows 10\n", "event 69 kEventTutorialNoteClosed payload=int=10",
+                                    "tutorial shows 11\n", "tutorial shows 12\n", "tutorial shows 13\n",
+                                    "event 38 kEventFurnitureBought payload=int=57", "tutorial shows 14\n",
+                                    "event 69 kEventTutorialNoteClosed payload=int=14"}))
+            << trace;
+        for (const char* step : {"tutorial shows 10", "tutorial shows 13", "tutorial shows 14"})
+            EXPECT_EQ(linesStarting(trace, step).size(), 1u) << step;
+        EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 2u) << trace;
+        EXPECT_FALSE(contains(trace, "tutorial shows 47")) << "item 57 is still on its way";
+        std::string save = saveText();
+        for (int step : {10, 11, 12, 13})
+            EXPECT_EQ(savedTutorialStatus(save, step), 2) << "step " << step << "\n" << save;
+        // Saved with the purchase, before its note was closed.
+        EXPECT_EQ(savedTutorialStatus(save, 14), 1) << save;
+        EXPECT_TRUE(contains(save, "<AwaitingItem ID=\"57\" ")) << save;
+        EXPECT_TRUE(contains(save, "Money=\"50\"")) << save;
 
-    // Item 57 ordered long ago arrives on entry; once its tool unlock is closed, step 47 lights the case drawer,
-    // and the selector's steps follow on case 3's file.
-    ASSERT_TRUE(editSave({{R"(<AwaitingItem ID="57" RequestTime="\d+")", R"(<AwaitingItem ID="57" RequestTime="1000")"},
-                          {R"(<TutorialProgress ID="14" Status="1"/>)", R"(<TutorialProgress ID="14" Status="2"/>)"}}));
-    const std::string drawer = det::test::sourceDir() + "/tests/app_game/office_tutorial_drawer.txt";
-    r = run("--headless --fixed-step --seed 3 --frames 1000 --input '" + drawer + "' --trace t2.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    trace = file("t2.txt");
-    EXPECT_TRUE(inOrder(trace, {"event 53 kEventToolUnlocked payload=int=108",
-                                "event 39 kEventFurnitureDelivered payload=int=57", "tutorial shows 47\n",
-                                "office touch 15", "tutorial shows 45\n", "scene CasesSelectorScreen",
-                                "tutorial shows 46\n"}))
-        << trace;
-    EXPECT_EQ(linesStarting(trace, "tutorial shows 47").size(), 1u) << trace;
-    save = saveText();
-    EXPECT_FALSE(contains(save, "<AwaitingItem ID=\"57\" ")) << save;
-    EXPECT_TRUE(contains(save, "<UnlockedItem ID=\"57\" ")) << save;
-    EXPECT_EQ(savedTutorialStatus(save, 14), 2) << save;
+        // Item 57 ordered long ago arrives on entry; once its tool unlock is closed, step 47 lights the case drawer,
+        // and the selector's steps follow on case 3's file.
+        ASSERT_TRUE(editSave({{R"(<AwaitingItem ID="57" RequestTime="\d+")", R"(<AwaitingItem ID="57" RequestTime="1000")"},
+                              {R"(<TutorialProgress ID="14" Status="1"/>)", R"(<TutorialProgress ID="14" Status="2"/>)"}}));
+        const std::string drawer = det::test::sourceDir() + "/tests/app_game/" + window.drawerScript;
+        r = run(options + " --frames 1000 --input '" + drawer + "' --trace t2.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        trace = file("t2.txt");
+        EXPECT_TRUE(inOrder(trace, {"event 53 kEventToolUnlocked payload=int=108",
+                                    "event 39 kEventFurnitureDelivered payload=int=57", "tutorial shows 47\n",
+                                    "office touch 15", "tutorial shows 45\n", "scene CasesSelectorScreen",
+                                    "tutorial shows 46\n"}))
+            << trace;
+        EXPECT_EQ(linesStarting(trace, "tutorial shows 47").size(), 1u) << trace;
+        save = saveText();
+        EXPECT_FALSE(contains(save, "<AwaitingItem ID=\"57\" ")) << save;
+        EXPECT_TRUE(contains(save, "<UnlockedItem ID=\"57\" ")) << save;
+        EXPECT_EQ(savedTutorialStatus(save, 14), 2) << save;
+    }
 }
