@@ -52,6 +52,7 @@ const CCColorRGB8 kRed{176, 43, 65};
 constexpr int kCandyCounter = 1;
 constexpr int kTutorialCase = 150;
 constexpr int kTutorialSteps[] = {16, 17, 23, 24};
+constexpr int kBuyTutorialStep = 23;
 constexpr float kPieceGap = 5;
 
 CCSize2D winSize() { return CCDirector::instance()->getWinSize(); }
@@ -696,9 +697,18 @@ void SkillsScene::runTutorialSteps()
     if (!tutorialCase || !tutorialCase->finished)
         return;
     TutorialManager* tutorial = TutorialManager::sharedManager();
-    for (int step : kTutorialSteps)
-        if (tutorial->stepStatus(step) == 0 && tutorial->trigger(step))
+    for (int step : kTutorialSteps) {
+        if (tutorial->stepStatus(step) != 0)
+            continue;
+        // The buy step locks the tree and the top bar: with nothing to buy (the selected skill owned or out of
+        // reach) it would leave the player no way out, so it is passed over.
+        if (step == kBuyTutorialStep && !(buyButton_ && buyButton_->isVisible())) {
+            tutorial->setStepStatus(step, 2);
+            continue;
+        }
+        if (tutorial->trigger(step))
             return;
+    }
 }
 
 void SkillsScene::prepareTutorialStep(int stepId, TutorialPieces& pieces)

@@ -31,6 +31,23 @@ protected:
                          {R"(CurrDay="-?\d+")", "CurrDay=\"" + std::to_string(day) + "\""},
                          {R"(CurrYear="-?\d+")", "CurrYear=\"" + std::to_string(year) + "\""}});
     }
+    // The same profile at level 2 once cases 3 and 150 are solved too (3 stars each on cases 2 and 3), with
+    // 400 money and 20 candy: the shop's and the skills' later steps are due.
+    bool profileAtLevelTwo()
+    {
+        if (!profileAfterTheFirstCase())
+            return false;
+        std::string done;
+        for (int step : {10, 11, 12, 13, 14, 16, 17, 47, 131})
+            done += "<TutorialProgress ID=\"" + std::to_string(step) + "\" Status=\"2\"/>";
+        return editSave({{R"(<TutorialProgress ID="106" Status="2"/>)", R"(<TutorialProgress ID="106" Status="2"/>)" + done},
+                         {R"re((<Case ID="(?:3|150)" [^>]*?)Unlocked="0" Finished="0")re", "$1Unlocked=\"1\" Finished=\"1\""},
+                         {R"re((<Case ID="(?:3|150)" [^>]*?)Solved="0")re", "$1Solved=\"1\""},
+                         {R"((<Case ID="[23]" [^>]*?)StarCount="0")", "$1StarCount=\"3\""},
+                         {R"(Level="1")", "Level=\"2\""},
+                         {R"(Money="\d+")", "Money=\"400\""},
+                         {R"(Sugar="\d+")", "Sugar=\"20\""}});
+    }
 };
 
 struct Window {
@@ -92,4 +109,32 @@ TEST_F(OfficeTutorialEndToEnd, TheOfficeStepsLeadThroughTheShopToItemFiftySevenA
         EXPECT_TRUE(contains(save, "<UnlockedItem ID=\"57\" ")) << save;
         EXPECT_EQ(savedTutorialStatus(save, 14), 2) << save;
     }
+}
+
+TEST_F(OfficeTutorialEndToEnd, AtLevelTwoTheStepsLeadThroughTheSkillsAndTheShopToItemFortyFivesBoostedDelivery)
+{
+    ASSERT_TRUE(profileAtLevelTwo());
+    const std::string script = det::test::sourceDir() + "/tests/app_game/office_tutorial_boost.txt";
+    const Outcome r = run("--headless --fixed-step --seed 3 --frames 1500 --input '" + script + "' --trace t.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = file("t.txt");
+    // The skills screen's buy step has nothing to buy (its root skill comes owned), so it is passed over for the
+    // note pointing the way out, which leaves the screen open.
+    EXPECT_TRUE(inOrder(trace, {"tutorial shows 22\n", "office touch 16", "tutorial shows 24\n",
+                                "event 69 kEventTutorialNoteClosed payload=int=24", "skills left", "tutorial shows 25\n",
+                                "tutorial shows 26\n", "tutorial shows 27\n",
+                                "event 38 kEventFurnitureBought payload=int=45", "tutorial shows 29\n",
+                                "tutorial shows 30\n", "analytics Deliver now Item Name=OFFICE_ITEM_45",
+                                "tutorial shows 31\n", "event 39 kEventFurnitureDelivered payload=int=45"}))
+        << trace;
+    EXPECT_FALSE(contains(trace, "tutorial shows 23\n")) << trace;
+    const std::string save = saveText();
+    EXPECT_EQ(savedTutorialStatus(save, 23), 2) << save;
+    // Steps that only point stay shown; the script finishes the others as it moves on.
+    for (int step : {22, 24, 25, 29})
+        EXPECT_EQ(savedTutorialStatus(save, step), 1) << "step " << step << "\n" << save;
+    for (int step : {26, 27, 30})
+        EXPECT_EQ(savedTutorialStatus(save, step), 2) << "step " << step << "\n" << save;
+    EXPECT_TRUE(contains(save, "<UnlockedItem ID=\"45\" ")) << save;
+    EXPECT_TRUE(contains(save, "Sugar=\"18\"")) << save;
 }

@@ -503,3 +503,35 @@ TEST_F(SkillsSceneTest, TheTutorialRowsShutTheBuyMenuThenPointAtTheBuyButtonOver
     tutorial->reset();
     tutorial->skip = true;
 }
+
+TEST_F(SkillsSceneTest, TheBuyStepIsPassedOverWhenTheSelectedSkillCannotBeBought)
+{
+    // The buy step locks the tree and the top bar; with no buy button it would leave no way out. The root skill
+    // (21, selected on opening) is owned from the start when its ability is.
+    TutorialManager* tutorial = TutorialManager::sharedManager();
+    Case* last = Case::getCase(150);
+    ASSERT_NE(last, nullptr);
+    struct Run {
+        bool rootOwned;
+        int shownStep;
+        int buyStepStatus;
+    };
+    for (const Run& run : {Run{false, 23, 1}, Run{true, 24, 2}}) {
+        tutorial->reset();
+        tutorial->skip = false;
+        tutorial->firstEntry = false;
+        tutorial->setStepStatus(16, 2);
+        tutorial->setStepStatus(17, 2);
+        last->setFinished(true);
+        resetSkillTreeAvailability();
+        findSkill(21)->bought = run.rootOwned;
+        refreshSkillTreeAvailability();
+        open();
+        EXPECT_EQ(tutorial->currentStep, run.shownStep) << run.rootOwned;
+        EXPECT_EQ(tutorial->stepStatus(23), run.buyStepStatus) << run.rootOwned;
+        EXPECT_EQ(scene->getBuyButton()->isVisible(), run.shownStep == 23);
+    }
+    last->setFinished(false);
+    tutorial->reset();
+    tutorial->skip = true;
+}
