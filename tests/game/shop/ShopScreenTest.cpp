@@ -335,6 +335,30 @@ TEST_F(ShopScreenTest, FurnitureForAllTheMoneyGoesOnItsWay)
     EXPECT_EQ(0, money()) << "not bought twice";
 }
 
+TEST_F(ShopScreenTest, AnOfficePieceIconShowsItsDrawnPartFittedAndCentredInTheRow)
+{
+    // Office pieces are window-sized frames whose picture covers a small part of them.
+    SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(57);
+    ASSERT_NE(drawer, nullptr);
+    profile->unlockFurniture(drawer);
+    drawer->setOwned(false);
+    ShopItemCell* row = rowOf(openShop(drawer->isDecoration() ? 4 : 3), drawer);
+    ASSERT_NE(row, nullptr);
+    auto* icon = dynamic_cast<CCSprite*>(row->findChildByTag(123));
+    ASSERT_NE(icon, nullptr);
+    const CCRect2D drawn = icon->getColorRect();
+    ASSERT_GT(drawn.size.width, 0);
+    ASSERT_LT(drawn.size.width, icon->getContentSize().width / 2) << "the fixture's frame is a trimmed one";
+    const float rowHeight = row->getContentSize().height;
+    EXPECT_NEAR(std::max(drawn.size.width, drawn.size.height) * icon->getScale(), std::min(0.9f * rowHeight,
+                std::max(drawn.size.width, drawn.size.height)), 0.5f);
+    // The drawn part's centre sits on the icon's position, 75 points in from the row's left edge.
+    const CCPoint2D anchor = icon->getAnchorPointInPoints();
+    EXPECT_NEAR(anchor.x, drawn.origin.x + drawn.size.width / 2, 0.5f);
+    EXPECT_NEAR(anchor.y, drawn.origin.y + drawn.size.height / 2, 0.5f);
+    EXPECT_NEAR(icon->getPositionX(), 75, 0.5f);
+}
+
 TEST_F(ShopScreenTest, TooLittleMoneyTurnsToTheInAppPage)
 {
     SingleFurnitureItemDescription* drawer = ProfileManager::getInstance()->getOfficeItem(57);
