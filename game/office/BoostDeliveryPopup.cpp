@@ -19,6 +19,7 @@
 #include "game/foundation/TunableValues.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/GraphicalCountdownTimer.h"
+#include "game/office/OfficePieceIcon.h"
 #include "game/office/Office.h"
 #include "game/office/OfficePaint.h"
 #include "game/office/SingleFurnitureItemDescription.h"
@@ -50,11 +51,8 @@ void addItemIcon(CCNode* frame, CCSprite* truck, IBuyableObject* item)
     }
     if (!icon || !truck)
         return;
-    if (!dynamic_cast<OfficePaint*>(item)) {
-        const CCSize2D size = icon->getContentSize();
-        if (size.width > 0 && size.height > 0)
-            icon->setScale(std::min({kIconSide / size.width, kIconSide / size.height, 1.0f}));
-    }
+    if (!dynamic_cast<OfficePaint*>(item))
+        fitOfficePieceIcon(icon, kIconSide);
     const CCSize2D truckSize = truck->getContentSize();
     icon->setPosition(
         CCPoint2D(truck->getPositionX() + truckSize.width / -7, truck->getPositionY() + truckSize.height / 10));

@@ -8,6 +8,7 @@
 #include "game/foundation/FontNames.h"
 #include "game/office/FurnitureDeliveryManager.h"
 #include "game/office/NewspaperManager.h"
+#include "game/office/OfficePieceIcon.h"
 #include "game/office/Office.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/ui/DetSprite.h"
@@ -67,8 +68,7 @@ bool ItemDeliveredPopup::init()
     auto* piece = dynamic_cast<SingleFurnitureItemDescription*>(item);
     if (truck && piece && CCSpriteFrameCache::instance()->getFrame(piece->image))
         if (DetSprite* icon = DetSprite::createFromFrameName(piece->image)) {
-            const CCSize2D iconSize = icon->getContentSize();
-            icon->setScale(std::min({kIconSide / iconSize.width, kIconSide / iconSize.height, 1.0f}));
+            fitOfficePieceIcon(icon, kIconSide);
             const CCSize2D truckSize = truck->getContentSize();
             icon->setPosition(CCPoint2D(truck->getPositionX() + truckSize.width / -7,
                                         truck->getPositionY() + truckSize.height / 10));

@@ -9,8 +9,8 @@
 #include "game/foundation/FontNames.h"
 #include "game/office/BoostDeliveryPopup.h"
 #include "game/office/FurnitureDeliveryManager.h"
-#include "game/office/FurnitureItem.h"
 #include "game/office/GraphicalCountdownTimer.h"
+#include "game/office/OfficePieceIcon.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/shop/IBuyableObject.h"
 #include "game/ui/DetSprite.h"
@@ -197,18 +197,8 @@ bool ShopItemCell::initForShop()
     const float iconX = isPaint ? -0.32f * w : -w / 2 + 75;
     icon = item->createIcon();
     if (icon) {
-        if (!isPaint) {
-            // Office pieces are window-sized frames drawn in a small part: the row fits and centres that part.
-            const CCSize2D full = icon->getContentSize();
-            auto* sprite = dynamic_cast<CCSprite*>(icon);
-            const CCRect2D drawn = sprite ? FurnitureItem::visibleRect(sprite) : CCRect2D(CCPoint2D(0, 0), full);
-            const CCSize2D is = drawn.size;
-            if (is.width > 0 && is.height > 0)
-                icon->setScale(std::min({0.9f * h / is.width, 0.9f * h / is.height, 1.0f}));
-            if (full.width > 0 && full.height > 0)
-                icon->setAnchorPoint(CCPoint2D((drawn.origin.x + is.width / 2) / full.width,
-                                               (drawn.origin.y + is.height / 2) / full.height));
-        }
+        if (!isPaint)
+            fitOfficePieceIcon(icon, 0.9f * h);
         iconScale = icon->getScale();
         icon->setPosition(CCPoint2D(c.x + iconX, c.y));
         addChild(icon, -2, kIconTag);

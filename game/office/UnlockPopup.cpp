@@ -13,6 +13,7 @@
 #include "game/foundation/FontNames.h"
 #include "game/foundation/GameResources.h"
 #include "game/foundation/ProfileManager.h"
+#include "game/office/OfficePieceIcon.h"
 #include "game/office/SingleFurnitureItemDescription.h"
 #include "game/rules/Ability.h"
 #include "game/ui/OfficeScene.h"
@@ -217,24 +218,10 @@ void UnlockPopup::buildPoster()
     }
     if (!(icon_ = poster->createIcon()))
         return;
-    // Fitted into 80 x 80 by what it draws (an office piece is a small picture on a window-sized canvas), never
-    // enlarged, and held at the middle of that picture.
-    CCSize2D drawn = icon_->getContentSize();
-    CCPoint2D anchor(0.5f, 0.5f);
-    if (auto* sprite = dynamic_cast<CCSprite*>(icon_)) {
-        const CCSize2D content = sprite->getContentSize();
-        drawn = sprite->getTextureRect().size;
-        if (content.width > 0 && content.height > 0)
-            anchor = CCPoint2D((content.width / 2 + sprite->getFrameOffset().x) / content.width,
-                               (content.height / 2 + sprite->getFrameOffset().y) / content.height);
+    fitOfficePieceIcon(icon_, kPosterIconSide);
+    if (auto* sprite = dynamic_cast<CCSprite*>(icon_))
         if (CCTexture2D* texture = sprite->getTexture())
             texture->setSmoothFiltering();
-    }
-    float scale = 1.0f;
-    if (drawn.width > 0 && drawn.height > 0)
-        scale = std::min({kPosterIconSide / drawn.width, kPosterIconSide / drawn.height, 1.0f});
-    icon_->setScale(scale);
-    icon_->setAnchorPoint(anchor);
     icon_->setPosition(CCPoint2D(slotSize.width / 2, slotSize.height / 2));
     slot->addChild(icon_);
 }
