@@ -127,7 +127,7 @@ TEST_F(BoardEndToEnd, ThePinToolCollectsTheTriangleOfItsThreePinsAndCostsOne)
     EXPECT_EQ(count(trace, "event 2 kEventPuzzlesCollected"), 1u) << trace;
     const std::string nodes = file("n.txt");
     EXPECT_EQ(count(nodes, "      Puzzle tag="), 36u) << "refilled: " << nodes;
-    const size_t row = nodes.find("text=\"Ability 108 name\"");
+    const size_t row = nodes.find("text=\"Triangle pin\"");
     ASSERT_NE(row, std::string::npos) << nodes;
     EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", row) + 12, 1), "2") << nodes;
 }
@@ -165,7 +165,7 @@ TEST_F(BoardEndToEnd, TheChainSkillWaitsForTheNextChainAndIsSpentByIt)
                                 "event 6 kEventAbilityActivated", "event 29 kEventAbilityUsed"}))
         << trace;
     const std::string nodes = file("n.txt");
-    const size_t row = nodes.find("text=\"Ability 139 name\"");
+    const size_t row = nodes.find("text=\"Short cut\"");
     ASSERT_NE(row, std::string::npos) << nodes;
     EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", row) + 12, 1), "0") << "one use per board: " << nodes;
     EXPECT_EQ(count(nodes, "      Puzzle tag="), 36u) << nodes;
@@ -209,7 +209,7 @@ TEST_F(BoardEndToEnd, ToolsOnTheFirstToolsPageWorkFromTheTabBarAndCostOneEach)
         const std::string nodes = file("n.txt");
         EXPECT_EQ(count(nodes, "      Puzzle tag="), 36u) << nodes;
         // The tools page's row (ability 104 also stands on the first page).
-        const size_t at = nodes.rfind("text=\"Ability " + std::to_string(row.ability) + " name\"");
+        const size_t at = nodes.rfind(abilityNameLabel(row.ability));
         ASSERT_NE(at, std::string::npos) << nodes;
         EXPECT_EQ(nodes.substr(nodes.find("text=\"Left: ", at) + 12, 1), "2") << nodes;
     }

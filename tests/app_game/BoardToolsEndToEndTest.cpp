@@ -156,7 +156,7 @@ protected:
     }
     static std::string left(const std::string& nodes, int ability)
     {
-        const size_t row = nodes.find("text=\"Ability " + std::to_string(ability) + " name\"");
+        const size_t row = nodes.find(abilityNameLabel(ability));
         const size_t at = row == std::string::npos ? row : nodes.find("text=\"Left: ", row);
         return at == std::string::npos ? "" : nodes.substr(at + 12, 1);
     }

@@ -193,6 +193,23 @@ inline int savedTutorialStatus(const std::string& save, int step)
     return std::regex_search(save, match, entry) ? std::stoi(match[1]) : -1;
 }
 
+// The English text of a key in the demo content's string table ("" when it has none): tests find a row or a
+// note by what the player reads.
+inline std::string englishText(const std::string& key)
+{
+    std::istringstream table(det::test::readFile(det::test::sourceDir() + "/content/stringdb.csv"));
+    for (std::string line; std::getline(table, line);)
+        if (line.compare(0, key.size() + 1, key + "|") == 0)
+            return line.substr(key.size() + 1, line.find('|', key.size() + 1) - key.size() - 1);
+    return "";
+}
+
+// The label of an ability's name, as the node dump writes it.
+inline std::string abilityNameLabel(int ability)
+{
+    return "text=\"" + englishText("ABILITY_" + std::to_string(ability) + "_NAME") + "\"";
+}
+
 // Whether every mark appears in the text, each after the one before.
 inline bool inOrder(const std::string& text, std::initializer_list<const char*> marks)
 {

@@ -2202,7 +2202,7 @@ protected:
     }
     static std::string toolStock(const std::string& nodes, int ability)
     {
-        const size_t at = nodes.find("text=\"Ability " + std::to_string(ability) + " name\"");
+        const size_t at = nodes.find(abilityNameLabel(ability));
         const size_t left = nodes.find("text=\"Left: ", at);
         return at == std::string::npos || left == std::string::npos ? "" : nodes.substr(left + 12, 1);
     }
@@ -2296,17 +2296,20 @@ TEST_F(GameEndToEnd, CaseTwosBoardPlaysFromItsStartToTheJudgementAndSavesTheStep
 TEST_F(GameEndToEnd, TheBoardTutorialsFirstStepWaitsForItsChainAndThenShowsTheNext)
 {
     tutorial = true;
+    const std::string firstNote =
+        "text=\"Slide your finger over the lit pieces, one after another, to link them into a chain.\"";
+    const std::string secondNote = "text=\"Well done! Now link all thirteen keys in one long chain.\"";
     // Before the chain the first step's note stands over the board; a tap elsewhere does not close it.
     Outcome r = run("--headless --fixed-step --seed 2 --start-case 2 --step 0 --frames 530 --input '" +
                     script("380 tap 906 277\n460 tap 512 700\n") + "' --dump-nodes n1.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(contains(file("n1.txt"), "text=\"Tut 100\"")) << file("n1.txt");
+    EXPECT_TRUE(contains(file("n1.txt"), firstNote)) << file("n1.txt");
 
     const std::string input = det::test::sourceDir() + "/tests/app_game/case2_tutorial_first_chain.txt";
     r = run("--headless --fixed-step --seed 2 --start-case 2 --step 0 --frames 800 --input '" + input +
             "' --dump-nodes n2.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string nodes = file("n2.txt");
-    EXPECT_FALSE(contains(nodes, "text=\"Tut 100\"")) << nodes;
-    EXPECT_TRUE(contains(nodes, "text=\"Tut 101\"")) << nodes;
+    EXPECT_FALSE(contains(nodes, firstNote)) << nodes;
+    EXPECT_TRUE(contains(nodes, secondNote)) << nodes;
 }

@@ -100,8 +100,8 @@ TEST_F(SkillsEndToEnd, ASkillBoughtHereIsOfferedInTheBoardsSkillsTab)
     ASSERT_TRUE(writeProfile());
     Outcome r = run("--headless --fixed-step --frames 380 --start-case 6 --step 0 --dump-nodes before.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_FALSE(contains(file("before.txt"), "text=\"Ability 110 name\""));
-    EXPECT_TRUE(contains(file("before.txt"), "text=\"Ability 20 name\"")) << "the root's ability is offered";
+    EXPECT_FALSE(contains(file("before.txt"), "text=\"Mixed chain\""));
+    EXPECT_TRUE(contains(file("before.txt"), "text=\"Transform\"")) << "the root's ability is offered";
     // The same profile again, from a new game.
     std::filesystem::remove_all(dir.path() + "/data");
     ASSERT_TRUE(writeProfile());
@@ -111,7 +111,7 @@ TEST_F(SkillsEndToEnd, ASkillBoughtHereIsOfferedInTheBoardsSkillsTab)
     EXPECT_TRUE(inOrder(file("t.txt"), {"skill bought 44", "skills left", "scene Office"})) << file("t.txt");
     r = run("--headless --fixed-step --frames 380 --start-case 6 --step 0 --dump-nodes after.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(contains(file("after.txt"), "text=\"Ability 110 name\"")) << file("after.txt");
+    EXPECT_TRUE(contains(file("after.txt"), "text=\"Mixed chain\"")) << file("after.txt");
 }
 
 } // namespace

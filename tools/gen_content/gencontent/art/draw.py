@@ -6,6 +6,7 @@ FONT_FILES = {
     "sans": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "serif": "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
+    "serif_condensed": "/usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed-Bold.ttf",
 }
 SUPERSAMPLE = 3
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
