@@ -504,3 +504,22 @@ def paint_picture(frame):
     s = min(w, h) * 0.72
     GLYPHS[glyph](c.pen((w - s) / 2, (h - s) / 2, (w + s) / 2, (h + s) / 2), (86, 70, 52), (250, 246, 234))
     return c.result()
+
+
+def paint_pointing_hand(frame):
+    """The tutorial's pointing hand: an index finger reaching up and to the left from a closed hand in a cuff.
+    Its tip sits near the picture's top, left of the middle, where the code aims it."""
+    c = Canvas(frame.width, frame.height)
+    skin, ink, sleeve = (240, 198, 160), (92, 58, 36), (70, 102, 160)
+    pen = c.pen(0, 0, frame.width, frame.height)
+    # The cuff, then the closed fingers, the palm, the thumb and the index finger, each outlined.
+    pen.poly([(0.70, 0.74), (0.98, 0.60), (1.0, 0.98), (0.80, 1.0)], fill=sleeve, outline=ink, width=0.03)
+    pen.ellipse(0.36, 0.40, 0.86, 0.90, fill=skin, outline=ink, width=0.035)
+    for cx, cy in ((0.66, 0.42), (0.78, 0.52), (0.84, 0.65)):
+        pen.circle(cx, cy, 0.09, fill=skin, outline=ink, width=0.03)
+    pen.line([(0.44, 0.78), (0.30, 0.64)], fill=ink, width=0.16)
+    pen.line([(0.44, 0.78), (0.30, 0.64)], fill=skin, width=0.10)
+    pen.line([(0.56, 0.52), (0.12, 0.07)], fill=ink, width=0.19)
+    pen.line([(0.56, 0.52), (0.12, 0.07)], fill=skin, width=0.13)
+    pen.ellipse(0.09, 0.05, 0.17, 0.12, fill=(250, 232, 215))
+    return c.result()

@@ -149,6 +149,7 @@ ROLES = skills.ROLES + [
     (r"^achiev_trophy_", _trophy),
     (r"^tutorial_bg", gui.paint_panel),
     (r"^tutorial_arrow", _tutorial_arrow),
+    (r"^tutorial_hand", gui.paint_pointing_hand),
     (r"^tutorial_(piece|chain|clock|door|footprint|hint|newspaper|photo|question)", _tutorial),
     (r"^article_photo_", _article),
     (r"^boss_pic_", _boss),
