@@ -114,6 +114,16 @@ public:
     // Queues the pieces a case 3 step refills the board with.
     void queueScriptedPieces(int stepId);
     void showTutorialHand();
+    // The tutorial's highlight rectangles, in the scene's space; zero when the part is missing.
+    engine::CCRect2D getTasksCounterRect();
+    engine::CCRect2D getStreetBalloonRect(int taskType);
+    engine::CCRect2D getStreetEndMarkerRect();
+    engine::CCRect2D getStreetTruckRect();
+    engine::CCRect2D getStreetDetectiveAreaRect();
+    engine::CCRect2D getMoveCounterRect();
+    engine::CCRect2D getTabBarTopRect();
+    // The window and pointer of a step that points at the street or the move counter; false for other steps.
+    bool placeStreetHighlight(int stepId, TutorialPieces& pieces);
     bool isAbilityTutorialPending() const { return abilityTutorialPending; }
     // Tests set the play state the driver reads.
     void setTutorialState(bool isStarted, int movesLeft) { started = isStarted; moves = movesLeft; }

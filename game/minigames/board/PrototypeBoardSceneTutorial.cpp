@@ -301,6 +301,8 @@ void PrototypeBoardScene::prepareTutorialStep(int stepId, TutorialPieces& pieces
 {
     if (stepId < 100 || stepId > 139 || !board)
         return;
+    if (placeStreetHighlight(stepId, pieces))
+        return;
     BoardSpawner* spawner = board->getSpawner();
     TabbedGUI* gui = getTabBar();
     // Case 3's steps: input switches, the spawner's shuffle and the scripted pieces.

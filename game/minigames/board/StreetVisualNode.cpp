@@ -1137,9 +1137,9 @@ CCRect2D StreetVisualNode::getEndMarkerRect()
 
 CCRect2D StreetVisualNode::getDetectiveArea()
 {
-    const CCSize2D size = getContentSize();
-    const CCPoint2D at = getPosition();
-    return CCRect2D(at.x + 0.4f * size.width, at.y - size.height, size.width * 0.1f, size.height);
+    // Measured from the street's left edge and top, whatever its anchor (it hangs from its top centre).
+    const CCRect2D box = getBoundingBox();
+    return CCRect2D(box.origin.x + 0.4f * box.size.width, box.origin.y, box.size.width * 0.1f, box.size.height);
 }
 
 // ---- the thought cloud of hard-evidence targets ----

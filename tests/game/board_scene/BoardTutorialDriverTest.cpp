@@ -1,9 +1,11 @@
 // The board scene's tutorial driver over the demo content: which step comes next and what the board is told.
+#include "engine/core/CCDirector.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "game/foundation/Case.h"
 #include "game/foundation/MinigameEventBus.h"
 #include "game/foundation/MinigameEvents.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/frontend/TutorialPresentation.h"
 #include "game/minigames/board/BoardSpawner.h"
 #include "game/minigames/board/PrototypeBoard.h"
 #include "game/minigames/board/PrototypeBoardScene.h"
@@ -14,6 +16,8 @@
 #include "tests/game/ui/ScreenFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace screen_test;
 
@@ -163,4 +167,40 @@ TEST_F(BoardTutorialDriverTest, TheSwipeThatEndsAbilityTwentysStepLetsCaseThrees
     frames(12);
     EXPECT_EQ(tutorial->stepStatus(107), 1) << "shown on the first board, untouched";
     EXPECT_EQ(scene->getBoard()->getPiecesInFlight(), 0);
+}
+
+TEST_F(BoardTutorialDriverTest, TheStreetStepsPointAtTheirPartsOfTheStreetAndTheMoveCounter)
+{
+    tutorial->skip = true;  // the steps are prepared here one by one
+    // Case 60 counts its moves (case 2's are unlimited and have no counter).
+    PrototypeBoardScene* scene = playing(60, {}, 10);
+    ASSERT_NE(scene, nullptr);
+    struct Row {
+        int step;
+        engine::CCRect2D target;
+        bool window;
+    };
+    const Row rows[] = {{103, scene->getTasksCounterRect(), true},
+                        {123, scene->getStreetDetectiveAreaRect(), false},
+                        {135, scene->getMoveCounterRect(), true}};
+    const engine::CCSize2D win = engine::CCDirector::instance()->getWinSize();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        // Each part is on the screen, so the window does not dim the whole screen.
+        EXPECT_GT(row.target.size.width, 0);
+        EXPECT_GT(row.target.size.height, 0);
+        EXPECT_GE(row.target.origin.x + row.target.size.width, 0);
+        EXPECT_LE(row.target.origin.x, win.width);
+        TutorialPieces pieces;
+        scene->prepareTutorialStep(row.step, pieces);
+        EXPECT_EQ(pieces.windows != nullptr, row.window);
+        ASSERT_NE(pieces.pointer, nullptr);
+        // The pointer sits within its own size of the part it points at.
+        const engine::CCPoint2D at = pieces.pointer->getPosition();
+        const engine::CCSize2D size = pieces.pointer->getContentSize();
+        const float cx = row.target.origin.x + row.target.size.width / 2;
+        EXPECT_LT(std::abs(at.x - cx), row.target.size.width / 2 + size.width + size.height) << at.x << " " << cx;
+    }
+    // A street without a truck gives the truck's step an empty window: it dims all.
+    EXPECT_EQ(scene->getStreetTruckRect().size.width, 0);
 }
