@@ -33,7 +33,7 @@ PLACEMENTS = {13: 3, 14: 3, 27: 3, 29: 3}
 # step -> (pictures, scales, counters)
 PICTURES = {
     100: ("tutorial_piece_01.png", "1", "-1"),
-    103: ("tutorial_piece_01.png;tutorial_piece_02.png", "1;1", "3;3"),
+    103: ("tutorial_piece_01.png;tutorial_piece_02.png", "0.7;0.7", "3;3"),
     106: ("tutorial_piece_03.png", "1.2", "-1"),
     110: ("tutorial_chain_01.png;tutorial_chain_02.png;tutorial_chain_03.png", "0.8;0.8;0.8", "-1;-1;-1"),
     123: ("tutorial_newspaper.png", "1", "1"),

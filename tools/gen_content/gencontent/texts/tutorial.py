@@ -172,10 +172,8 @@ ROOM = {
 
 def strings(registry):
     registry.add("TUT_103",
-                 "Drag your finger across neighbouring pieces of the same kind to collect them as a chain. "
-                 "Longer chains bring more evidence, and the clock piece connects to almost anything, so keep "
-                 "an eye out for it. When you are ready, collect a chain of three pieces to carry on with the "
-                 "investigation.", origin=__name__)
+                 "Up here you see how many tasks are done. Each passer-by you help adds one, and once all of "
+                 "them are done, the case moves on.", origin=__name__)
     for step, text in CITY.items():
         registry.add(f"TUT_{step}", text, origin=__name__)
     for table in (OFFICE, BOARD, SUSPECTS, ROOM):
