@@ -1,14 +1,14 @@
 """Case titles and their newspaper articles. The newspaper cases (60-63) show theirs on the newspaper page's
-small patch, so theirs stay shortest."""
+small patch, so theirs stay shortest; a title stays on one line of a case file (19 characters at most)."""
 
 # case: (title, article)
 CASES = {
-    2: ("A Break-in Next Door", "A flat on Elm Street was ransacked last night. A new detective has taken the case."),
+    2: ("Break-in Next Door", "A flat on Elm Street was ransacked last night. A new detective has taken the case."),
     3: ("The Museum Line-up", "A jewel vanished from the museum. Seven visitors were held, and one of them took it."),
     4: ("Trail Across Town", "A van left the old factory yard at dawn and was never seen again. Clues are "
                              "scattered all over town."),
     5: ("The Hidden Ledger", "A thief's ledger is hidden somewhere in the museum. Whoever finds it finds the gang."),
-    6: ("The Great Museum Heist", "Thieves emptied the museum vault overnight. The trail leads across town to a "
+    6: ("The Museum Heist", "Thieves emptied the museum vault overnight. The trail leads across town to a "
                                   "warehouse gang."),
     10: ("Fire at the Docks", "The warehouse fire at the docks was no accident. A stranger was seen running "
                               "into town."),
@@ -21,7 +21,7 @@ CASES = {
     61: ("Lost Dog in Town", "A prize poodle went missing in town. Its owner offers a reward."),
     62: ("Factory Fraud", "The pay chest is gone. Five workers, one of them guilty."),
     63: ("Museum Mystery", "A painting vanished from a locked room of the museum."),
-    66: ("The Locked Warehouse", "Safes, alarms and locked doors guard a warehouse full of stolen goods."),
+    66: ("Locked Warehouse", "Safes, alarms and locked doors guard a warehouse full of stolen goods."),
     78: ("Trouble in the Park", "Vandals keep striking in the city park. The rangers have called for a detective."),
     79: ("The Neighbour's Tip", "A tip from a friendly neighbour has reopened a cold case."),
     90: ("The Next Case", "A new mystery is on its way. Stay tuned."),
@@ -33,7 +33,7 @@ CASES = {
                            "stick."),
     218: ("A Brother's Alibi", "A young man swears he was home all night. His neighbours tell another story."),
     219: ("A Sister's Alibi", "A young woman swears she was home all night. Her neighbours tell another story."),
-    220: ("The Park Bench Letter", "An unsigned letter was left on a park bench, addressed to the detective."),
+    220: ("The Bench Letter", "An unsigned letter was left on a park bench, addressed to the detective."),
 }
 
 
