@@ -122,8 +122,9 @@ TEST_F(ChallengesSummaryPopupTest, TwoOfThreeDoneTickInTurnPayOnceAndCloseOnlyAf
     EXPECT_EQ(popup->getDoneLines()[1]->getTask(), &candy);
     for (ChallengeDescriptionNode* line : popup->getLines())
         EXPECT_FLOAT_EQ(line->getContentSize().width, popup->getLineWidth());
-    EXPECT_NEAR(popup->getFrame()->getContentSize().width, popup->getLineWidth() + 100.0f, 8.0f)
-        << "the frame's pieces round its width";
+    // The frame is made of whole edge pieces (16 wide in the demo sheets), so its width rounds down by less than one.
+    EXPECT_LE(popup->getFrame()->getContentSize().width, popup->getLineWidth() + 100.0f);
+    EXPECT_GT(popup->getFrame()->getContentSize().width, popup->getLineWidth() + 100.0f - 16.0f);
     const size_t incoming = popup->getReplacements().size();
     ASSERT_GE(incoming, 1u) << "the demo offers board challenges";
 

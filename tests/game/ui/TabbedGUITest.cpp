@@ -234,7 +234,8 @@ TEST_F(TabbedGUITest, TheObjectiveComesFromTheCaseOrTheNewspaperEntryAndIsEmptyW
     ASSERT_NE(newspaper, nullptr);
     TabbedGUI* panel = showPanel(MinigameTypeSuspects, newspaper);
     ASSERT_NE(panel, nullptr);
-    const std::string expected = "Newspaper case " + std::to_string(newspaper->id);
+    ASSERT_EQ(newspaper->id, 60);
+    const std::string expected = "Catch the pickpockets";  // case 60's entry in the newspaper file
     EXPECT_EQ(panel->objectiveText(34), expected);
     EXPECT_EQ(panel->objectiveText(7), expected) << "the newspaper's entry in every minigame";
     ASSERT_NE(panel->getObjectiveTitle(), nullptr);

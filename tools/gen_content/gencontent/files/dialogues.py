@@ -12,6 +12,41 @@ BOSS = 222
 STEP_NAMES = {0: "Puzzle", 1: "City", 2: "Suspects", 3: "Search"}
 
 
+# case: (client, teaser, intro) of its case file; the teaser's female form speaks to a woman detective. An intro
+# stays on one line of the file, clear of the play button's plate.
+CASE_FILES = {
+    2: ("Mrs. Elm", "Someone broke into my flat.", "My flat was ransacked last night."),
+    3: ("The museum", "A jewel is missing.", "One of seven visitors took our jewel."),
+    4: ("Mr. Finch", "My van is gone.", "Follow my van's trail across town."),
+    5: ("The museum", "A ledger is hidden here.", "The thieves hid a ledger in the museum."),
+    6: ("The museum", "The vault is empty!", "Thieves emptied our vault overnight."),
+    10: ("The harbour master", "The fire was no accident.", "Someone set the docks on fire."),
+    11: ("The shopkeepers", "A gang rules our streets.", "Rid the factory streets of the gang."),
+    47: ("The museum", "Something is ticking.", "Find the bomb and cut the right wire."),
+    48: ("The night watchman", "I saw a man in a hat.", "Pick the man in the hat out of five."),
+    60: ("The park rangers", "Pickpockets in the park.", "Catch the pickpockets in the park."),
+    61: ("A dog owner", "My poodle is lost.", "My prize poodle ran off in town."),
+    62: ("The factory", "The pay chest is gone.", "One of five workers took the pay."),
+    63: ("The museum", "A painting vanished.", "A painting left a locked room."),
+    66: ("Inspector Hale", "A warehouse full of loot.", "Get past the safes and the alarms."),
+    78: ("The park rangers", "Vandals in the park.", "Vandals keep striking in the park."),
+    79: ("A neighbour", "I have a tip for you.", "A tip reopens a cold case."),
+    90: ("Coming soon", "A new case is on its way.", "A new mystery is on its way."),
+    92: ("The courier office", "Our courier is missing.", "Find our courier and his parcel."),
+    147: ("Inspector Hale", "A secret buyer.", "Who buys the stolen art?"),
+    150: ("The city bank", "A forged cheque.", "Find who forged the cheque."),
+    217: ("Inspector Hale", "The boss is cornered.", "Make the charges against the boss stick."),
+    218: ("Mrs. Elm", "He says he was home.", "Check the young man's alibi."),
+    219: ("Mrs. Elm", "She says she was home.", "Check the young woman's alibi."),
+    220: ("A stranger", "A letter for you.", "A letter waits on a park bench."),
+}
+BOSS_LINES = ["So you found me, detective.", "You think you know it all?", "A lucky guess. Try the next one.",
+              "Fine. You got me."]
+BOSS_FAILS = ["Wrong! Try again.", "Ha! Not even close.", "You will never pin this on me."]
+NEWSPAPER_BUTTONS = {60: "Catch the pickpockets", 61: "Find the poodle", 62: "Find the thief",
+                     63: "Find the painting"}
+
+
 def line(key, kind, speaker, text, female=""):
     male = translate(text)
     fem = translate(female) if female else {lang: "" for lang in male}
@@ -27,11 +62,11 @@ def script(lines):
 
 def case_script(case):
     cid = case["id"]
+    client, teaser, intro = CASE_FILES[cid]
     lines = [
-        line("FileClientName", "txt", CLIENT, f"Client of case {cid}"),
-        line("FileCaseTeaser", "txt", CLIENT, f"Something happened in case {cid}. Find out who did it.",
-             f"Something happened in case {cid}. Find out who did it, detective."),
-        line("FileCaseIntro", "txt", CLIENT, f"The story of case {cid} begins."),
+        line("FileClientName", "txt", CLIENT, client),
+        line("FileCaseTeaser", "txt", CLIENT, teaser, teaser[:-1] + ", detective" + teaser[-1]),
+        line("FileCaseIntro", "txt", CLIENT, intro),
     ]
     if cid == 6:
         lines += [
@@ -64,8 +99,8 @@ def case_script(case):
         elif step_type == 3:
             lines.append(line("SearchObjective", "txt", DETECTIVE, "Find the evidence before time runs out."))
     if cid == 217:
-        lines += [line(f"BossDialog{n}", "dlg", BOSS, f"Boss, part {n}.") for n in range(1, 5)]
-        lines += [line(f"BossFail{n}", "dlg", BOSS, f"Wrong answer, part {n}.") for n in range(1, 4)]
+        lines += [line(f"BossDialog{n}", "dlg", BOSS, text) for n, text in enumerate(BOSS_LINES, 1)]
+        lines += [line(f"BossFail{n}", "dlg", BOSS, text) for n, text in enumerate(BOSS_FAILS, 1)]
     return script(lines)
 
 
@@ -76,7 +111,7 @@ def files(context):
         line("Office3", "dlg", CLIENT, "Are you free for another case?"),
         line("Phone", "tel", POLICE, "The phone is ringing."),
     ])
-    newspaper = [line(f"{cid}_BUTTON", "txt", DETECTIVE, f"Newspaper case {cid}") for cid in (60, 61, 62, 63)]
+    newspaper = [line(f"{cid}_BUTTON", "txt", DETECTIVE, text) for cid, text in sorted(NEWSPAPER_BUTTONS.items())]
     newspaper.append(line("61_OBJECTIVE", "txt", DETECTIVE, "Find the place in the city."))
     out["Dialogues/dialog_newspaper.csv"] = script(newspaper)
     return out

@@ -4,7 +4,8 @@
 def strings(registry):
     o = __name__
     for key, text in (
-        ("CAT_1", "Secret cases"), ("CAT_3", "Chapter 1"), ("CAT_4", "Chapter 2"), ("CAT_5", "Chapter 3"),
+        ("CAT_0", "First steps"), ("CAT_1", "Secret cases"), ("CAT_2", "Newspaper cases"),
+        ("CAT_3", "Chapter 1"), ("CAT_4", "Chapter 2"), ("CAT_5", "Chapter 3"),
         ("CAT_6", "Chapter 4"), ("CAT_7", "Chapter 5"), ("CAT_8", "Coming soon"),
         ("H_COMING_SOON", "Coming soon"),
         ("CASES_FAKE", "Case closed"),

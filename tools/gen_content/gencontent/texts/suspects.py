@@ -1,5 +1,6 @@
 """Texts of the suspect line-up: the answer of every feature value (the keys keep the game's spellings,
-"Q_FACEDONW_NONE" among them), the question list's headers and verdicts, and the boss fight's helper line."""
+"Q_FACEDONW_NONE" among them), the question list's headers and verdicts, the boss fight's helper line, and the
+names of the characters (the contacts, the client, the suspects and the boss)."""
 
 ANSWERS = [
     ("Q_RACE_NONE", "No race"), ("Q_CAUC", "Caucasian"), ("Q_AFRO", "African"), ("Q_ASIAN", "Asian"),
@@ -25,8 +26,18 @@ ANSWERS = [
     ("Q_FACEMIDDLE_FRECKLES", "Freckles"), ("Q_FACEMIDDLE_SCAR", "Scar"),
 ]
 
+# Names fit a portrait's name strip; each suits the character's looks (gender first of all).
+NAMES = {
+    10: "Inspector Hale", 11: "Fast Rosa", 12: "Mr. Finch",
+    164: "Greta Moss", 165: "Ada Pike", 166: "Leo Crane", 167: "Nina Bell", 168: "Otto Webb", 169: "Sam Ruiz",
+    170: "Hugo Stone", 171: "Ivy Lark", 172: "Carl Dunn", 173: "Mia Frost", 190: "Vic Marlow", 221: "Lena Cruz",
+    222: "Don Falco",
+}
+
 
 def strings(registry):
+    for npc, name in sorted(NAMES.items()):
+        registry.add(f"NPC_{npc}", name, origin=__name__)
     for key, english in ANSWERS:
         registry.add(key, english, origin=__name__)
     for key, english in (("Q_TYPE_GENDER", "Gender"), ("Q_TYPE_HEIGHT", "Height"), ("Q_TYPE_NOSE", "Nose"),
