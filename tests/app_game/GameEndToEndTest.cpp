@@ -1464,7 +1464,6 @@ TEST_F(SavedChapterTwo, ARecentlyUnlockedChapterRaisesItsCoverAndACardOpensItsFi
     writeSave();
     const std::string cover = det::test::sourceDir() + "/tests/app_game/selector_cover.txt";
     Outcome r = run("--headless --fixed-step --frames 330 --input '" + cover + "' --trace t1.txt --screenshot cover.png --dump-nodes n.txt");
-    std::system(("cp " + dir.path() + "/n.txt /tmp/x/n_ch2.txt; cp " + dir.path() + "/cover.png /tmp/x/cover.png").c_str());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string first = file("t1.txt");
     const size_t selector = first.find("scene CasesSelectorScreen");
