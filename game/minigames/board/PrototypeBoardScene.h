@@ -114,6 +114,8 @@ public:
     // Queues the pieces a case 3 step refills the board with.
     void queueScriptedPieces(int stepId);
     void showTutorialHand();
+    // Shows the tools tab and lights the tool's row, the only one that takes touches.
+    void selectTutorialTool(int abilityId);
     bool isAbilityTutorialPending() const { return abilityTutorialPending; }
     // Tests set the play state the driver reads.
     void setTutorialState(bool isStarted, int movesLeft) { started = isStarted; moves = movesLeft; }
