@@ -216,3 +216,27 @@ TEST_F(BoardTutorialDriverTest, CaseThreesToolStepLightsTheToolAloneAndItsRefill
     tool->setVisible(wasVisible);
     tool->setQuantity(hadStock);
 }
+
+// Case 3's last step: with the script's steps done, 134 waits until the fifth task is the only one open and one
+// move is left, then takes any chain of kind-8 pieces on a board that takes touches.
+TEST_F(BoardTutorialDriverTest, CaseThreesLastStepShowsWithTheFifthTaskOpenAndOneMoveLeft)
+{
+    PrototypeBoardScene* scene =
+        playing(3, {126, 139, 107, 108, 116, 117, 132, 120, 121, 122, 114, 118, 133}, 10);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(tutorial->stepStatus(134), 0) << "ten moves left";
+    const std::vector<Task*>& tasks = scene->getJudgedTasks();
+    ASSERT_GE(tasks.size(), 5u);
+    scene->getBoard()->setTouchEnabled(false);
+    scene->setTutorialState(true, 1);
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(134), 1);
+    EXPECT_EQ(scene->getBoard()->getTutorialStep(), 134);
+    EXPECT_TRUE(scene->getBoard()->isTouchEnabled());
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(134), 1) << "shown while the move is not made";
+    tasks[4]->done = true;
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(134), 2) << "its chain made the fifth task";
+    tasks[4]->done = false;
+}
