@@ -17,10 +17,10 @@ protected:
     }
 };
 
-// The steps shown, the notes closed (69) and the chains collected (56), in trace order.
+// The steps shown, the notes closed (69), the chains collected (56) and the tools used (82), in trace order.
 std::vector<std::string> tutorialCourse(const std::string& trace)
 {
-    return linesStarting(trace, {"tutorial shows ", "event 69 ", "event 56 ", "event 70 "});
+    return linesStarting(trace, {"tutorial shows ", "event 69 ", "event 56 ", "event 70 ", "event 82 "});
 }
 
 } // namespace
@@ -61,7 +61,7 @@ protected:
     {
         ASSERT_TRUE(saveWithCaseTwoSolved());
         const std::string input = det::test::sourceDir() + "/tests/app_game/" + script;
-        const Outcome r = run("--headless --fixed-step --seed 2 --frames 1100 " + window +
+        const Outcome r = run("--headless --fixed-step --seed 2 --frames 2900 " + window +
                               " --start-case 3 --step 0 --input '" + input + "' --trace t.txt");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const std::string trace = file("t.txt");
@@ -70,18 +70,35 @@ protected:
         const std::string chain = "event 56 kEventChainCollected payload=none";
         // Ability 20 is owned from the start, so its step leads; the swipe that ends it lets 107 follow with the
         // board untouched. Each chain step waits for its chain (108 the ten footprints, 117 and 132 one kind-8
-        // piece each) and each tap note posts one 69.
-        // The run ends at 114: its twenty footprints come from the pieces 121 queues for a use of tool 153,
-        // which the demo's tools do not hold.
-        const std::vector<std::string> expected{
+        // piece each, 114 twenty footprints, 118 two kind-8 pieces) and each tap note posts one 69. Step 121
+        // waits for tool 153, the case's gift: its refill is 114's board, and 122 shows until the tool's end.
+        const std::vector<std::string> script{
             "tutorial shows 126", "tutorial shows 107", "event 70 kEventChainRewardPopupRemoved payload=none",
             "tutorial shows 108", chain, "tutorial shows 116", "event 69 kEventTutorialNoteClosed payload=int=116",
             "tutorial shows 117", chain, "tutorial shows 132", chain, "tutorial shows 120",
             "event 69 kEventTutorialNoteClosed payload=int=120", "tutorial shows 121",
-            "event 69 kEventTutorialNoteClosed payload=int=121", "tutorial shows 122",
-            "event 69 kEventTutorialNoteClosed payload=int=122", "tutorial shows 114"};
-        EXPECT_EQ(tutorialCourse(trace.substr(board)), expected) << trace;
+            "event 82 kAchievementToolUsedOfType payload=int=153", "tutorial shows 122", "tutorial shows 114", chain,
+            "tutorial shows 118", chain, "tutorial shows 133", "event 69 kEventTutorialNoteClosed payload=int=133"};
+        const std::vector<std::string> course = tutorialCourse(trace.substr(board));
+        ASSERT_GE(course.size(), script.size()) << trace;
+        EXPECT_EQ(std::vector<std::string>(course.begin(), course.begin() + static_cast<long>(script.size())), script)
+            << trace;
+        // Then free play: the wildcard's note, the tasks left, and the board is won. Step 134 waits for one move
+        // left with the fifth task open, which unlimited moves give only at the last task's end: it never shows.
+        EXPECT_TRUE(inOrder(trace.substr(board), {"event 69 kEventTutorialNoteClosed payload=int=133", "tutorial shows 139",
+                                                  "event 69 kEventTutorialNoteClosed payload=int=139",
+                                                  "dialogue PuzzleSuccess", "scene DetectiveTransition"}))
+            << trace;
+        EXPECT_EQ(linesStarting(trace, "tutorial shows 134").size(), 0u) << trace;
         EXPECT_EQ(linesStarting(trace, "event 69 ").size(), 4u) << trace;
+
+        // The board's end saved the steps (2 finished by the script, 1 shown) and the tool's spent stock.
+        const std::string save = saveText();
+        for (int step : {107, 108, 114, 117, 118, 132, 139})
+            EXPECT_EQ(savedTutorialStatus(save, step), 2) << "step " << step << "\n" << save;
+        for (int step : {116, 120, 121, 122, 126, 133})
+            EXPECT_EQ(savedTutorialStatus(save, step), 1) << "step " << step << "\n" << save;
+        EXPECT_TRUE(contains(save, R"(<Ability ID="153" Visible="1" Purchased="0" Quantity="0")")) << save;
     }
 };
 

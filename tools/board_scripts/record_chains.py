@@ -12,7 +12,8 @@ wildcards, cut to N pieces (to play on without finishing a task that wants K).
 --partners "1:11,18;4:12" lets a kind's chains take those kinds too (enemy pieces join their partner's chains);
 --prefer 11,12 makes a chain holding one of those kinds win over a longer one without.
 --data-dir D starts every run from a fresh copy of D (an empty one when D is "fresh"), as the end-to-end tests
-do; --accept-terms passes the flag on. --from-menu starts the program at its main menu instead of at the case (the
+do; --accept-terms passes the flag on. --tutorial keeps the tutorial on (its notes and taps then belong in --head);
+--window WxH plays at that window size. --from-menu starts the program at its main menu instead of at the case (the
 --head script then leads to the board, as a whole case's script does; --case is not needed)."""
 import argparse
 import os
@@ -71,7 +72,11 @@ def run(args, script, frames, workdir):
     with open(os.path.join(workdir, "s.txt"), "w") as f:
         f.write(script)
     cmd = [args.detective, "--accept-terms", "--headless", "--fixed-step", "--frames", str(frames), "--seed", str(args.seed),
-           "--skip-tutorial", "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+           "--input", "s.txt", "--trace", "t.txt", "--dump-nodes", "n.txt"]
+    if not args.tutorial:
+        cmd.append("--skip-tutorial")
+    if args.window:
+        cmd += ["--window", args.window]
     if not args.from_menu:
         cmd += ["--start-case", str(args.case), "--step", "0"]
     if args.data_dir:
@@ -103,6 +108,8 @@ def main():
     parser.add_argument("--max-chains", type=int, default=12)
     parser.add_argument("--data-dir", default=None)
     parser.add_argument("--accept-terms", action="store_true")
+    parser.add_argument("--tutorial", action="store_true")
+    parser.add_argument("--window", default=None)
     parser.add_argument("--fallback-kinds", default="")
     parser.add_argument("--fallback-length", type=int, default=3)
     parser.add_argument("--partners", default="", help='kinds a kind connects with besides wildcards: "1:11,18;4:12"')

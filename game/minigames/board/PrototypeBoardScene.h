@@ -124,6 +124,8 @@ public:
     engine::CCRect2D getTabBarTopRect();
     // The window and pointer of a step that points at the street or the move counter; false for other steps.
     bool placeStreetHighlight(int stepId, TutorialPieces& pieces);
+    // Shows the tools tab and lights the tool's row, the only one that takes touches.
+    void selectTutorialTool(int abilityId);
     bool isAbilityTutorialPending() const { return abilityTutorialPending; }
     // Tests set the play state the driver reads.
     void setTutorialState(bool isStarted, int movesLeft) { started = isStarted; moves = movesLeft; }

@@ -17,6 +17,7 @@
 #include "game/rules/Task.h"
 #include "game/ui/LayerWithWindows.h"
 #include "game/ui/TabbedGUI.h"
+#include "game/ui/TabbedGUIBotPart.h"
 #include "game/ui/TopBar.h"
 
 #include <map>
@@ -28,6 +29,8 @@ using namespace engine;
 namespace {
 
 constexpr int kWildcardKind = 6;
+// Case 3's tutorial tool: it clears the level-1 pieces so that the queued ones fill the board.
+constexpr int kTutorialToolId = 153;
 constexpr int kHandZ = 30;
 constexpr int kWindowZ = 29;
 
@@ -347,9 +350,12 @@ void PrototypeBoardScene::prepareTutorialStep(int stepId, TutorialPieces& pieces
         if (spawner)
             spawner->setShuffleQueue(false);
         setGuiTouchEnabled(false);
+        // After the switch above: the lit tool's row alone takes touches again.
+        selectTutorialTool(kTutorialToolId);
         board->setTouchEnabled(false);
         queueScriptedPieces(stepId);
-        break;
+        pieces.windowAndHand(getGuiToolCellRect(kTutorialToolId), 1);
+        return;
     default:
         break;
     }
@@ -376,12 +382,26 @@ void PrototypeBoardScene::prepareTutorialStep(int stepId, TutorialPieces& pieces
     switch (stepId) {
     case 100: case 101: case 102: case 105: case 108: case 111: case 112: case 113:
     case 114: case 115: case 117: case 118: case 132: case 134:
+        // A step that waits for a chain: the board takes touches again (121 turned them off for its tool).
+        board->setTouchEnabled(true);
         board->applyTutorialStep(stepId);
         board->showTutorialFinger();
         break;
     default:
         break;
     }
+}
+
+void PrototypeBoardScene::selectTutorialTool(int abilityId)
+{
+    TabbedGUI* gui = getTabBar();
+    TabbedGUIBotPart* bottom = gui ? gui->getBotPart() : nullptr;
+    if (!bottom)
+        return;
+    // Only the tools tab can light a tool: a player who turned back to the skills is shown the tools again.
+    if (bottom->getCurrentCategory() != TabCategoryTools)
+        bottom->selectCategory(TabCategoryTools, false);
+    highlightGuiTool(abilityId);
 }
 
 void PrototypeBoardScene::showTutorialHand()

@@ -12,6 +12,9 @@
 #include "game/minigames/board/Puzzle.h"
 #include "game/rules/Ability.h"
 #include "game/rules/Task.h"
+#include "game/ui/SkillsTable.h"
+#include "game/ui/TabbedGUI.h"
+#include "game/ui/TabbedGUIBotPart.h"
 #include "game/ui/TopBar.h"
 #include "tests/game/ui/ScreenFixture.h"
 
@@ -203,4 +206,77 @@ TEST_F(BoardTutorialDriverTest, TheStreetStepsPointAtTheirPartsOfTheStreetAndThe
     }
     // A street without a truck gives the truck's step an empty window: it dims all.
     EXPECT_EQ(scene->getStreetTruckRect().size.width, 0);
+}
+
+// Step 121 lights tool 153 on the tools tab (the skills tab was showing) while the tab bar's touch is off, and
+// its use clears the level-1 pieces: the pieces the step queued fill the board as step 114's finger expects,
+// and 114, which waits for a chain, gives the board its touches back.
+TEST_F(BoardTutorialDriverTest, CaseThreesToolStepLightsTheToolAloneAndItsRefillIsStepHundredFourteensBoard)
+{
+    Ability* tool = Ability::findById(153);
+    ASSERT_NE(tool, nullptr);
+    const bool wasVisible = tool->isVisible();
+    const int hadStock = tool->getQuantity();
+    tool->setVisible(true);  // case 3's start shows it and gives one
+    tool->setQuantity(1);
+    PrototypeBoardScene* scene = playing(3, {126, 139, 107, 108, 116, 117, 132, 120}, 10);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(tutorial->stepStatus(121), 1);
+    PrototypeBoard* board = scene->getBoard();
+    EXPECT_FALSE(board->isTouchEnabled());
+
+    TabbedGUIBotPart* bottom = scene->getTabBar()->getBotPart();
+    SkillsTable* tools = bottom->getToolsTable();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(bottom->getCurrentCategory(), TabCategoryTools);
+    EXPECT_TRUE(tools->getTable()->isTouchEnabled()) << "the lit row takes touches with the tab bar's off";
+    const int row = tools->indexOf(tool);
+    ASSERT_EQ(row, 0) << "listed first, in view without scrolling";
+    for (int i = 0; i < static_cast<int>(tools->getAbilities().size()); ++i)
+        EXPECT_EQ(tools->isCellTouchable(i), i == row) << "row " << i;
+    EXPECT_NE(scene->findChildByTag(TutorialManager::kWindowsTag), nullptr);
+    ASSERT_GE(board->getSpawner()->getQueue().size(), 36u);
+
+    MinigameEventBus::post(new MinigameEventAbilitySelected(new EventData<Ability*>(tool)));
+    frames(90);
+    EXPECT_EQ(tool->getQuantity(), 0);
+    EXPECT_NE(tutorial->stepStatus(122), 0);
+    // Rows from the top (row 5) down: the twenty footprints (kind 2) of step 114's chain.
+    const std::vector<std::vector<int>> expected{{2, 3, 2, 2, 2, 2}, {2, 3, 5, 2, 2, 2}, {3, 3, 2, 2, 2, 3},
+                                                 {2, 2, 2, 2, 5, 3}, {3, 2, 2, 3, 2, 2}, {5, 3, 3, 2, 2, 3}};
+    for (int r = 5; r >= 0; --r)
+        for (int c = 0; c < 6; ++c) {
+            Puzzle* piece = board->pieceAtCell(c, r);
+            ASSERT_NE(piece, nullptr) << c << "," << r;
+            EXPECT_EQ(piece->getKind(), expected[static_cast<size_t>(5 - r)][static_cast<size_t>(c)]) << c << "," << r;
+        }
+    EXPECT_EQ(tutorial->stepStatus(114), 1);
+    EXPECT_EQ(board->getTutorialStep(), 114);
+    EXPECT_TRUE(board->isTouchEnabled()) << "a step that waits for a chain gives the board its touches back";
+    tool->setVisible(wasVisible);
+    tool->setQuantity(hadStock);
+}
+
+// Case 3's last step: with the script's steps done, 134 waits until the fifth task is the only one open and one
+// move is left, then takes any chain of kind-8 pieces on a board that takes touches.
+TEST_F(BoardTutorialDriverTest, CaseThreesLastStepShowsWithTheFifthTaskOpenAndOneMoveLeft)
+{
+    PrototypeBoardScene* scene =
+        playing(3, {126, 139, 107, 108, 116, 117, 132, 120, 121, 122, 114, 118, 133}, 10);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(tutorial->stepStatus(134), 0) << "ten moves left";
+    const std::vector<Task*>& tasks = scene->getJudgedTasks();
+    ASSERT_GE(tasks.size(), 5u);
+    scene->getBoard()->setTouchEnabled(false);
+    scene->setTutorialState(true, 1);
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(134), 1);
+    EXPECT_EQ(scene->getBoard()->getTutorialStep(), 134);
+    EXPECT_TRUE(scene->getBoard()->isTouchEnabled());
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(134), 1) << "shown while the move is not made";
+    tasks[4]->done = true;
+    scene->updateTutorial();
+    EXPECT_EQ(tutorial->stepStatus(134), 2) << "its chain made the fifth task";
+    tasks[4]->done = false;
 }

@@ -93,8 +93,8 @@ TEST_F(DemoContent, TheProfileManagersTablesAreCompleteAndConsistent)
 
     // Every condition's chain leads to a condition that exists.
     ActionManager* actions = ActionManager::getInstance();
-    EXPECT_EQ(25, actions->countConditions());
-    for (int id = 1; id <= 25; ++id) {
+    EXPECT_EQ(27, actions->countConditions());
+    for (int id = 1; id <= 27; ++id) {
         ActionCondition* condition = actions->findCondition(id);
         ASSERT_NE(nullptr, condition) << "condition " << id;
         if (condition->nextId != -1) {

@@ -87,8 +87,14 @@ def _ability_family(number):
     return {BOARD: "board", CITY: "city", SUSPECTS: "suspects", ROOM: "room"}[minigame]
 
 
+# Fixed-id abilities with a glyph of their own, outside their family's turn (so the others keep theirs).
+FIXED_GLYPHS = {153: "brush"}
+
+
 def _ability_glyph(number, family):
-    same = sorted(aid for aid in ABILITIES if _ability_family(aid) == family)
+    if number in FIXED_GLYPHS:
+        return FIXED_GLYPHS[number]
+    same = sorted(aid for aid in ABILITIES if _ability_family(aid) == family and aid not in FIXED_GLYPHS)
     index = same.index(number) if number in same else number
     choices = FAMILY_GLYPHS[family]
     return choices[index % len(choices)]

@@ -4,7 +4,7 @@ Columns: 0 id, 1 kind, 2 minigame, 3 sort order, 4 price, 5 currency, 6 visible 
 second parameter; -1 for none, and a first parameter of -1 lets the player pick the target); then the cost
 cell of a skill: uses per minigame, or -1 followed by (case resource, amount) pairs. A skill with fewer than
 three blocks writes its cost cell with ss:Index 23, as the sheet's editor does after skipped cells.
-Ids: every ability is 100 + the type of its first action, except 20, 33-35, 58 and 169."""
+Ids: every ability is 100 + the type of its first action, except 20, 33-35, 58, 153 and 169."""
 from ..model import Sheet
 
 BOARD, CITY, SUSPECTS, ROOM = 0, 1, 2, 3
@@ -25,6 +25,8 @@ ABILITIES = {
     105: (TOOL, BOARD, [(5, N, N)], None), 106: (TOOL, BOARD, [(6, N, N)], None),
     107: (TOOL, BOARD, [(7, N, N)], None), 108: (TOOL, BOARD, [(8, N, N)], None),
     109: (TOOL, BOARD, [(9, N, N)], None), 160: (TOOL, BOARD, [(60, N, N)], None),
+    # case 3's tutorial tool: every level-1 piece goes, and the pieces its step queued fill the board again
+    153: (TOOL, BOARD, [(96, 1, N)], None),
     # type 123 is never picked: the tool names the two kinds it collects
     212: (TOOL, BOARD, [(112, 1, N)], None), 223: (TOOL, BOARD, [(123, 2, 5)], None),
     110: (SKILL, BOARD, [(10, N, N)], [2]),
@@ -62,10 +64,14 @@ ROOM_TOOL_PARAMS = {21: (8, N), 129: (8, N), 73: (6, N), 74: (N, N), 52: (30, N)
 for _type, (_first, _second) in ROOM_TOOL_PARAMS.items():
     ABILITIES[100 + _type] = (TOOL, ROOM, [(_type, _first, _second)], None)
 
-HIDDEN_TOOLS = {108, 176}
+# 153 shows from case 3's start on (the case makes it visible and gives one).
+HIDDEN_TOOLS = {108, 153, 176}
 VISIBLE_SKILLS = {20, 33, 34, 35}
 # id: (price, currency)
 PRICES = {104: (10, 1), 105: (10, 1), 106: (3, 2), 223: (3, 2)}
+
+# Listed first: the tutorial points at its row while the table cannot scroll.
+SORT_ORDERS = {153: 0}
 
 COST_INDEX = 23  # the 1-based column the sheet's editor gives a cost cell after skipped blocks
 
@@ -81,7 +87,7 @@ def sheets():
         else:
             visible = 1 if aid in VISIBLE_SKILLS else 0
         price, currency = PRICES.get(aid, (0, 1))
-        row = [aid, kind, minigame, aid, price, currency, visible, f"ABILITY_{aid}_NAME", f"ABILITY_{aid}_DESC",
+        row = [aid, kind, minigame, SORT_ORDERS.get(aid, aid), price, currency, visible, f"ABILITY_{aid}_NAME", f"ABILITY_{aid}_DESC",
                f"ability_{aid}.png"]
         for action_type, first, second in blocks:
             row += [action_type, 0, first, second]

@@ -263,6 +263,9 @@ ACTION_CONDITIONS = [
     (23, 7, 48, "Q_HAT_HAT", NONE, 30, 5, NONE, NONE, 0),
     (24, 16, 5, 3, NONE, 71, 2, NONE, NONE, 0),
     (25, 8, 11, NONE, 5, 122, NONE, NONE, NONE, 0),
+    # case 3's tutorial tool: shown in the tools list (without an unlock popup) and one in stock
+    (26, 15, 3, NONE, NONE, 37, 153, NONE, 27, 0),
+    (27, NONE, 3, NONE, NONE, 90, 153, 1, NONE, 0),
 ]
 
 

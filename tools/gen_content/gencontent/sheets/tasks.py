@@ -17,7 +17,8 @@ CASE_STEPS = {
 # Board tasks beyond the default one: case -> [(type, target, count, level)], the last one of type 1.
 BOARD_TASKS = {
     2: [(1, 3, 20, 0), (1, 2, 10, 0), (1, 5, 15, 0)],
-    3: [(1, 1, 10, 0), (1, 2, 10, 0), (1, 3, 10, 0), (1, 4, 10, 0), (1, 8, 3, 0)],
+    # the tutorial's own chains gather four kind-8 pieces: the fifth task is still open when the others are done
+    3: [(1, 1, 10, 0), (1, 2, 10, 0), (1, 3, 10, 0), (1, 4, 10, 0), (1, 8, 5, 0)],
     6: [(3, -1, 1, 0), (1, 1, 20, 0)],
     10: [(2, 4, 5, 0), (1, 1, 25, 0)],
     11: [(6, -1, 1, 0), (7, -1, 1, 0), (8, -1, 1, 0), (9, -1, 1, 0), (1, 5, 10, 2), (1, 4, 10, 3), (2, 2, 5, 0),

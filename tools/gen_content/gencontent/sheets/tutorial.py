@@ -25,6 +25,8 @@ ACTION_STEPS = (OFFICE_ACTION_STEPS | {100, 101, 102, 105, 107, 109, 126, 131}
 # The board steps that wait for their chain (case 3's taught chains and its kind-8 taps): a tap note would end
 # them before the chain is made.
 ACTION_STEPS |= {108, 111, 112, 113, 114, 115, 117, 118, 132, 134}
+# 121 waits for the use of the tool its window shows.
+ACTION_STEPS.add(121)
 
 # Notes kept off what their step points at (the shop's rows of items 57 and 45 stand in its left column); the
 # others take their place in turn.
