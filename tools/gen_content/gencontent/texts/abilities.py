@@ -16,6 +16,7 @@ BOARD = {
     111: ("Lasso", "Draw a loop on the board to collect the pieces in it."),
     139: ("Short cut", "Your next chain may be one piece shorter."),
     140: ("Free move", "Your next chain costs no move."),
+    153: ("Clean slate", "Clears every clue piece at once."),
     160: ("Cross sweep", "Collects a row and a column."),
     199: ("Good links", "Some kinds of pieces can always be chained together."),
     212: ("Pluck", "Removes one clue piece you pick."),

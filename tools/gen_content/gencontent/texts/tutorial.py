@@ -104,7 +104,7 @@ BOARD = {
     118: "Evidence pieces chain too. Link these two.",
     119: "Your tools and skills are ready again.",
     120: "Tools help when the board gets hard.",
-    121: "This is a tool. Pick it, then pick the pieces it works on.",
+    121: "This is a tool. Tap it: it clears the board at once.",
     122: "Each tool can be used a few times. Buy more in the tab bar.",
     123: "Every chain takes the detective one step along the street.",
     124: "Now it is your turn. Finish the tasks before the moves run out.",
