@@ -253,6 +253,9 @@ protected:
     uint64_t fingerDistance = 0;
     int currentEndStep = 0;
 
+    // One literal line in the scene's dialogue frame, spoken by the contact (a portrait index).
+    void showContactLine(int contact, const char* textKey);
+
 public:
     // Where the scene last asked to go (-1000 while it has not): destination, office mode, style.
     struct Departure {
@@ -279,7 +282,6 @@ private:
     void contact(int contactKind, int price, int balanceKey, int counter, const char* textKey);
     // Opens the dialogue frame over the scene (null lines: none, it ends on the next frame, as if read).
     DialogFrame* openDialogue(const std::string& name, int index, const std::vector<DialogLine>* lines);
-    void showContactLine(int contact, const char* textKey);
     void closeDialogFrame();
 
     bool dialogueOpen = false;

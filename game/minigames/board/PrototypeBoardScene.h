@@ -124,6 +124,10 @@ public:
     engine::CCRect2D getTabBarTopRect();
     // The window and pointer of a step that points at the street or the move counter; false for other steps.
     bool placeStreetHighlight(int stepId, TutorialPieces& pieces);
+    // The candy truck's one line, spoken by the detective in the scene's dialogue frame.
+    void showCandyTruckDialogue();
+    // Flies the bonus sign from beside the board to a point of the scene (a bonus balloon that opened).
+    void showBonusText(const engine::CCPoint2D& target);
     // Shows the tools tab and lights the tool's row, the only one that takes touches.
     void selectTutorialTool(int abilityId);
     bool isAbilityTutorialPending() const { return abilityTutorialPending; }

@@ -5,17 +5,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CCActionEase.h"
+#include "engine/core/CCActionInstant.h"
+#include "engine/core/CCActionInterval.h"
+#include "engine/core/CCActionProperty.h"
+#include "engine/core/SmoothPath.h"
 #include "game/frontend/TutorialArrow.h"
 #include "game/frontend/TutorialPresentation.h"
 #include "game/minigames/board/BoardCounters.h"
 #include "game/minigames/board/StreetVisualNode.h"
+#include "game/minigames/board/PrototypeBoard.h"
+#include "game/ui/DetSprite.h"
 #include "game/ui/TabbedGUI.h"
+#include "game/ui/TopBar.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kCollectTaskType = 1;
+constexpr int kDetectivePortrait = 2;
 
 // A rectangle of the street's own space in the scene's, by its two corners.
 CCRect2D streetToScene(CCNode* scene, CCNode* street, const CCRect2D& rect)
@@ -122,4 +131,49 @@ bool PrototypeBoardScene::placeStreetHighlight(int stepId, TutorialPieces& piece
     default:
         return false;
     }
+}
+
+void PrototypeBoardScene::showCandyTruckDialogue()
+{
+    showContactLine(kDetectivePortrait, "DLG_CANDYTRUCK");
+}
+
+void PrototypeBoardScene::showBonusText(const CCPoint2D& target)
+{
+    CCSprite* sign = board ? DetSprite::createFromFrameName("bonus_text.png") : nullptr;
+    if (!sign)
+        return;
+    const CCSize2D boardSize = board->getContentSize();
+    const CCPoint2D start(board->getPositionX() - boardSize.width / 2, board->getPositionY() + boardSize.height * 0.6f);
+    // The bend lies off the straight line, on its left when the target is to the left, else on its right.
+    const float dx = target.x - start.x, dy = target.y - start.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    CCPoint2D normal(0, 0);
+    if (length > 0)
+        normal = CCPoint2D(-dy / length, dx / length);
+    float k = length * 0.1f + 100.0f;
+    if (target.x > start.x)
+        k = -k;
+    const CCPoint2D points[3] = {start, CCPoint2D(start.x + dx / 2 + normal.x * k, start.y + dy / 2 + normal.y * k),
+                                 target};
+    std::vector<CCPoint2D> first, second;
+    computeSmoothPathControlPoints(points, 3, first, second);
+    if (first.size() < 2 || second.size() < 2)
+        return;
+    CCBezierControlPoints legA, legB;
+    legA.endPosition = points[1];
+    legA.controlPoint1 = first[0];
+    legA.controlPoint2 = second[0];
+    legB.endPosition = points[2];
+    legB.controlPoint1 = first[1];
+    legB.controlPoint2 = second[1];
+    sign->setPosition(start);
+    sign->setScale(0.8f);
+    TopBar* bar = getTopBar();
+    addChild(sign, (bar ? bar->getZOrder() : kTopBarZ) - 2);
+    sign->startAction(CCSequence::create(
+        CCScaleTo::create(0.06f, 1.14f), CCScaleTo::create(0.16f, 1.0f), CCDelayTime::create(0.8f),
+        CCEaseSineIn::create(CCBezierTo::create(0.21f, legA)), CCEaseSineOut::create(CCBezierTo::create(0.21f, legB)),
+        CCToggleVisibility::create(), CCRemoveSelf::create(true), nullptr));
+    sign->startAction(CCSequence::createFromPair(CCDelayTime::create(1.02f), CCScaleTo::create(0.42f, 0.04f)));
 }

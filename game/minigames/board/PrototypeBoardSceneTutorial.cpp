@@ -346,6 +346,9 @@ void PrototypeBoardScene::prepareTutorialStep(int stepId, TutorialPieces& pieces
     case 120:
         TopBar::hidePauseButton();
         break;
+    case 138:
+        showCandyTruckDialogue();
+        break;
     case 121:
         if (spawner)
             spawner->setShuffleQueue(false);

@@ -905,7 +905,13 @@ void StreetVisualNode::scrollOneStep()
         if (role == kRoleFever)
             continue;
         if (pendingBonusBalloon && child == pendingBonusBalloon) {
-            // The bonus text flies to it once the tutorial driver shows it; the balloon is taken either way.
+            // The scene flies its bonus sign to where the balloon is going: one step on, half its height down.
+            if (auto* scene = dynamic_cast<PrototypeBoardScene*>(getParent())) {
+                const CCPoint2D at = child->getPosition();
+                const CCPoint2D world =
+                    localToWorld(CCPoint2D(at.x + d, at.y - child->getContentSize().height / 2.0f));
+                scene->showBonusText(scene->worldToLocal(world));
+            }
             pendingBonusBalloon = nullptr;
         }
         CCAction* move = CCMoveBy::create(kScrollSeconds, CCPoint2D(d, 0.0f));

@@ -280,3 +280,47 @@ TEST_F(BoardTutorialDriverTest, CaseThreesLastStepShowsWithTheFifthTaskOpenAndOn
     EXPECT_EQ(tutorial->stepStatus(134), 2) << "its chain made the fifth task";
     tasks[4]->done = false;
 }
+
+TEST_F(BoardTutorialDriverTest, TheBonusSignFliesFromBesideTheBoardToTheBalloonAndTheTruckStepSpeaks)
+{
+    tutorial->skip = true;
+    PrototypeBoardScene* scene = playing(60, {}, 10);
+    ASSERT_NE(scene, nullptr);
+    engine::CCSpriteFrameCache::instance()->addFramesFromFile("ipad/gfx_gui.plist");
+    auto signs = [&] {
+        std::vector<engine::CCSprite*> found;
+        for (engine::CCObject* object : *scene->getChildren())
+            if (auto* sprite = dynamic_cast<engine::CCSprite*>(object))
+                if (sprite->isFrameDisplayed(engine::CCSpriteFrameCache::instance()->getFrame("bonus_text.png")))
+                    found.push_back(sprite);
+        return found;
+    };
+    PrototypeBoard* board = scene->getBoard();
+    const engine::CCPoint2D start(board->getPositionX() - board->getContentSize().width / 2,
+                                  board->getPositionY() + board->getContentSize().height * 0.6f);
+    const engine::CCPoint2D target(700, 700);
+    scene->showBonusText(target);
+    std::vector<engine::CCSprite*> shown = signs();
+    ASSERT_EQ(shown.size(), 1u);
+    engine::CCSprite* sign = shown[0];
+    EXPECT_EQ(sign->getZOrder(), scene->getTopBar()->getZOrder() - 2);
+    EXPECT_NEAR(sign->getPositionX(), start.x, 0.5f);
+    EXPECT_NEAR(sign->getPositionY(), start.y, 0.5f);
+    EXPECT_FLOAT_EQ(sign->getScale(), 0.8f);
+    // It waits beside the board, then arrives at the balloon, shrunk, and goes.
+    sign->retain();
+    frames(24);
+    EXPECT_NEAR(sign->getPositionX(), start.x, 0.5f) << "still waiting after 0.8 s";
+    frames(24);
+    EXPECT_NEAR(sign->getPositionX(), target.x, 1.0f);
+    EXPECT_NEAR(sign->getPositionY(), target.y, 1.0f);
+    EXPECT_EQ(sign->getParent(), nullptr);
+    sign->release();
+    EXPECT_TRUE(signs().empty());
+
+    // The truck's step opens the scene's dialogue frame with its line.
+    ASSERT_EQ(scene->getDialogFrame(), nullptr);
+    TutorialPieces pieces;
+    scene->prepareTutorialStep(138, pieces);
+    EXPECT_NE(scene->getDialogFrame(), nullptr);
+}
