@@ -189,6 +189,10 @@ TUTORIAL_PIECES = {
 }
 SIZED_CODE_FRAMES.update(TUTORIAL_PIECES)
 CODE_FRAMES.update({name: piece[0] for name, piece in TUTORIAL_PIECES.items()})
+# The sign the board flies to a bonus balloon that opens.
+BONUS_SIGN = {"bonus_text.png": ("gfx_gui", 200, 80)}
+SIZED_CODE_FRAMES.update(BONUS_SIGN)
+CODE_FRAMES.update({name: piece[0] for name, piece in BONUS_SIGN.items()})
 # The furniture deliveries: the package card that drops the piece, the timer button, the timers list's row and
 # its deliver-all truck (the candies on the rows are the front end's and the mirror's).
 DELIVERY_PIECES = {

@@ -360,7 +360,8 @@ def paint_reward_badge(frame):
 
 
 TITLES = {"main_interface_logotype_pellmarrow": "PELLMARROW", "main_interface_logotype_RV": "RV STUDIO",
-          "main_menu_crosspromo_tl1": "TINKERLOOM", "main_menu_crosspromo_tl2": "TINKERLOOM 2"}
+          "main_menu_crosspromo_tl1": "TINKERLOOM", "main_menu_crosspromo_tl2": "TINKERLOOM 2",
+          "bonus_text": "BONUS!"}
 
 
 def title_of(name):

@@ -150,6 +150,7 @@ ROLES = skills.ROLES + [
     (r"^tutorial_bg", gui.paint_panel),
     (r"^tutorial_arrow", _tutorial_arrow),
     (r"^tutorial_hand", gui.paint_pointing_hand),
+    (r"^bonus_text\.png$", gui.paint_plate),
     (r"^tutorial_(piece|chain|clock|door|footprint|hint|newspaper|photo|question)", _tutorial),
     (r"^article_photo_", _article),
     (r"^boss_pic_", _boss),
