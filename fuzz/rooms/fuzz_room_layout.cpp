@@ -28,10 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!read.room)
                     continue;
                 LogicalRoom* room = read.room;
-                volatile int sum = room->countPassages(-1) + room->getAlarmPenalty() + room->getType();
+                // Unsigned, so that the file's extreme values wrap instead of overflowing here.
+                volatile unsigned sum = static_cast<unsigned>(room->countPassages(-1)) +
+                                        static_cast<unsigned>(room->getAlarmPenalty()) +
+                                        static_cast<unsigned>(room->getType());
                 for (int id : room->getNeighbourIds())
-                    sum = sum + room->getPassageKind(id) + room->isNeighbour(id);
-                sum = sum + room->enter() + room->enter() + room->hasLoot() + static_cast<int>(room->getWires().size());
+                    sum = sum + static_cast<unsigned>(room->getPassageKind(id)) + room->isNeighbour(id);
+                sum = sum + static_cast<unsigned>(room->enter()) + static_cast<unsigned>(room->enter()) + room->hasLoot() +
+                      static_cast<unsigned>(room->getWires().size());
                 room->exit();
                 delete room;
             }
